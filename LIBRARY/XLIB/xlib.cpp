@@ -1,0 +1,110 @@
+#include "LIBRARY/XLIB/xlib.h"
+
+#include "platform/host.h"
+#include "platform/retrace.h"
+#include "platform/vga.h"
+
+std::int16_t ScrnPhysicalPixelWidth = 0;
+std::int16_t ScrnPhysicalHeight = 0;
+std::int16_t ScrnLogicalByteWidth = 0;
+std::int16_t ScrnLogicalHeight = 0;
+std::int16_t SplitScrnVisibleHeight = 0;
+std::uint16_t SplitScrnOffs = 0;
+std::uint16_t VisiblePageOffs = 0;
+std::uint16_t HiddenPageOffs = 0;
+std::int16_t SplitScrnScanLine = 0;
+
+namespace {
+// Mode 1 is 320 x 240; the others the kit knew are of no use here.
+constexpr int kModeWidth = 320;
+constexpr int kModeHeight = 240;
+bool double_buffered = false;
+}  // namespace
+
+void x_set_mode(int /*mode*/, int logical_width) {
+  vga::set_mode_x(kModeWidth, kModeHeight);
+  ScrnPhysicalPixelWidth = kModeWidth;
+  ScrnPhysicalHeight = kModeHeight;
+  ScrnLogicalByteWidth = static_cast<std::int16_t>(logical_width / 4);
+  ScrnLogicalHeight = kModeHeight;
+  vga::set_row_bytes(ScrnLogicalByteWidth);
+  SplitScrnVisibleHeight = 0;
+  SplitScrnOffs = 0;
+  VisiblePageOffs = HiddenPageOffs = 0;
+  SplitScrnScanLine = ScrnPhysicalHeight;
+  double_buffered = false;
+}
+
+void x_set_splitscreen(int line) {
+  if (double_buffered) return;  // the split area must come first in memory
+  SplitScrnScanLine = static_cast<std::int16_t>(line);
+  SplitScrnVisibleHeight = static_cast<std::int16_t>(ScrnPhysicalHeight - line);
+  SplitScrnOffs = 0;
+  VisiblePageOffs = static_cast<std::uint16_t>(SplitScrnVisibleHeight * ScrnLogicalByteWidth);
+  vga::set_line_compare(line);
+  vga::set_start_address(VisiblePageOffs);
+}
+
+void x_set_doublebuffer(int page_height) {
+  double_buffered = true;
+  ScrnLogicalHeight = static_cast<std::int16_t>(page_height);
+  const std::uint16_t first = static_cast<std::uint16_t>(SplitScrnVisibleHeight * ScrnLogicalByteWidth);
+  VisiblePageOffs = first;
+  HiddenPageOffs = static_cast<std::uint16_t>(first + page_height * ScrnLogicalByteWidth);
+  vga::set_start_address(VisiblePageOffs);
+}
+
+void x_page_flip(int x, int y) {
+  const std::uint16_t t = VisiblePageOffs;
+  VisiblePageOffs = HiddenPageOffs;
+  HiddenPageOffs = t;
+  vga::set_start_address(static_cast<std::uint16_t>(VisiblePageOffs + y * ScrnLogicalByteWidth + x / 4));
+  machine::wait_retrace();  // the new start address is taken at the retrace
+}
+
+void x_wait_vsync() { machine::wait_retrace(); }
+
+void x_text_mode() {
+  vga::set_text_mode();
+  if (machine::Host* h = machine::host()) h->display_closed();
+}
+
+void x_put_pix(int x, int y, std::uint16_t page, int colour) {
+  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
+  vga::write(static_cast<std::uint16_t>(offset), 1u << (x & 3), static_cast<std::uint8_t>(colour));
+}
+
+std::uint8_t x_get_pix(int x, int y, std::uint16_t page) {
+  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
+  return vga::read(static_cast<std::uint16_t>(offset), x & 3);
+}
+
+void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour) {
+  if (x1 <= x0 || y1 <= y0) return;
+  const std::uint8_t c = static_cast<std::uint8_t>(colour);
+  // Whole bytes in the middle take all four planes at once, as the kit's
+  // map-mask fill does; the ragged ends go with partial masks.
+  for (int y = y0; y < y1; ++y) {
+    const unsigned row = page + static_cast<unsigned>(ScrnLogicalByteWidth * y);
+    int x = x0;
+    while (x < x1 && (x & 3)) x_put_pix(x++, y, page, c);
+    for (; x + 4 <= x1; x += 4)
+      vga::write(static_cast<std::uint16_t>(row + static_cast<unsigned>(x >> 2)), 0xF, c);
+    while (x < x1) x_put_pix(x++, y, page, c);
+  }
+}
+
+void x_set_rgb(std::uint8_t colour, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  vga::set_dac(colour, r, g, b);
+}
+
+void x_scale_bm(int x, int y, int w, int h, std::uint16_t page, const unsigned char* bitmap) {
+  if (w < 2 || h < 2) return;
+  const int sw = bitmap[0], sh = bitmap[1];
+  if (sw == 0 || sh == 0) return;
+  const unsigned char* pixels = bitmap + 2;
+  for (int r = 0; r < h; ++r) {
+    const int sy = r * sh / h;
+    for (int c = 0; c < w; ++c) x_put_pix(x + c, y + r, page, pixels[sy * sw + c * sw / w]);
+  }
+}

@@ -1,0 +1,46 @@
+// The editor's global state and the commands its main loop runs.
+#pragma once
+
+#include <cstdint>
+
+#include "GAMEDEV/gamedev.h"
+
+// The cutting box: columns x to x + RecLength - 1, rows y to y + RecWidth.
+extern std::int16_t RecLength;  // 6 to 66
+extern std::int16_t RecWidth;   // 5 to 65
+extern std::int16_t RecType;    // 0 dotted, else solid
+extern std::uint8_t RecCol;     // the colour the box is XORed with
+extern std::int16_t x, y;       // top-left corner, copied from the mouse each pass
+
+// The last name typed at the file prompt, extension appended.
+constexpr int kFileNameBytes = 13;
+extern char filename[kFileNameBytes];
+
+// The picture palette: 256 entries of red, green, blue, each 0 to 63.
+extern unsigned char Pal[256 * 3];
+// The loaded picture, null until the first import.
+extern PLANAR_BITMAP* Pic;
+// The UI font image.
+constexpr int kUiFontBytes = 4100;
+extern unsigned char* newfnt;
+
+// Program entry: start-up, then the loop. Never returns.
+[[noreturn]] void editor_main();
+void exitfunc();
+
+// Ends the program because memory ran out (one line on stderr, status 1).
+[[noreturn]] void OutOfMemory(const char* what);
+
+// Reads the UI font and makes it the text font, or ends the program.
+void load_user_fonts();
+// Checks a UI font image: a usable height and records that stay inside it.
+// Returns null when usable, else a few words saying why not.
+const char* CheckUiFont(const unsigned char* image);
+
+// The size line in the split area.
+void PrintBoxSize(const char* format_x, const char* format_y);
+// The mouse window for the current box size.
+void SetMouseWindow();
+
+// Commands.
+void InitHelp();

@@ -1,0 +1,4 @@
+// The help screen.
+#include "editor/editor.h"
+
+void InitHelp() {}

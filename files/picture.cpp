@@ -1,0 +1,5 @@
+// Picture import and the palette bar.
+#include "files/files.h"
+
+void LoadPictureCommand() {}
+void palette() {}

@@ -1,0 +1,4 @@
+// The automatic width cutter.
+#include "glyphs/glyphs.h"
+
+void AutoWidthCutter() {}

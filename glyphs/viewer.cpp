@@ -1,0 +1,4 @@
+// The glyph viewer.
+#include "glyphs/glyphs.h"
+
+void cur_fonts() {}

@@ -1,0 +1,76 @@
+#include "platform/dosfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace machine {
+
+int file_open(const char* name, int mode) {
+  int fd = -1;
+  do {
+    fd = mode == 0 ? ::open(name, O_RDONLY | O_CLOEXEC)
+                   : ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 ? -1 : fd;
+}
+
+std::size_t file_read(int handle, void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(handle, static_cast<char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return 0;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+std::size_t file_write(int handle, const void* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(handle, static_cast<const char*>(buffer) + done, count - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+long file_seek(int handle, long offset, int origin) {
+  const int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  const off_t r = ::lseek(handle, offset, whence);
+  return r < 0 ? -1 : static_cast<long>(r);
+}
+
+int file_close(int handle) { return ::close(handle) == 0 ? 0 : -1; }
+
+std::string resolve_name(const char* typed) {
+  std::string name(typed);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) return name;
+  const std::size_t slash = name.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : name.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return name;
+  std::string found;
+  int matches = 0;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, base.c_str()) == 0) {
+      found = e->d_name;
+      ++matches;
+    }
+  }
+  ::closedir(d);
+  // Two names that differ only in case leave no way to tell which was meant.
+  if (matches != 1) return name;
+  return slash == std::string::npos ? found : name.substr(0, slash + 1) + found;
+}
+
+}  // namespace machine

@@ -1,0 +1,11 @@
+// The headless host: no window, virtual retraces, input from a script.
+#pragma once
+
+#include "platform/host.h"
+#include "platform/script.h"
+
+namespace machine {
+
+Host* make_headless_host(Script script);
+
+}  // namespace machine

@@ -1,0 +1,135 @@
+// Program entry: reads the options, sets up the machine's host, runs the editor.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "editor/editor.h"
+#include "platform/datafiles.h"
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/script.h"
+#if GLYPHSTER_WINDOW
+#include "platform/window_host.h"
+#endif
+
+#ifndef GLYPHSTER_DATADIR
+#define GLYPHSTER_DATADIR ""
+#endif
+
+namespace {
+constexpr const char* kUsage =
+    "usage: glyphster [--scale N] [--fullscreen] [--record FILE]\n"
+    "       glyphster --headless --script FILE\n";
+
+constexpr const char* kHelp =
+    "glyphster: cut bitmap fonts out of 256-colour PCX pictures.\n"
+    "\n"
+    "Options:\n"
+    "  --scale N        zoom the 320 x 240 screen by N in the window (default 3)\n"
+    "  --fullscreen     start in fullscreen (Alt+Enter toggles)\n"
+    "  --record FILE    write the session as a headless script to FILE\n"
+    "  --headless       run without a window, driven by a script\n"
+    "  --script FILE    the script for --headless (- reads standard input)\n"
+    "  --help           show this help\n"
+    "\n"
+    "Exit status: 0 after Esc or closing the window, 1 when the program cannot\n"
+    "run (no display, no UI font, out of memory), 2 for bad options or a bad\n"
+    "script, 3 when a script ends while the program waits for a key.\n";
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "glyphster: %s\n%s", message.c_str(), kUsage);
+  std::exit(2);
+}
+
+bool read_all(const std::string& path, std::string* text) {
+  if (path == "-") {
+    std::ostringstream s;
+    s << std::cin.rdbuf();
+    *text = s.str();
+    return true;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return !in.bad();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool headless = false, fullscreen = false;
+  std::string script_path, record_path;
+  int scale = 3;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> std::string {
+      if (i + 1 >= argc) usage_error(a + " needs " + what);
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--script") {
+      script_path = value("a file");
+    } else if (a == "--scale") {
+      const std::string v = value("a number");
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < 1 || n > 16) usage_error("--scale takes a whole number from 1 to 16");
+      scale = static_cast<int>(n);
+    } else if (a == "--fullscreen") {
+      fullscreen = true;
+    } else if (a == "--record") {
+      record_path = value("a file");
+    } else {
+      usage_error("unknown option '" + a + "'");
+    }
+  }
+  if (headless && script_path.empty()) usage_error("--headless needs --script FILE");
+  if (!headless && !script_path.empty()) usage_error("--script goes with --headless");
+  if (headless && (!record_path.empty() || fullscreen)) usage_error("--record and --fullscreen need the window");
+
+  machine::set_program_location(argv[0], GLYPHSTER_DATADIR);
+
+  if (headless) {
+    std::string text, error;
+    if (!read_all(script_path, &text)) {
+      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), std::strerror(errno));
+      return 2;
+    }
+    machine::Script script;
+    if (!machine::parse_script(text, script_path, &script, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    machine::set_host(machine::make_headless_host(std::move(script)));
+  } else {
+#if GLYPHSTER_WINDOW
+    machine::WindowOptions options;
+    options.scale = scale;
+    options.fullscreen = fullscreen;
+    options.record_path = record_path;
+    std::string error;
+    machine::Host* host = machine::open_window_host(options, &error);
+    if (!host) {
+      std::fprintf(stderr, "glyphster: %s; use --headless --script FILE to run without a window\n",
+                   error.c_str());
+      return 1;
+    }
+    machine::set_host(host);
+#else
+    std::fprintf(stderr, "glyphster: built without a window; use --headless --script FILE\n");
+    return 1;
+#endif
+  }
+  editor_main();
+}

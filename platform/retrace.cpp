@@ -1,0 +1,18 @@
+#include "platform/retrace.h"
+
+#include "platform/host.h"
+
+namespace machine {
+
+namespace {
+std::uint64_t retraces = 0;
+}
+
+void wait_retrace() {
+  ++retraces;
+  if (Host* h = host()) h->retrace();
+}
+
+std::uint64_t retrace_count() { return retraces; }
+
+}  // namespace machine

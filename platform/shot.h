@@ -1,0 +1,18 @@
+// Screenshots: the screen as colour indices with the DAC as palette.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace machine {
+
+// Writes an 8-bit indexed PNG of width x height indices; the palette is the
+// DAC's, each 6-bit component widened to 8 bits. False with *error on failure.
+bool write_shot(const std::string& path, int width, int height, const std::uint8_t* indices, std::string* error);
+
+// Reads a shot back (for tests and tools): indices and the 256-entry 8-bit
+// palette (missing entries are black).
+bool read_shot(const std::string& path, int* width, int* height, std::string* indices, std::string* palette,
+               std::string* error);
+
+}  // namespace machine

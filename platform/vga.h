@@ -1,0 +1,62 @@
+// The emulated VGA adapter in its unchained 256-colour mode: four planes of
+// video memory, the start address and line compare registers, the DAC, and
+// the scan-out that turns memory into the picture on the monitor.
+#pragma once
+
+#include <cstdint>
+
+namespace vga {
+
+constexpr int kPlanes = 4;
+constexpr int kPlaneBytes = 65536;
+
+// Unchained 256-colour mode of width x height pixels; clears video memory
+// and the DAC, start address 0, no split screen.
+void set_mode_x(int width, int height);
+// Back to the text console: video memory is cleared, nothing is scanned out.
+void set_text_mode();
+bool in_graphics_mode();
+
+int width();
+int height();
+// Bytes per scan line in each plane (the CRTC offset register, doubled).
+void set_row_bytes(int bytes);
+int row_bytes();
+
+void set_start_address(std::uint16_t offset);
+std::uint16_t start_address();
+// Screen rows from `row` down are scanned from offset 0 (the split screen).
+// A row at or past the height turns the split off.
+void set_line_compare(int row);
+int line_compare();
+
+// Memory access through the sequencer's map mask (write) and the graphics
+// controller's read map select (read). Offsets wrap inside the 64 KiB plane.
+inline std::uint8_t memory[kPlanes][kPlaneBytes];
+extern std::uint64_t memory_writes;  // bumps on every write, for change detection
+inline void write(std::uint16_t offset, unsigned plane_mask, std::uint8_t value) {
+  for (int p = 0; p < kPlanes; ++p)
+    if (plane_mask & (1u << p)) memory[p][offset] = value;
+  ++memory_writes;
+}
+inline std::uint8_t read(std::uint16_t offset, int plane) { return memory[plane & 3][offset]; }
+
+// DAC: 256 entries of 6-bit red, green, blue; only the low six bits count.
+void set_dac(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+void get_dac(std::uint8_t index, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b);
+// A 6-bit component widened to 8 bits as a monitor shows it.
+inline std::uint8_t widen6(std::uint8_t v) {
+  v &= 63;
+  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
+
+// A counter that changes whenever anything that could change the picture
+// changes: memory, DAC, start address, line compare, mode.
+std::uint64_t display_generation();
+
+// One frame as the monitor shows it, width() x height() colour indices.
+void scan_out(std::uint8_t* indices);
+// The same frame through the DAC, as 0xAARRGGBB pixels.
+void scan_out_rgb(std::uint32_t* pixels);
+
+}  // namespace vga

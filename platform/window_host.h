@@ -1,0 +1,20 @@
+// The window host: the screen in an SDL2 window, real keyboard and mouse,
+// retraces paced at 60 Hz.
+#pragma once
+
+#include <string>
+
+#include "platform/host.h"
+
+namespace machine {
+
+struct WindowOptions {
+  int scale = 3;            // integer zoom of the 320 x 240 screen
+  bool fullscreen = false;  // start in fullscreen
+  std::string record_path;  // when set, the session is written as a script
+};
+
+// Opens the window; nullptr with *error when no window can be had.
+Host* open_window_host(const WindowOptions& options, std::string* error);
+
+}  // namespace machine

@@ -1,0 +1,106 @@
+#include "tests/support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "LIBRARY/XLIB/xlib.h"
+#include "LIBRARY/XLIB/xtext.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/shot.h"
+#include "platform/vga.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+void SetUpScreen(bool with_font) {
+  machine::set_host(nullptr);
+  machine::keyboard_clear();
+  x_set_mode(1, 320);
+  x_set_splitscreen(ScrnPhysicalHeight - 38);
+  x_set_doublebuffer(240);
+  x_text_init();
+  if (with_font) {
+    static std::string image = ReadFile(GLYPHSTER_UI_FONT_PATH);
+    image.resize(4100);
+    x_register_userfont(reinterpret_cast<const unsigned char*>(image.data()));
+    x_set_font(USER_FONT);
+  }
+  x_set_rgb(255, 255, 255, 255);
+}
+
+std::uint8_t ScreenPixel(int px, int py) {
+  static std::vector<std::uint8_t> frame;
+  frame.resize(static_cast<std::size_t>(vga::width() * vga::height()));
+  vga::scan_out(frame.data());
+  return frame[static_cast<std::size_t>(py * vga::width() + px)];
+}
+
+std::string ScratchDir(const std::string& name) {
+  const fs::path dir = fs::path(GLYPHSTER_TEST_TMP) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+RunResult RunProgram(const std::string& dir, const std::string& script, const std::vector<std::string>& extra,
+               const std::string& program) {
+  std::vector<std::string> args{program.empty() ? std::string(GLYPHSTER_BINARY) : program};
+  if (!script.empty() || extra.empty()) {
+    WriteFile(dir + "/script.txt", script);
+    args.insert(args.end(), {"--headless", "--script", "script.txt"});
+  }
+  args.insert(args.end(), extra.begin(), extra.end());
+  const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    std::FILE* o = std::freopen(out_path.c_str(), "w", stdout);
+    std::FILE* e = std::freopen(err_path.c_str(), "w", stderr);
+    std::FILE* i = std::freopen("/dev/null", "r", stdin);
+    if (!o || !e || !i) _exit(127);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  RunResult r;
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  r.out = ReadFile(out_path);
+  r.err = ReadFile(err_path);
+  return r;
+}
+
+Shot ReadShot(const std::string& path) {
+  Shot s;
+  std::string error;
+  if (!machine::read_shot(path, &s.width, &s.height, &s.pixels, &s.palette, &error))
+    throw std::runtime_error(error);
+  return s;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,43 @@
+// Helpers shared by the tests: a machine set up as the editor sets it up,
+// and running the real program headless.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The display as the editor's start-up leaves it (mode, split screen,
+// two pages, colour 255 white), with no host and the UI font loaded from
+// the build when `with_font`.
+void SetUpScreen(bool with_font = true);
+
+// The colour index at screen pixel (x, y) as the monitor shows it now.
+std::uint8_t ScreenPixel(int x, int y);
+
+// A fresh, empty scratch folder for one test.
+std::string ScratchDir(const std::string& name);
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when killed by a signal
+  std::string err;  // standard error
+  std::string out;  // standard output
+};
+// Runs the program in `dir` with the given arguments; the script text, when
+// given, is written to dir/script.txt and passed with --headless --script.
+RunResult RunProgram(const std::string& dir, const std::string& script, const std::vector<std::string>& extra = {},
+               const std::string& program = "");
+
+struct Shot {
+  int width = 0, height = 0;
+  std::string pixels;   // colour indices, row by row
+  std::string palette;  // 256 x RGB, 8 bits a component
+  std::uint8_t at(int x, int y) const { return static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * width + x)]); }
+};
+Shot ReadShot(const std::string& path);
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+}  // namespace testing_support
