@@ -18,7 +18,10 @@ class HeadlessHost final : public Host {
   void retrace() override {
     if (wait_left_ > 0) --wait_left_;
     // A shot in the loop shows the frame of the last retrace, box drawn.
-    if (script_.has_shots && vga::in_graphics_mode()) {
+    // Only a retrace after which the next line to be taken is a shot needs
+    // to keep its frame.
+    if (wait_left_ == 0 && keyboard_pending() == 0 && next_ < script_.lines.size() &&
+        script_.lines[next_].kind == ScriptLine::kShot && vga::in_graphics_mode()) {
       frame_.resize(static_cast<std::size_t>(vga::width()) * static_cast<std::size_t>(vga::height()));
       vga::scan_out(frame_.data());
       have_frame_ = true;
