@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     }
     machine::set_host(host);
 #else
+    (void)scale;
     std::fprintf(stderr, "glyphster: built without a window; use --headless --script FILE\n");
     return 1;
 #endif
