@@ -121,7 +121,8 @@ TEST(EditorSession, CharactersWithCommandCodesRunTheSameCommands) {
                            "key F6\nwait 1\nshot f6.png\nkey F6\n"
                            "type @\nwait 1\nshot at.png\n"
                            "type ;\nwait 2\nshot semicolon.png\n"
-                           "key Esc\n");
+                           // The first Esc closes the help, the second ends the program.
+                           "key Esc\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string base = ReadShot(dir + "/base.png").pixels;
   EXPECT_NE(ReadShot(dir + "/up.png").pixels, base);
@@ -129,6 +130,7 @@ TEST(EditorSession, CharactersWithCommandCodesRunTheSameCommands) {
   EXPECT_EQ(ReadShot(dir + "/h.png").pixels, base);
   EXPECT_NE(ReadShot(dir + "/f6.png").pixels, base);
   EXPECT_EQ(ReadShot(dir + "/at.png").pixels, ReadShot(dir + "/f6.png").pixels);
+  EXPECT_EQ(ReadShot(dir + "/semicolon.png").at(90, 20), 255);  // the help panel's corner
 }
 
 TEST(EditorSession, FunctionKeyTakesTwoPassesAndEscEndsCleanly) {
