@@ -1,0 +1,335 @@
+// Font files: the format, the all-or-nothing reader, the writer that never
+// destroys the file it replaces, and the F3 and F4 dialogues, in-process.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "LIBRARY/XLIB/XPRINTF.h"
+#include "LIBRARY/XLIB/xlib.h"
+#include "LIBRARY/XLIB/xtext.h"
+#include "editor/editor.h"
+#include "files/files.h"
+#include "glyphs/glyphs.h"
+#include "platform/heap.h"
+#include "platform/keyboard.h"
+#include "platform/vga.h"
+#include "tests/command_support.h"
+#include "tests/support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+std::string Rec(int sizex, int sizey, int seed) {
+  std::string r{static_cast<char>(sizex), static_cast<char>(sizey)};
+  for (int i = 0; i < sizex * sizey; ++i) r += static_cast<char>((seed + i * 7) % 256);
+  return r;
+}
+
+// A set with glyphs of the sizes that matter: the largest, one with no
+// rows, one with rows but no columns, pixels of colour 0 and 255.
+std::vector<std::string> SampleRecords() {
+  std::vector<std::string> recs(256, std::string(2, '\0'));
+  recs[0] = Rec(3, 4, 0);
+  recs[65] = Rec(6, 16, 1);
+  recs[127] = Rec(127, 127, 2);
+  recs[200] = Rec(1, 0, 3);
+  recs[201] = std::string{'\0', '\5'};
+  recs[255] = Rec(2, 2, 255);
+  return recs;
+}
+
+std::string SamplePalette(int seed) {
+  std::string pal(768, '\0');
+  for (int i = 0; i < 768; ++i) pal[static_cast<std::size_t>(i)] = static_cast<char>((i * 5 + seed) % 64);
+  pal[255 * 3] = 1, pal[255 * 3 + 1] = 2, pal[255 * 3 + 2] = 3;  // not white
+  return pal;
+}
+
+std::string FileOf(const std::string& pal, const std::vector<std::string>& recs) {
+  std::string f = "GSX" + pal;
+  for (const std::string& r : recs) f += r;
+  return f;
+}
+
+std::string Dac() {
+  std::string d;
+  for (int i = 0; i < 256; ++i) {
+    std::uint8_t r, g, b;
+    vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
+    d += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
+  }
+  return d;
+}
+
+class FontFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpScreen();
+    InitGlyphTable();
+    std::memset(Pal, 0, sizeof Pal);
+    old_cwd_ = fs::current_path();
+    dir_ = ScratchDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_cwd_);
+    ReleaseGlyphTable();
+  }
+  void Fill(const std::vector<std::string>& recs, const std::string& pal) {
+    for (int i = 0; i < 256; ++i) {
+      const std::string& r = recs[static_cast<std::size_t>(i)];
+      Sprite* s = static_cast<Sprite*>(machine::heap_alloc(r.size()));
+      std::memcpy(s, r.data(), r.size());
+      SetGlyph(static_cast<std::uint8_t>(i), s);
+    }
+    std::memcpy(Pal, pal.data(), sizeof Pal);
+  }
+  std::vector<std::string> Table() const {
+    std::vector<std::string> t;
+    for (Sprite* s : Fonts) t.emplace_back(reinterpret_cast<const char*>(s), static_cast<std::size_t>(SpriteBytes(s)));
+    return t;
+  }
+  std::string PalNow() const { return std::string(reinterpret_cast<const char*>(Pal), sizeof Pal); }
+  std::string StatusLine() const { return PageBand(SplitScrnOffs, 0, 320, 23, CharHeight); }
+
+  fs::path old_cwd_;
+  std::string dir_;
+};
+
+TEST_F(FontFile, EmptySetIs1283Bytes) {
+  const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
+  const std::string expected = "GSX" + std::string(768 + 512, '\0');
+  EXPECT_EQ(bytes.size(), 1283u);
+  EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == expected);
+  ASSERT_TRUE(SaveFontFile("empty.fnt"));
+  EXPECT_TRUE(ReadFile("empty.fnt") == expected);
+}
+
+TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
+  const std::vector<std::string> recs = SampleRecords();
+  const std::string pal = SamplePalette(0);
+  Fill(recs, pal);
+  ASSERT_TRUE(SaveFontFile("set.fnt"));
+  const std::string file = ReadFile("set.fnt");
+  EXPECT_TRUE(file == FileOf(pal, recs));
+
+  // Start afresh and load it back, with a byte behind the file's end that
+  // the reader must leave alone.
+  WriteFile("set.fnt", file + "junk");
+  ReleaseGlyphTable();
+  InitGlyphTable();
+  std::memset(Pal, 0, sizeof Pal);
+  const std::size_t live = machine::heap_live_blocks();
+  EXPECT_EQ(LoadFontFile("set.fnt"), nullptr);
+  EXPECT_EQ(machine::heap_live_blocks(), live);  // 256 replaced, nothing left over
+  EXPECT_TRUE(Table() == recs);
+  EXPECT_TRUE(PalNow() == pal);  // entry 255 as stored
+  // The display shows the palette, colour 255 white.
+  const std::string dac = Dac();
+  EXPECT_TRUE(dac.substr(0, 255 * 3) == pal.substr(0, 255 * 3));
+  EXPECT_EQ(dac.substr(255 * 3), "\x3f\x3f\x3f");
+
+  // And saved again, the same file.
+  ASSERT_TRUE(SaveFontFile("again.fnt"));
+  EXPECT_TRUE(ReadFile("again.fnt") == file);
+}
+
+TEST_F(FontFile, BadFilesChangeNothing) {
+  const std::string empty = FileOf(std::string(768, '\7'), std::vector<std::string>(256, std::string(2, '\0')));
+  const std::string good = FileOf(SamplePalette(9), SampleRecords());
+  const std::size_t slot65_pixels = 3 + 768 + (2 + 12) + 64 * 2 + 2;  // slot 65's first pixel
+  auto with = [](std::string f, std::size_t at, char c) {
+    f[at] = c;
+    return f;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"empty file", "", "not a FONT file"},
+      {"two bytes", "GS", "not a FONT file"},
+      {"signature byte 0", with(empty, 0, 'X'), "not a FONT file"},
+      {"signature byte 1", with(empty, 1, 's'), "not a FONT file"},
+      {"signature byte 2", with(empty, 2, '\0'), "not a FONT file"},
+      {"lower case", "gsx" + empty.substr(3), "not a FONT file"},
+      {"signature only", "GSX", "ends in the palette"},
+      {"cut in the palette", empty.substr(0, 3 + 767), "ends in the palette"},
+      {"palette, no records", empty.substr(0, 771), "ends in a glyph's size"},
+      {"cut in slot 0's sizes", empty.substr(0, 772), "ends in a glyph's size"},
+      {"cut in slot 255's sizes", empty.substr(0, 1282), "ends in a glyph's size"},
+      {"cut in slot 65's pixels", good.substr(0, slot65_pixels + 50), "ends in a glyph's pixels"},
+      {"no pixels of slot 65", good.substr(0, slot65_pixels), "ends in a glyph's pixels"},
+      {"last pixel missing", good.substr(0, good.size() - 1), "ends in a glyph's pixels"},
+      {"sizex 128", with(empty, 771, '\x80'), "glyph size over 127"},
+      {"sizey 255 in slot 255", with(empty, 1282, '\xff'), "glyph size over 127"},
+  };
+  Fill(SampleRecords(), SamplePalette(3));
+  SetVGAPaletteBlock(Pal, 0, 256);
+  x_set_rgb(255, 255, 255, 255);
+  const std::vector<std::string> table = Table();
+  std::vector<Sprite*> records(Fonts, Fonts + 256);
+  const std::string pal = PalNow(), dac = Dac();
+  const std::size_t live = machine::heap_live_blocks();
+  for (const auto& c : cases) {
+    WriteFile("bad.fnt", c.bytes);
+    const char* why = LoadFontFile("bad.fnt");
+    EXPECT_STREQ(why, c.why) << c.what;
+    EXPECT_TRUE(Table() == table) << c.what;
+    EXPECT_TRUE(std::vector<Sprite*>(Fonts, Fonts + 256) == records) << c.what;
+    EXPECT_TRUE(PalNow() == pal) << c.what;
+    EXPECT_TRUE(Dac() == dac) << c.what;
+    EXPECT_EQ(machine::heap_live_blocks(), live) << c.what;
+    EXPECT_STREQ(CheckFontFile(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.why)
+        << c.what;
+  }
+  // The good file the cases were cut from loads.
+  EXPECT_EQ(CheckFontFile(reinterpret_cast<const unsigned char*>(good.data()), good.size()), nullptr);
+}
+
+TEST_F(FontFile, SavingOverALongerFileReplacesAllOfIt) {
+  WriteFile("font.fnt", std::string(20000, 'z'));
+  ASSERT_TRUE(SaveFontFile("font.fnt"));
+  EXPECT_TRUE(ReadFile("font.fnt") == "GSX" + std::string(1280, '\0'));
+  // No new file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
+TEST_F(FontFile, SavingKeepsPermissionsAndReplacesWhatLinksPointTo) {
+  Fill(SampleRecords(), SamplePalette(1));
+  const std::string expected = FileOf(SamplePalette(1), SampleRecords());
+  WriteFile("perm.fnt", "old");
+  ASSERT_EQ(chmod("perm.fnt", 0640), 0);
+  ASSERT_TRUE(SaveFontFile("perm.fnt"));
+  struct stat st;
+  ASSERT_EQ(stat("perm.fnt", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_TRUE(ReadFile("perm.fnt") == expected);
+
+  fs::create_directories("sub");
+  WriteFile("sub/real.fnt", "old");
+  fs::create_symlink("sub/real.fnt", "link.fnt");
+  fs::create_symlink("link.fnt", "chain.fnt");
+  fs::create_symlink("sub/new.fnt", "dangling.fnt");
+  ASSERT_TRUE(SaveFontFile("chain.fnt"));
+  ASSERT_TRUE(SaveFontFile("dangling.fnt"));
+  EXPECT_TRUE(fs::is_symlink("link.fnt"));
+  EXPECT_TRUE(fs::is_symlink("chain.fnt"));
+  EXPECT_TRUE(fs::is_symlink("dangling.fnt"));
+  EXPECT_TRUE(ReadFile("sub/real.fnt") == expected);
+  EXPECT_TRUE(ReadFile("sub/new.fnt") == expected);
+  EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 2);
+}
+
+TEST_F(FontFile, FailedSaveLeavesTheOldFileAsItWas) {
+  Fill(SampleRecords(), SamplePalette(1));
+  const std::string old = "an old font file that must survive";
+  // A read-only folder.
+  fs::create_directories("ro");
+  WriteFile("ro/old.fnt", old);
+  ASSERT_EQ(chmod("ro", 0555), 0);
+  const std::string ro_name = dir_ + "/ro/old.fnt";
+  EXPECT_FALSE(RunUnprivileged([&] { return SaveFontFile(ro_name.c_str()); }));
+  EXPECT_TRUE(ReadFile(ro_name) == old);
+  EXPECT_EQ(std::distance(fs::directory_iterator("ro"), fs::directory_iterator()), 1);
+  chmod("ro", 0755);
+
+  // A read-only file in a folder that may be written.
+  fs::create_directories("rw");
+  WriteFile("rw/locked.fnt", old);
+  ASSERT_EQ(chmod("rw/locked.fnt", 0444), 0);
+  ASSERT_EQ(chmod("rw", 0777), 0);
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  const std::string locked = dir_ + "/rw/locked.fnt";
+  EXPECT_FALSE(RunUnprivileged([&] { return SaveFontFile(locked.c_str()); }));
+  EXPECT_TRUE(ReadFile(locked) == old);
+  EXPECT_EQ(std::distance(fs::directory_iterator("rw"), fs::directory_iterator()), 1);
+  // The same folder takes a new file, so it was the lock that refused.
+  const std::string fresh = dir_ + "/rw/fresh.fnt";
+  EXPECT_TRUE(RunUnprivileged([&] { return SaveFontFile(fresh.c_str()); }));
+
+  // A name that is a folder.
+  fs::create_directories("folder.fnt");
+  EXPECT_FALSE(SaveFontFile("folder.fnt"));
+  EXPECT_TRUE(fs::is_directory("folder.fnt"));
+}
+
+TEST_F(FontFile, DecliningWithNWritesNothingAndAsksNoName) {
+  x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "earlier status");
+  const std::string status = StatusLine();
+  PromptHost host({"YNqxn"});  // only lower-case y and n count
+  SaveFontCommand();
+  EXPECT_EQ(host.screens.size(), 1u);
+  EXPECT_FALSE(host.overrun);
+  EXPECT_EQ(machine::keyboard_pending(), 0u);
+  EXPECT_TRUE(fs::is_empty("."));
+  EXPECT_TRUE(StatusLine() == status);
+  // The answer was drawn at (101, 40) on the prompt page, now hidden again.
+  const std::string answer = PageBand(HiddenPageOffs, 0, 320, 40, CharHeight);
+  TextBand("Save FONT set (Y/N)? ", 10, 40, 255, 0);
+  x_printf(101, 40, HiddenPageOffs, 255, "n");
+  EXPECT_TRUE(answer == PageBand(HiddenPageOffs, 0, 320, 40, CharHeight));
+}
+
+TEST_F(FontFile, SaveDialogueWritesTheNamedFile) {
+  Fill(SampleRecords(), SamplePalette(2));
+  WriteFile("font.fnt", std::string(9000, 'z'));
+  PromptHost host({"y", "font\r"});
+  SaveFontCommand();
+  EXPECT_EQ(host.screens.size(), 2u);
+  EXPECT_FALSE(host.overrun);
+  EXPECT_TRUE(ReadFile("font.fnt") == FileOf(SamplePalette(2), SampleRecords()));
+  EXPECT_TRUE(StatusLine() == TextBand("FONT File Saved to font.fnt ", 5, 23, 255, 0));
+}
+
+TEST_F(FontFile, LoadDialogue) {
+  const std::string good = FileOf(SamplePalette(4), SampleRecords());
+  WriteFile("good.fnt", good);
+  WriteFile("BIG.FNT", good);  // DOS names ignore letter case
+  WriteFile("short.fnt", good.substr(0, 2000));
+  fs::create_directories("dir.fnt");  // opens for the test, not for reading
+  const struct {
+    const char* typed;
+    const char* status;  // null: no load tried, the status line unchanged
+    bool loads;
+  } cases[] = {
+      {"good\r", "FONT File Loaded from good.fnt        ", true},
+      {"big\r", "FONT File Loaded from big.fnt        ", true},
+      {"short\r", "FONT File short.fnt not loaded: ends in a glyph's pixels", false},
+      {"dir\r", "FONT File dir.fnt not loaded: cannot be read", false},
+      {"nosuch\r", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    ReleaseGlyphTable();
+    InitGlyphTable();
+    std::memset(Pal, 0, sizeof Pal);
+    x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file a-longer-name.pcx loaded and more");
+    const std::string status = StatusLine();
+    const std::uint16_t picture = VisiblePageOffs;
+    std::vector<std::string> keys{c.typed};
+    if (!c.status) keys.push_back(" ");  // the key after the message
+    PromptHost host(keys);
+    LoadFontCommand();
+    EXPECT_FALSE(host.overrun) << c.typed;
+    EXPECT_EQ(VisiblePageOffs, picture) << c.typed;
+    if (c.status) {
+      EXPECT_EQ(host.screens.size(), 1u) << c.typed;
+      EXPECT_TRUE(StatusLine() == TextBand(c.status, 5, 23, 255, 0)) << c.typed;
+    } else {
+      ASSERT_EQ(host.screens.size(), 2u) << c.typed;
+      EXPECT_TRUE(Band(host.screens[1], 0, 320, 100, CharHeight) ==
+                  TextBand("FILE NOT LOADED!!!!! Try without extension!", 10, 100, 255, 0))
+          << c.typed;
+      EXPECT_TRUE(StatusLine() == status) << c.typed;
+    }
+    EXPECT_EQ(Table() == SampleRecords(), c.loads) << c.typed;
+    EXPECT_EQ(PalNow() == SamplePalette(4), c.loads) << c.typed;
+  }
+}
+
+}  // namespace
