@@ -1,0 +1,194 @@
+// Font files, the viewer and the help end to end: the real program run
+// headless from scripts, looked at through its files and shots.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "LIBRARY/XLIB/xtext.h"
+#include "platform/vga.h"
+#include "tests/command_support.h"
+#include "tests/support.h"
+
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+std::string Rec(int sizex, int sizey, int seed) {
+  std::string r{static_cast<char>(sizex), static_cast<char>(sizey)};
+  for (int i = 0; i < sizex * sizey; ++i) r += static_cast<char>(1 + (seed + i * 3) % 250);
+  return r;
+}
+
+// A font file with glyphs in slots 33 and 65 (and the largest glyph in 66
+// when `big`), and a palette whose entry 255 is not white.
+std::string MakeFontFile(bool big = false) {
+  std::string f = "GSX";
+  for (int i = 0; i < 768; ++i) f += static_cast<char>((i * 7 + 3) % 64);
+  f[3 + 255 * 3] = 1, f[3 + 255 * 3 + 1] = 2, f[3 + 255 * 3 + 2] = 3;
+  for (int slot = 0; slot < 256; ++slot) {
+    if (slot == 33) f += Rec(4, 6, 5);
+    else if (slot == 65) f += Rec(6, 16, 9);
+    else if (slot == 66 && big) f += Rec(127, 127, 1);
+    else f += std::string(2, '\0');
+  }
+  return f;
+}
+
+std::string ShotBand(const Shot& s, int x0, int x1, int y, int rows) {
+  std::string band;
+  for (int r = y; r < y + rows; ++r) band += s.pixels.substr(static_cast<std::size_t>(r * s.width + x0), static_cast<std::size_t>(x1 - x0));
+  return band;
+}
+
+// The status line as it shows a text alone (split area row 23).
+std::string ExpectedStatus(const std::string& text) {
+  SetUpScreen();
+  return TextBand(text, 5, 23, 255, 0);
+}
+std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, 202 + 23, CharHeight); }
+
+std::set<std::string> Entries(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+TEST(FontSession, LoadBrowseSaveThenStartAgain) {
+  const std::string dir = ScratchDir("fontsession");
+  const std::string font = MakeFontFile();
+  WriteFile(dir + "/a.fnt", font);
+  RunResult r = RunProgram(dir,
+                           "key F3\ntype a\nkey Enter\nwait 1\nshot loaded.png\n"
+                           "key F5\nshot g1.png\nkey Space\nshot g2.png\nkey Space\n"
+                           "key F4\ntype y\ntype b\nkey Enter\nwait 1\nshot saved.png\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/b.fnt") == font);  // every record and Pal, entry 255 as stored
+
+  const Shot loaded = ReadShot(dir + "/loaded.png");
+  EXPECT_TRUE(StatusOf(loaded) == ExpectedStatus("FONT File Loaded from a.fnt        "));
+  // The display shows the file's palette, with colour 255 white.
+  for (int i : {0, 10, 254})
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(static_cast<std::uint8_t>(loaded.palette[static_cast<std::size_t>(3 * i + c)]),
+                vga::widen6(static_cast<std::uint8_t>(font[static_cast<std::size_t>(3 + 3 * i + c)])));
+  EXPECT_EQ(loaded.palette.substr(255 * 3), "\xff\xff\xff");
+  EXPECT_TRUE(StatusOf(ReadShot(dir + "/saved.png")) == ExpectedStatus("FONT File Saved to b.fnt "));
+
+  // The browse: slot 33 first, then 65, each at (50, 40) and framed.
+  const Shot g1 = ReadShot(dir + "/g1.png"), g2 = ReadShot(dir + "/g2.png");
+  EXPECT_EQ(g1.at(50, 40), static_cast<std::uint8_t>(font[3 + 768 + 33 * 2 + 2]));
+  EXPECT_EQ(g1.at(54, 40), 0);  // 4 columns wide
+  EXPECT_EQ(g2.at(55, 40), static_cast<std::uint8_t>(font[3 + 768 + 64 * 2 + (2 + 24) + 2 + 5]));
+  EXPECT_EQ(g2.at(131, 39), 255);  // the frame
+  EXPECT_EQ(g2.at(130, 39), 0);
+
+  // Started again: the saved file gives the same browse, and the help page
+  // comes and goes leaving the screen as it was.
+  r = RunProgram(dir,
+                 "key F3\ntype b\nkey Enter\n"
+                 "key F5\nshot h1.png\nkey Space\nshot h2.png\nkey Space\n"
+                 "wait 1\nshot before.png\nkey F1\nshot help.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  // (Above the split area, whose status line names the other file.)
+  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h1.png"), 0, 320, 0, 202) == ShotBand(g1, 0, 320, 0, 202));
+  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h2.png"), 0, 320, 0, 202) == ShotBand(g2, 0, 320, 0, 202));
+  const Shot help = ReadShot(dir + "/help.png");
+  EXPECT_EQ(help.at(90, 20), 255);
+  EXPECT_EQ(help.at(92, 22), 255);  // frame corner stays white
+  EXPECT_EQ(help.at(93, 22), 0);
+  EXPECT_EQ(help.at(89, 20), 0);
+  EXPECT_TRUE(ReadShot(dir + "/after.png").pixels == ReadShot(dir + "/before.png").pixels);
+}
+
+TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {
+  const std::string dir = ScratchDir("fontempty");
+  // Y, N and q are ignored; n declines and the next F4 is a command again.
+  const RunResult r = RunProgram(dir,
+                                 "key F4\ntype YNq\ntype n\n"
+                                 "key F4\ntype y\ntype empty\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"empty.fnt", "script.txt", ".stdout", ".stderr"}));
+  EXPECT_TRUE(ReadFile(dir + "/empty.fnt") == "GSX" + std::string(768 + 512, '\0'));
+}
+
+TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
+  const std::string dir = ScratchDir("fontbad");
+  const std::string good = MakeFontFile();
+  WriteFile(dir + "/good.fnt", good);
+  WriteFile(dir + "/cut.fnt", good.substr(0, 3 + 768 + 65 * 2 + 24 + 50));  // in slot 65's pixels
+  WriteFile(dir + "/sig.fnt", "GSY" + good.substr(3));
+  const RunResult r = RunProgram(dir,
+                                 "key F3\ntype good\nkey Enter\n"
+                                 "key F3\ntype cut\nkey Enter\nwait 1\nshot cut.png\n"
+                                 "key F3\ntype sig\nkey Enter\nwait 1\nshot sig.png\n"
+                                 "key F4\ntype y\ntype out\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/out.fnt") == good);
+  const Shot cut = ReadShot(dir + "/cut.png");
+  EXPECT_TRUE(StatusOf(cut) == ExpectedStatus("FONT File cut.fnt not loaded: ends in a glyph's pixels"));
+  EXPECT_TRUE(StatusOf(ReadShot(dir + "/sig.png")) == ExpectedStatus("FONT File sig.fnt not loaded: not a FONT file"));
+  EXPECT_EQ(static_cast<std::uint8_t>(cut.palette[30]), vga::widen6(static_cast<std::uint8_t>(good[33])));
+}
+
+TEST(FontSession, FullDiskLeavesTheOldFileIntact) {
+  const std::string dir = ScratchDir("fontfull");
+  const std::string big = MakeFontFile(true);  // over 16 KB
+  WriteFile(dir + "/big.fnt", big);
+  WriteFile(dir + "/script.txt",
+            "key F3\ntype big\nkey Enter\n"
+            "key F4\ntype y\ntype big\nkey Enter\nshot fail.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
+  // 8 blocks of 512 bytes: room for the shots, not for the font file.
+  const ShellResult r = RunShell(dir, "ulimit -f 8; exec \"$GLYPHSTER\" --headless --script script.txt");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/big.fnt") == big);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"big.fnt", "script.txt", ".stdout", ".stderr", "fail.png", "after.png"}));
+  const Shot fail = ReadShot(dir + "/fail.png");
+  SetUpScreen();
+  EXPECT_TRUE(ShotBand(fail, 0, 320, 100, CharHeight) ==
+              TextBand("FILE NOT SAVED!!!!! Try without extension!", 10, 100, 255, 0));
+  // No success line: the status line still tells of the load.
+  EXPECT_TRUE(StatusOf(ReadShot(dir + "/after.png")) == ExpectedStatus("FONT File Loaded from big.fnt        "));
+}
+
+TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
+  const std::string base = ScratchDir("fontro");
+  const std::string dir = base + "/ro";
+  fs::create_directories(dir);
+  const std::string old = MakeFontFile();
+  WriteFile(dir + "/old.fnt", old);
+  WriteFile(dir + "/script.txt", "key F4\ntype y\ntype old\nkey Enter\nkey Space\nkey Esc\n");
+  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  // Root may write anywhere: run the program as nobody then.
+  const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const ShellResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
+  chmod(dir.c_str(), 0755);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/old.fnt") == old);
+  EXPECT_EQ(Entries(dir), (std::set<std::string>{"old.fnt", "script.txt"}));
+}
+
+TEST(FontSession, OutOfMemoryWhileLoadingEndsWithOneLine) {
+  const std::string dir = ScratchDir("fontmem");
+  WriteFile(dir + "/a.fnt", MakeFontFile());
+  WriteFile(dir + "/script.txt", "key F3\ntype a\nkey Enter\nkey Esc\n");
+  // Built without fault injection, the first allocation does not fail.
+  if (RunShell(dir, "GLYPHSTER_FAIL_ALLOC=1 exec \"$GLYPHSTER\" --headless --script script.txt").status == 0)
+    GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
+  // Start-up makes 257 blocks (256 records and the UI font); then the
+  // file's buffer, then its 256 records.
+  for (int n : {258, 259, 300, 514}) {
+    const ShellResult r = RunShell(
+        dir, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n) + " exec \"$GLYPHSTER\" --headless --script script.txt");
+    EXPECT_EQ(r.status, 1) << n;
+    EXPECT_EQ(r.err, "glyphster: out of memory (font file)\n") << n;
+  }
+  // One more and the load goes through.
+  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=515 exec \"$GLYPHSTER\" --headless --script script.txt");
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
