@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -22,7 +22,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench deps test-deps clean
+.PHONY: all build run test bench demo deps test-deps clean
 
 all: build
 
@@ -50,6 +50,11 @@ test: test-deps build $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# Cuts the whole example alphabet headless into build/examples/alphabet.fnt.
+demo: build
+	cd $(BUILD)/examples && ../glyphster --headless --script cut-alphabet.script
+	@echo "Wrote $(BUILD)/examples/alphabet.fnt"
 
 bench: deps build
 	./$(BUILD)/bench/glyphster_bench
