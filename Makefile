@@ -2,12 +2,16 @@
 # every test. Both install missing Debian packages first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# Seconds each fuzz target runs: short in make test, longer in make fuzz.
+TEST_FUZZ_SECONDS ?= 12
+FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-TEST_PACKAGES := imagemagick netpbm python3 python3-pil
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -22,7 +26,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test deps test-deps clean
+.PHONY: all build run test bench demo fuzz deps test-deps clean
 
 all: build
 
@@ -36,6 +40,11 @@ $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
 # The whole test suite again with AddressSanitizer and UBSan; no window.
+# The libFuzzer targets, with clang, ASan and UBSan.
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHSTER_FUZZ=ON \
+	  -DGLYPHSTER_WINDOW=OFF -DGLYPHSTER_TESTS=OFF -DGLYPHSTER_BENCH=OFF $(CMAKE_FLAGS)
+
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF $(CMAKE_FLAGS)
 
@@ -45,11 +54,25 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/glyphster $(ARGS)
 
-test: test-deps build $(ASAN_BUILD)/CMakeCache.txt
+test: test-deps build $(ASAN_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeCache.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(TEST_FUZZ_SECONDS) $(FUZZ_BUILD)
+
+fuzz: test-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_BUILD)
+
+# Cuts the whole example alphabet headless into build/examples/alphabet.fnt.
+demo: build
+	cd $(BUILD)/examples && ../glyphster --headless --script cut-alphabet.script
+	@echo "Wrote $(BUILD)/examples/alphabet.fnt"
+
+bench: deps build
+	./$(BUILD)/bench/glyphster_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -27,6 +27,9 @@ extern unsigned char* newfnt;
 // Program entry: start-up, then the loop. Never returns.
 [[noreturn]] void editor_main();
 void exitfunc();
+// One pass of the main loop: take the mouse, run the command of at most one
+// key byte, draw the box for one frame. Returns the byte read (0: none).
+std::uint8_t MainLoopPass();
 
 // Ends the program because memory ran out (one line on stderr, status 1).
 [[noreturn]] void OutOfMemory(const char* what);

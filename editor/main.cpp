@@ -114,6 +114,18 @@ void exitfunc() {
   x_text_mode();
 }
 
+std::uint8_t MainLoopPass() {
+  std::uint8_t key = 0;
+  y = MouseY;
+  x = MouseX;
+  if (machine::key_waiting()) key = machine::read_key();
+  if (Command command = CommandFor(key)) command();
+  DrawBox();
+  x_wait_vsync();
+  DrawBox();
+  return key;
+}
+
 void editor_main() {
   std::atexit(exitfunc);
   InitGlyphTable();
@@ -128,16 +140,6 @@ void editor_main() {
   x_set_rgb(255, 255, 255, 255);
   PrintBoxSize("BOX Xsize:%d", "BOX Ysize:%d");
 
-  std::uint8_t key = 0;
-  for (;;) {
-    key = 0;
-    y = MouseY;
-    x = MouseX;
-    if (machine::key_waiting()) key = machine::read_key();
-    if (Command command = CommandFor(key)) command();
-    DrawBox();
-    x_wait_vsync();
-    DrawBox();
-    if (key == keys::kEsc) std::exit(0);
-  }
+  for (;;)
+    if (MainLoopPass() == keys::kEsc) std::exit(0);
 }

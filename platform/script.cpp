@@ -48,6 +48,7 @@ bool parse_script(const std::string& text, const std::string& name, Script* out,
     std::size_t first = raw.find_first_not_of(" \t");
     if (first == std::string::npos || raw[first] == '#') continue;
     const std::vector<std::string> w = words(raw);
+    if (w.empty()) continue;  // only white space, such as a vertical tab
     const std::string& cmd = w[0];
     ScriptLine line;
     line.line = number;
