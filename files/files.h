@@ -18,11 +18,10 @@ void palette();
 // slot order, each sizex, sizey and sizex * sizey pixels.
 constexpr std::size_t kFontSignatureBytes = 3;
 constexpr std::size_t kFontPaletteBytes = 256 * 3;
-constexpr int kMaxGlyphSize = 127;  // size bytes are read as signed
 // The longest file that can be read: every slot 127 by 127. Bytes behind
 // the last record are never read.
 constexpr std::size_t kMaxFontFileBytes =
-    kFontSignatureBytes + kFontPaletteBytes + 256 * (2 + kMaxGlyphSize * kMaxGlyphSize);
+    kFontSignatureBytes + kFontPaletteBytes + 256 * (2 + kMaxSpriteSize * kMaxSpriteSize);
 
 // Writes the glyph set and Pal to the named file, replacing it only once the
 // new content is safely on disk. Whether it was saved.

@@ -68,7 +68,7 @@ const char* CheckFontFile(const unsigned char* data, std::size_t size) {
   for (int slot = 0; slot < 256; ++slot) {
     if (size - at < 2) return kShortSizes;
     const int sizex = data[at], sizey = data[at + 1];
-    if (sizex > kMaxGlyphSize || sizey > kMaxGlyphSize) return kTooLarge;
+    if (sizex > kMaxSpriteSize || sizey > kMaxSpriteSize) return kTooLarge;
     const std::size_t record = static_cast<std::size_t>(sizex * sizey + 2);
     if (size - at < record) return kShortPixels;
     at += record;
