@@ -104,6 +104,46 @@ TEST(FontSession, LoadBrowseSaveThenStartAgain) {
   EXPECT_TRUE(ReadShot(dir + "/after.png").pixels == ReadShot(dir + "/before.png").pixels);
 }
 
+TEST(FontSession, CutSaveThenStartAgainLoadAndBrowse) {
+  const std::string dir = ScratchDir("fontcut");
+  // Two cuts on the empty picture with F7, the second with a smaller box.
+  RunResult r = RunProgram(dir,
+                           "mouse 100 50\nkey F7\ntype A\nkey Space\n"
+                           "key Left 3\nkey Up 2\nkey F7\ntype b\nkey Space\n"
+                           "key F4\ntype y\ntype cut\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string expected = "GSX" + std::string(768, '\0');
+  for (int slot = 0; slot < 256; ++slot) {
+    if (slot == 'A') expected += std::string{16, 16} + std::string(16 * 16, '\0');
+    else if (slot == 'b') expected += std::string{13, 14} + std::string(13 * 14, '\0');
+    else expected += std::string(2, '\0');
+  }
+  EXPECT_TRUE(ReadFile(dir + "/cut.fnt") == expected);
+
+  r = RunProgram(dir, "key F3\ntype cut\nkey Enter\nkey F5\nshot v1.png\nkey Space\nshot v2.png\nkey Space\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const Shot v1 = ReadShot(dir + "/v1.png"), v2 = ReadShot(dir + "/v2.png");
+  SetUpScreen();
+  const struct {
+    const Shot* shot;
+    int y;
+    const char* text;
+  } lines[] = {
+      {&v1, 130, "Char:            65 (A)"}, {&v1, 140, "Length (x size): 16"},
+      {&v1, 150, "Width (y size):  16"},     {&v1, 160, "Size (x*y +2):   258"},
+      {&v2, 130, "Char:            98 (b)"}, {&v2, 140, "Length (x size): 13"},
+      {&v2, 150, "Width (y size):  14"},     {&v2, 160, "Size (x*y +2):   184"},
+  };
+  for (const auto& l : lines)
+    EXPECT_TRUE(ShotBand(*l.shot, 0, 320, l.y, CharHeight) == TextBand(l.text, 10, l.y, 255, 0)) << l.text;
+  // The frames run one pixel outside the double-size images.
+  EXPECT_EQ(v1.at(161, 39), 255);
+  EXPECT_EQ(v1.at(162, 41), 255);
+  EXPECT_EQ(v2.at(155, 39), 255);
+  EXPECT_EQ(v2.at(156, 41), 255);
+  EXPECT_EQ(v2.at(162, 41), 0);
+}
+
 TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {
   const std::string dir = ScratchDir("fontempty");
   // Y, N and q are ignored; n declines and the next F4 is a command again.
