@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
@@ -190,6 +192,40 @@ TEST_F(FontFile, BadFilesChangeNothing) {
   }
   // The good file the cases were cut from loads.
   EXPECT_EQ(CheckFontFile(reinterpret_cast<const unsigned char*>(good.data()), good.size()), nullptr);
+}
+
+TEST_F(FontFile, ParsedFilesBuildBackToTheirOwnBytes) {
+  // Files cut and changed at many places: whatever is accepted gives back
+  // exactly the bytes it was read from, and whatever is refused keeps no
+  // block. (Under the sanitizer build this also catches any read past the
+  // end.)
+  const std::string good = FileOf(SamplePalette(5), SampleRecords());
+  std::mt19937 random(1234);
+  int accepted = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string f = good;
+    if (round % 3 == 0) f.resize(random() % (good.size() + 1));
+    if (round % 3 == 1) f += std::string(random() % 40, 'x');
+    const int changes = static_cast<int>(random() % 3);
+    for (int i = 0; i < changes && !f.empty(); ++i) f[random() % f.size()] = static_cast<char>(random() % 256);
+    // Heap copies, so that a read past the end is a read past the block.
+    std::vector<unsigned char> data(f.begin(), f.end());
+    unsigned char pal[768];
+    Sprite* records[256];
+    const char* why = nullptr;
+    const std::size_t live = machine::heap_live_blocks();
+    if (!ParseFontFile(data.data(), data.size(), pal, records, &why)) {
+      EXPECT_NE(why, nullptr);
+      EXPECT_EQ(machine::heap_live_blocks(), live);
+      continue;
+    }
+    ++accepted;
+    const std::vector<unsigned char> built = BuildFontFile(pal, records);
+    ASSERT_LE(built.size(), data.size());
+    EXPECT_TRUE(std::equal(built.begin(), built.end(), data.begin())) << round;
+    for (Sprite* r : records) machine::heap_free(r);
+  }
+  EXPECT_GT(accepted, 100);
 }
 
 TEST_F(FontFile, SavingOverALongerFileReplacesAllOfIt) {
