@@ -144,6 +144,84 @@ TEST(FontSession, CutSaveThenStartAgainLoadAndBrowse) {
   EXPECT_EQ(v2.at(162, 41), 0);
 }
 
+// A 64 x 24 picture on colour 0: a 6-column glyph of colour 40 at columns
+// 10 to 15, a 4-column one of colour 41 at 30 to 33 (rows 5 to 20 both),
+// and a patch of colour 42 at columns 44 to 50, rows 6 to 12.
+constexpr int kPicW = 64, kPicH = 24;
+int PicPixel(int px, int py) {
+  if (py >= 5 && py <= 20 && px >= 10 && px <= 15) return (px + py) % 3 ? 40 : 0;
+  if (py >= 5 && py <= 20 && px >= 30 && px <= 33) return px == 31 && py % 2 ? 0 : 41;
+  if (py >= 6 && py <= 12 && px >= 44 && px <= 50) return 42;
+  return 0;
+}
+// Its palette entry i, 8 bits a component: entry 255 is dark, not white.
+int PicColour(int i, int c) { return i == 255 ? 8 * (c + 1) : (i * 4 + c * 40) % 256; }
+
+std::string MakePcx() {
+  std::string h(128, '\0');
+  h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 8;
+  h[8] = static_cast<char>(kPicW - 1), h[10] = static_cast<char>(kPicH - 1);
+  h[65] = 1, h[66] = static_cast<char>(kPicW), h[68] = 1;
+  std::string data;
+  for (int py = 0; py < kPicH; ++py)
+    for (int px = 0; px < kPicW; ++px) data += {'\xc1', static_cast<char>(PicPixel(px, py))};
+  std::string pal = "\x0c";
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) pal += static_cast<char>(PicColour(i, c));
+  return h + data + pal;
+}
+
+std::string PicRecord(int x0, int y0, int columns, int rows) {
+  std::string r{static_cast<char>(columns), static_cast<char>(rows)};
+  for (int py = y0; py < y0 + rows; ++py)
+    for (int px = x0; px < x0 + columns; ++px) r += static_cast<char>(PicPixel(px, py));
+  return r;
+}
+
+TEST(FontSession, PictureCutWithBothCuttersSavedLoadedAndBrowsed) {
+  const std::string dir = ScratchDir("fontpicture");
+  WriteFile(dir + "/pic.pcx", MakePcx());
+  RunResult r = RunProgram(dir, "key F2\ntype pic\nkey Enter\nwait 1\nshot probe.png\nkey Esc\n");
+  if (r.status != 0 || ReadShot(dir + "/probe.png").at(11, 5) != 40) GTEST_SKIP() << "picture import is not built yet";
+
+  // F8 from columns 9 and 29 (no ink there: the runs start at the marker
+  // columns), F7 with the box's inside at columns 41 to 56, rows 3 to 18.
+  r = RunProgram(dir,
+                 "key F2\ntype pic\nkey Enter\n"
+                 "mouse 9 4\nwait 1\nkey F8\ntype A\nkey Space\n"
+                 "mouse 29 4\nwait 1\nkey F8\ntype B\nkey Space\n"
+                 "mouse 40 2\nwait 1\nkey F7\ntype c\nkey Space\n"
+                 "key F4\ntype y\ntype pic\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string expected = "GSX";
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) expected += static_cast<char>(PicColour(i, c) / 4);  // entry 255 as the picture has it
+  for (int slot = 0; slot < 256; ++slot) {
+    if (slot == 'A') expected += PicRecord(10, 5, 6, 16);
+    else if (slot == 'B') expected += PicRecord(30, 5, 4, 16);
+    else if (slot == 'c') expected += PicRecord(41, 3, 16, 16);
+    else expected += std::string(2, '\0');
+  }
+  EXPECT_TRUE(ReadFile(dir + "/pic.fnt") == expected);
+
+  // A new run loads the set and browses it: A, B, then c.
+  r = RunProgram(dir, "key F3\ntype pic\nkey Enter\nkey F5\nshot a.png\nkey Space\nshot b.png\nkey Space\nshot c.png\nkey Space\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const struct {
+    const char* shot;
+    int x0, y0, columns, rows;
+  } glyphs[] = {{"a.png", 10, 5, 6, 16}, {"b.png", 30, 5, 4, 16}, {"c.png", 41, 3, 16, 16}};
+  for (const auto& g : glyphs) {
+    const Shot s = ReadShot(dir + "/" + g.shot);
+    for (int row = 0; row < g.rows; ++row)
+      for (int col = 0; col < g.columns; ++col) {
+        const int p = PicPixel(g.x0 + col, g.y0 + row);
+        ASSERT_EQ(s.at(50 + col, 40 + row), p) << g.shot;
+        ASSERT_EQ(s.at(131 + 2 * col, 41 + 2 * row), p) << g.shot;
+      }
+  }
+}
+
 TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {
   const std::string dir = ScratchDir("fontempty");
   // Y, N and q are ignored; n declines and the next F4 is a command again.
