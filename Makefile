@@ -26,7 +26,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo fuzz deps test-deps clean
+.PHONY: all build run test bench demo fuzz install deps test-deps clean
 
 all: build
 
@@ -73,6 +73,11 @@ demo: build
 
 bench: deps build
 	./$(BUILD)/bench/glyphster_bench
+
+# PREFIX=/some/where make install; the default is /usr/local.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

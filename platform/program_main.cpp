@@ -10,6 +10,8 @@
 
 #include "editor/editor.h"
 #include "platform/datafiles.h"
+#include "platform/heap.h"
+#include "platform/vga.h"
 #include "platform/headless_host.h"
 #include "platform/host.h"
 #include "platform/script.h"
@@ -99,6 +101,13 @@ int main(int argc, char** argv) {
   if (headless && (!record_path.empty() || fullscreen)) usage_error("--record and --fullscreen need the window");
 
   machine::set_program_location(argv[0], GLYPHSTER_DATADIR);
+  // For tests of the program's ends: registered before the editor's exit
+  // handler, so it runs after it and sees what that handler left.
+  if (std::getenv("GLYPHSTER_EXIT_REPORT"))
+    std::atexit([] {
+      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
+                   vga::in_graphics_mode() ? "graphics" : "text");
+    });
 
   if (headless) {
     std::string text, error;

@@ -65,7 +65,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 RunResult RunProgram(const std::string& dir, const std::string& script, const std::vector<std::string>& extra,
-               const std::string& program) {
+                     const std::string& program, const std::vector<std::string>& env) {
   std::vector<std::string> args{program.empty() ? std::string(GLYPHSTER_BINARY) : program};
   if (!script.empty() || extra.empty()) {
     WriteFile(dir + "/script.txt", script);
@@ -76,6 +76,10 @@ RunResult RunProgram(const std::string& dir, const std::string& script, const st
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
+    for (const std::string& e : env) {
+      const std::size_t eq = e.find('=');
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
     std::FILE* o = std::freopen(out_path.c_str(), "w", stdout);
     std::FILE* e = std::freopen(err_path.c_str(), "w", stderr);
     std::FILE* i = std::freopen("/dev/null", "r", stdin);

@@ -26,8 +26,9 @@ struct RunResult {
 };
 // Runs the program in `dir` with the given arguments; the script text, when
 // given, is written to dir/script.txt and passed with --headless --script.
+// `env` adds NAME=VALUE settings to the program's environment.
 RunResult RunProgram(const std::string& dir, const std::string& script, const std::vector<std::string>& extra = {},
-               const std::string& program = "");
+                     const std::string& program = "", const std::vector<std::string>& env = {});
 
 struct Shot {
   int width = 0, height = 0;
