@@ -265,6 +265,11 @@ TEST_F(FontFile, SavingKeepsPermissionsAndReplacesWhatLinksPointTo) {
 TEST_F(FontFile, FailedSaveLeavesTheOldFileAsItWas) {
   Fill(SampleRecords(), SamplePalette(1));
   const std::string old = "an old font file that must survive";
+  // Root writes anywhere, so the saves below run as nobody, who must be able
+  // to reach this folder.
+  const std::string here = dir_;
+  if (!RunUnprivileged([&] { return access(here.c_str(), X_OK) == 0; }))
+    GTEST_SKIP() << "the unprivileged user cannot reach " << dir_;
   // A read-only folder.
   fs::create_directories("ro");
   WriteFile("ro/old.fnt", old);

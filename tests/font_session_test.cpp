@@ -280,7 +280,10 @@ TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
   WriteFile(dir + "/old.fnt", old);
   WriteFile(dir + "/script.txt", "key F4\ntype y\ntype old\nkey Enter\nkey Space\nkey Esc\n");
   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
-  // Root may write anywhere: run the program as nobody then.
+  // Root may write anywhere: run the program as nobody then, who must be
+  // able to reach the program and this folder.
+  if (!RunUnprivileged([&] { return access(GLYPHSTER_BINARY, X_OK) == 0 && access(dir.c_str(), X_OK) == 0; }))
+    GTEST_SKIP() << "the unprivileged user cannot reach the program or " << dir;
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const ShellResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
   chmod(dir.c_str(), 0755);
