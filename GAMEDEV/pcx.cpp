@@ -83,6 +83,15 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
     }
     if (count > left) count = left;
     left -= count;
+    if (col + count < width) {
+      // Most runs stay inside one line's pixels.
+      if (count == 1)
+        row[col] = value;
+      else
+        std::memset(row + col, value, count);
+      col += count;
+      continue;
+    }
     while (count > 0) {
       const std::size_t span = count < line - col ? count : line - col;
       if (col < width) std::memset(row + col, value, (col + span < width ? col + span : width) - col);
