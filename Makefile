@@ -12,6 +12,9 @@ CMAKE_FLAGS ?=
 # What building needs, and what the tests need besides.
 BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev
+# What the benchmarks run: the window under Xvfb, the pointer moved by
+# xdotool, timing by hyperfine and time, and the other tools compared.
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -72,8 +75,12 @@ demo: build
 	cd $(BUILD)/examples && ../glyphster --headless --script cut-alphabet.script
 	@echo "Wrote $(BUILD)/examples/alphabet.fnt"
 
+# The micro-benchmarks, then the whole-process figures; ends with the table
+# of all of them (the README's Performance section).
 bench: deps build
-	./$(BUILD)/bench/glyphster_bench
+	$(call install_missing,$(BENCH_PACKAGES))
+	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
+	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
 # PREFIX=/some/where make install; the default is /usr/local.
 PREFIX ?= /usr/local

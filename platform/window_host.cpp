@@ -232,6 +232,8 @@ class WindowHost final : public Host {
     SDL_RenderPresent(renderer_);
     shown_.swap(frame_);
     stale_ = false;
+    // For measuring start-up: the time to the first frame on the screen.
+    if (exit_after_first_frame_) std::exit(0);
   }
 
   // Whether video memory or the registers the picture depends on differ
@@ -393,6 +395,7 @@ class WindowHost final : public Host {
   std::vector<std::uint32_t> frame_, shown_;
   std::uint64_t shown_generation_ = 0;
   bool stale_ = true;  // the window needs drawing whatever the picture
+  const bool exit_after_first_frame_ = std::getenv("GLYPHSTER_EXIT_AFTER_FIRST_FRAME") != nullptr;
 
   Clock::time_point tick_base_;
   long long ticks_ = 0;

@@ -1,0 +1,133 @@
+// What the files cost: decoding a full-page PCX picture, and a font file of
+// 256 records of 64 x 64 built, parsed, saved and loaded.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "GAMEDEV/gamedev.h"
+#include "bench/bench_support.h"
+#include "editor/editor.h"
+#include "files/files.h"
+#include "glyphs/glyphs.h"
+#include "platform/heap.h"
+
+namespace {
+
+std::vector<unsigned char> ReadBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_DecodePcx(benchmark::State& state) {
+  const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE);
+  unsigned char palette[768];
+  for (auto _ : state) {
+    LINEAR_BITMAP* bm = DecodePCX(file.data(), file.size(), palette, nullptr);
+    if (!bm) {
+      state.SkipWithError("the page does not decode");
+      break;
+    }
+    benchmark::DoNotOptimize(bm);
+    FreeBitmap(bm);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 320 * 240);
+  state.SetLabel("320 x 240");
+}
+BENCHMARK(BM_DecodePcx);
+
+// Every slot a record of 64 x 64 of varied pixels, and a varied palette.
+constexpr int kSide = 64;
+void FillTable(Sprite** table, unsigned char* pal) {
+  for (int slot = 0; slot < 256; ++slot) {
+    Sprite* s = static_cast<Sprite*>(machine::heap_alloc(2 + kSide * kSide));
+    s[0] = s[1] = kSide;
+    for (int i = 0; i < kSide * kSide; ++i) s[2 + i] = static_cast<Sprite>((slot * 7 + i * 13) % 251);
+    table[slot] = s;
+  }
+  for (int i = 0; i < 768; ++i) pal[i] = static_cast<unsigned char>(i % 64);
+}
+void FreeTable(Sprite** table) {
+  for (int slot = 0; slot < 256; ++slot) {
+    machine::heap_free(table[slot]);
+    table[slot] = nullptr;
+  }
+}
+
+void BM_BuildFontFile(benchmark::State& state) {
+  Sprite* table[256];
+  unsigned char pal[768];
+  FillTable(table, pal);
+  for (auto _ : state) benchmark::DoNotOptimize(BuildFontFile(pal, table));
+  state.SetLabel("256 records of 64 x 64");
+  FreeTable(table);
+}
+BENCHMARK(BM_BuildFontFile);
+
+void BM_ParseFontFile(benchmark::State& state) {
+  Sprite* table[256];
+  unsigned char pal[768];
+  FillTable(table, pal);
+  const std::vector<unsigned char> bytes = BuildFontFile(pal, table);
+  FreeTable(table);
+  for (auto _ : state) {
+    const char* why = nullptr;
+    if (!ParseFontFile(bytes.data(), bytes.size(), pal, table, &why)) {
+      state.SkipWithError(why);
+      break;
+    }
+    FreeTable(table);
+  }
+  state.SetLabel("256 records of 64 x 64");
+}
+BENCHMARK(BM_ParseFontFile);
+
+// The whole F4 and F3 work without the dialogues: the glyph table to a file
+// in a scratch folder (written beside it and renamed into place, flushed to
+// disk), and back.
+std::string ScratchFile() {
+  char dir[] = "/tmp/glyphster-bench-XXXXXX";
+  if (!mkdtemp(dir)) return "";
+  return std::string(dir) + "/bench.fnt";
+}
+
+void BM_SaveFontFile(benchmark::State& state) {
+  bench_support::SetUpScreen();
+  FillTable(Fonts, Pal);
+  const std::string path = ScratchFile();
+  for (auto _ : state)
+    if (!SaveFontFile(path.c_str())) {
+      state.SkipWithError("not saved");
+      break;
+    }
+  state.SetLabel("256 records of 64 x 64, to disk");
+  ReleaseGlyphTable();
+  std::remove(path.c_str());
+  rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+BENCHMARK(BM_SaveFontFile)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFontFile(benchmark::State& state) {
+  bench_support::SetUpScreen();
+  FillTable(Fonts, Pal);
+  const std::string path = ScratchFile();
+  SaveFontFile(path.c_str());
+  for (auto _ : state)
+    if (const char* why = LoadFontFile(path.c_str())) {
+      state.SkipWithError(why);
+      break;
+    }
+  state.SetLabel("256 records of 64 x 64, from disk");
+  ReleaseGlyphTable();
+  std::remove(path.c_str());
+  rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+BENCHMARK(BM_LoadFontFile)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

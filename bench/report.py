@@ -1,0 +1,89 @@
+#!/usr/bin/env python3
+"""The benchmarks' table: the whole-process figures of whole_process.sh and
+the micro-benchmarks' JSON, each against what it is compared with and the
+goal it should meet on the benchmark machine. Prints Markdown.
+
+Usage: report.py RESULTS.txt [MICRO.json]
+"""
+import json
+import sys
+
+FRAME_MS = 1000 / 60  # one frame at 60 Hz
+
+
+def main():
+    whole = dict(line.strip().split("=", 1) for line in open(sys.argv[1]) if "=" in line)
+    whole = {k: float(v) for k, v in whole.items()}
+    micro = {}
+    if len(sys.argv) > 2 and sys.argv[2]:
+        for b in json.load(open(sys.argv[2]))["benchmarks"]:
+            if b.get("run_type", "iteration") == "iteration":
+                scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0}[b["time_unit"]]
+                micro[b["name"]] = b["real_time"] * scale  # ms
+
+    rows = []
+
+    def row(what, value, unit, against="", goal=None, ok=None):
+        shown = ("%.4f" % value if value < 0.01 else "%.3f" % value if value < 1 else "%.1f" % value)
+        mark = "" if goal is None else (" yes" if ok else " **no**")
+        rows.append("| %s | %s %s | %s | %s%s |" % (what, shown, unit, against, goal or "", mark))
+
+    def frame(name, what, goal=None, limit=None):
+        if name not in micro:
+            return
+        ms = micro[name]
+        row(what, ms, "ms", "%.2f%% of a 60 Hz frame" % (100 * ms / FRAME_MS), goal, limit is None or ms < limit)
+
+    frame("BM_ScanOutRgb", "one scan-out of the screen to RGB", "< 0.1 ms", 0.1)
+    frame("BM_ScanOutIndices", "one scan-out of the screen to colour indices", "< 0.1 ms", 0.1)
+    frame("BM_LoopPassLargestBox/0", "one pass of the main loop, largest box, dotted", "< 0.01 ms", 0.01)
+    frame("BM_LoopPassLargestBox/1", "one pass of the main loop, largest box, solid", "< 0.01 ms", 0.01)
+    frame("BM_PrintLine", "one status line of text")
+    frame("BM_AutoCutScan/0", "F8: scan and cut a run of 127 columns ending at column 319")
+    frame("BM_AutoCutScan/1", "F8: scan the whole page, run too wide, refused")
+    if "BM_DecodePcx" in micro:
+        ms = micro["BM_DecodePcx"]
+        against = "%.2f%% of a frame" % (100 * ms / FRAME_MS)
+        if "pcxtoppm_ms" in whole:
+            against += "; pcxtoppm takes %.0fx as long (whole process)" % (whole["pcxtoppm_ms"] / ms)
+        row("decoding a 320 x 240 PCX picture (in the program)", ms, "ms", against)
+    for name, what in (("BM_BuildFontFile", "building a font file of 256 records of 64 x 64"),
+                       ("BM_ParseFontFile", "parsing that font file"),
+                       ("BM_SaveFontFile", "saving it to disk (written aside, flushed, renamed)"),
+                       ("BM_LoadFontFile", "loading it from disk into the glyph table")):
+        if name in micro:
+            row(what, micro[name], "ms", "%.1f%% of a frame" % (100 * micro[name] / FRAME_MS))
+
+    w = whole
+    if "headless_start_ms" in w:
+        row("start-up headless (a script of `key Esc`, whole process)", w["headless_start_ms"], "ms", "",
+            "< 10 ms", w["headless_start_ms"] < 10)
+        row("peak memory headless", w["headless_peak_mb"], "MB", "", "< 10 MB", w["headless_peak_mb"] < 10)
+    if "window_start_ms" in w:
+        row("start-up to the first frame in the window (Xvfb, whole process)", w["window_start_ms"], "ms",
+            "%.1f frames" % (w["window_start_ms"] / FRAME_MS), "< 100 ms", w["window_start_ms"] < 100)
+        row("peak memory in the window (idle, then the pointer moving)", w["window_peak_mb"], "MB", "",
+            "< 30 MB", w["window_peak_mb"] < 30)
+        row("CPU while idle in the window", w["idle_cpu_pct"], "% of one core", "", "< 0.5%",
+            w["idle_cpu_pct"] < 0.5)
+        row("CPU while the pointer moves over the window, 100 moves a second", w["moving_cpu_pct"],
+            "% of one core", "")
+    if "demo_ms" in w:
+        row("`make demo`: the alphabet cut, %d glyphs (whole process)" % w["demo_glyphs"], w["demo_ms"], "ms",
+            "the Pillow script (%d glyphs, the same file) takes %.1fx as long" % (w["pillow_glyphs"],
+                                                                                  w["pillow_ms"] / w["demo_ms"]),
+            "< 50 ms", w["demo_ms"] < 50)
+        row("peak memory of the demo", w["demo_peak_mb"], "MB", "", "< 10 MB", w["demo_peak_mb"] < 10)
+        row("the Pillow script cutting the same alphabet", w["pillow_ms"], "ms", "")
+    if "import_ms" in w:
+        row("importing the 320 x 240 picture headless (F2, then Esc; whole process)", w["import_ms"], "ms",
+            "pcxtoppm takes %.2fx as long" % (w["pcxtoppm_ms"] / w["import_ms"]))
+        row("`pcxtoppm` decoding the same picture (whole process)", w["pcxtoppm_ms"], "ms", "")
+
+    print("| what | figure | compared | goal met |")
+    print("|---|---|---|---|")
+    print("\n".join(rows))
+
+
+if __name__ == "__main__":
+    main()
