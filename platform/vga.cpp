@@ -23,10 +23,18 @@ void refresh_rgb(int i) {
   regs.dac_rgb[i] = 0xff000000u | (std::uint32_t{widen6(regs.dac[i][0])} << 16) |
                     (std::uint32_t{widen6(regs.dac[i][1])} << 8) | widen6(regs.dac[i][2]);
 }
+
+
+// All of memory was written at once.
+void cleared() {
+  std::memset(memory, 0, sizeof memory);
+  written_low = 0;
+  written_high = kPlaneBytes - 1;
+}
 }  // namespace
 
 void set_mode_x(int w, int h) {
-  std::memset(memory, 0, sizeof memory);
+  cleared();
   std::memset(regs.dac, 0, sizeof regs.dac);
   for (int i = 0; i < 256; ++i) refresh_rgb(i);
   regs.graphics = true;
@@ -39,7 +47,7 @@ void set_mode_x(int w, int h) {
 }
 
 void set_text_mode() {
-  std::memset(memory, 0, sizeof memory);
+  cleared();
   regs.graphics = false;
   ++regs.changes;
 }
@@ -71,16 +79,69 @@ void get_dac(std::uint8_t i, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b) 
 std::uint64_t display_generation() { return regs.changes + memory_writes; }
 
 namespace {
+// The first video memory address of a screen row. Rows before the line
+// compare come from the start address, the rest from offset 0, as the CRTC
+// restarts its address counter there.
+unsigned row_base(int row) {
+  return row < regs.line_compare ? regs.start + static_cast<unsigned>(row * regs.row_bytes)
+                                 : static_cast<unsigned>((row - regs.line_compare) * regs.row_bytes);
+}
+}  // namespace
+
+std::size_t visible_memory_bytes() {
+  return static_cast<std::size_t>(kPlanes) * static_cast<std::size_t>(regs.height) *
+         static_cast<std::size_t>(regs.width / kPlanes);
+}
+
+bool update_visible_copy(std::uint8_t* kept, bool whole) {
+  const int quads = regs.width / kPlanes;
+  // Only offsets low to high can differ from the copy.
+  const std::size_t low = whole ? 0 : written_low, high = whole ? kPlaneBytes - 1 : written_high;
+  written_low = kPlaneBytes;
+  written_high = 0;
+  bool changed = false;
+  // Rows that follow each other in memory are taken as one span; a span
+  // ends where the 64 KiB plane wraps.
+  auto take = [&](int plane, unsigned from, std::size_t count) {
+    while (count > 0) {
+      const std::size_t a = from % kPlaneBytes;
+      const std::size_t n = count < kPlaneBytes - a ? count : kPlaneBytes - a;
+      const std::size_t lo = a > low ? a : low, hi = a + n - 1 < high ? a + n - 1 : high;
+      if (lo <= hi) {
+        const std::uint8_t* src = memory[plane] + lo;
+        std::uint8_t* dst = kept + (lo - a);
+        if (std::memcmp(dst, src, hi - lo + 1) != 0) {
+          std::memcpy(dst, src, hi - lo + 1);
+          changed = true;
+        }
+      }
+      kept += n;
+      from += static_cast<unsigned>(n);
+      count -= n;
+    }
+  };
+  for (int plane = 0; plane < kPlanes; ++plane) {
+    int row = 0;
+    while (row < regs.height) {
+      const unsigned first = row_base(row);
+      int rows = 1;
+      while (row + rows < regs.height &&
+             row_base(row + rows) == first + static_cast<unsigned>(rows) * static_cast<unsigned>(quads))
+        ++rows;
+      take(plane, first, static_cast<std::size_t>(rows) * static_cast<std::size_t>(quads));
+      row += rows;
+    }
+  }
+  return changed;
+}
+
+namespace {
 // Calls put(row_pointer_index, colour) for each pixel, row by row.
 template <typename Pixel, typename Map>
 void scan(Pixel* out, Map map) {
   const int w = regs.width, h = regs.height, quads = w / kPlanes;
   for (int row = 0; row < h; ++row) {
-    // Rows before the line compare come from the start address, the rest
-    // from offset 0, as the CRTC restarts its address counter there.
-    const unsigned base = row < regs.line_compare
-                              ? regs.start + static_cast<unsigned>(row * regs.row_bytes)
-                              : static_cast<unsigned>((row - regs.line_compare) * regs.row_bytes);
+    const unsigned base = row_base(row);
     Pixel* line = out + static_cast<long>(row) * w;
     for (int q = 0; q < quads; ++q) {
       const std::uint16_t a = static_cast<std::uint16_t>(base + static_cast<unsigned>(q));

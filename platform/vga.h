@@ -3,6 +3,7 @@
 // the scan-out that turns memory into the picture on the monitor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace vga {
@@ -34,10 +35,15 @@ int line_compare();
 // controller's read map select (read). Offsets wrap inside the 64 KiB plane.
 inline std::uint8_t memory[kPlanes][kPlaneBytes];
 extern std::uint64_t memory_writes;  // bumps on every write, for change detection
+// The lowest and highest offset written since the last update_visible_copy
+// (low above high: none).
+inline unsigned written_low = kPlaneBytes, written_high = 0;
 inline void write(std::uint16_t offset, unsigned plane_mask, std::uint8_t value) {
   for (int p = 0; p < kPlanes; ++p)
     if (plane_mask & (1u << p)) memory[p][offset] = value;
   ++memory_writes;
+  if (offset < written_low) written_low = offset;
+  if (offset > written_high) written_high = offset;
 }
 inline std::uint8_t read(std::uint16_t offset, int plane) { return memory[plane & 3][offset]; }
 
@@ -53,6 +59,17 @@ inline std::uint8_t widen6(std::uint8_t v) {
 // A counter that changes whenever anything that could change the picture
 // changes: memory, DAC, start address, line compare, mode.
 std::uint64_t display_generation();
+
+// The video memory one frame is scanned from: for each plane in turn, the
+// bytes of each screen row in the order the scan-out reads them,
+// height() x width() / 4 bytes a plane. With the same registers, frames of
+// the same visible memory look the same.
+std::size_t visible_memory_bytes();
+// Compares the visible memory with `kept` (visible_memory_bytes() long) and
+// copies it there. Whether anything differed. With `whole` false, `kept` is
+// taken to hold the copy of the last call, and only what was written since
+// is looked at.
+bool update_visible_copy(std::uint8_t* kept, bool whole);
 
 // One frame as the monitor shows it, width() x height() colour indices.
 void scan_out(std::uint8_t* indices);

@@ -3,6 +3,8 @@
 #include "platform/window_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -125,6 +127,10 @@ class WindowHost final : public Host {
         recorder_(record_file_ ? std::make_unique<Recorder>(*record_file_) : nullptr),
         feed_(recorder_.get()),
         tick_base_(Clock::now()) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+      x_connection_ = ConnectionNumber(info.info.x11.display);
     if (recorder_) {
       recorder_->comment("glyphster session; replay with: glyphster --headless --script FILE");
       recorder_->flush();
@@ -137,16 +143,21 @@ class WindowHost final : public Host {
     if (!window_) return;
     present();
     sleep_to_next_tick();
-    pump();
+    pumped_at_retrace_ = true;
     feed_.retrace();
   }
 
   void need_input(bool must_read) override {
     if (!must_read) {
-      pump();
+      // The main loop polls once a pass, right after the retrace has taken
+      // the window's events: that poll needs no second look. Polls that
+      // follow without a retrace do look.
+      if (!pumped_at_retrace_) pump();
+      pumped_at_retrace_ = false;
       feed_.poll();
       return;
     }
+    pumped_at_retrace_ = false;
     if (!window_) {
       // No keyboard any more: nothing to wait for.
       keyboard_push(keys::kEsc);
@@ -184,9 +195,37 @@ class WindowHost final : public Host {
       ticks_ = 0;
     }
   }
+  // Asleep until the next tick, then the window's events taken. On X11 the
+  // sleep is on the connection to the server: a tick with nothing arriving
+  // from it needs no look at the events, which idle is most ticks.
   void sleep_to_next_tick() {
     advance_tick(Clock::now());
-    std::this_thread::sleep_until(next_tick());
+    if (x_connection_ < 0) {
+      std::this_thread::sleep_until(next_tick());
+      pump();
+      return;
+    }
+    for (;;) {
+      const auto left = next_tick() - Clock::now();
+      if (left <= Clock::duration::zero()) break;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      const timespec timeout{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+      pollfd connection{x_connection_, POLLIN, 0};
+      const int ready = ::ppoll(&connection, 1, &timeout, nullptr);
+      if (ready > 0) {
+        pump();  // events as they come, then on asleep
+      } else if (ready < 0 && errno != EINTR) {
+        std::this_thread::sleep_until(next_tick());
+        break;
+      }
+    }
+    // Events may also wait unseen where the server's socket no longer
+    // shows them: read in by the last frame's drawing, or queued by SDL
+    // itself. SDL also wants a look now and then to keep the screen saver
+    // off.
+    if (events_may_wait_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+        Clock::now() - last_pump_ > std::chrono::seconds(1))
+      pump();
   }
 
   // The screen's place in the renderer's output: the largest whole zoom
@@ -208,14 +247,12 @@ class WindowHost final : public Host {
     if (!stale_ && generation == shown_generation_) return;
     shown_generation_ = generation;
     // The main loop draws and undraws its box every frame: memory is written
-    // but ends as it was, and then there is nothing to show. Comparing the
-    // machine's state is cheaper than comparing pictures.
+    // but ends as it was, and then there is nothing to show. Only the
+    // registers and the memory the scan-out reads count.
     if (!machine_state_changed() && !stale_) return;
     const int w = vga::width(), h = vga::height();
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    frame_.resize(size);
+    frame_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     vga::scan_out_rgb(frame_.data());
-    if (!stale_ && shown_ == frame_) return;
     if (!texture_ || w != texture_width_ || h != texture_height_) {
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -230,14 +267,14 @@ class WindowHost final : public Host {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
-    shown_.swap(frame_);
+    events_may_wait_ = true;
     stale_ = false;
     // For measuring start-up: the time to the first frame on the screen.
     if (exit_after_first_frame_) std::exit(0);
   }
 
-  // Whether video memory or the registers the picture depends on differ
-  // from the last look; keeps a copy of them.
+  // Whether the registers the picture depends on or the video memory the
+  // scan-out reads differ from the last look; keeps a copy of them.
   bool machine_state_changed() {
     MachineState now;
     now.width = vga::width();
@@ -249,19 +286,19 @@ class WindowHost final : public Host {
       std::uint8_t* c = &now.dac[3 * i];
       vga::get_dac(static_cast<std::uint8_t>(i), c, c + 1, c + 2);
     }
-    const bool same_registers = std::memcmp(&now, &state_, sizeof now) == 0;
-    const bool same_memory = have_memory_ && std::memcmp(memory_.data(), vga::memory, sizeof vga::memory) == 0;
-    if (same_registers && same_memory) return false;
+    const bool same_registers = have_memory_ && std::memcmp(&now, &state_, sizeof now) == 0;
     state_ = now;
-    memory_.resize(sizeof vga::memory);
-    std::memcpy(memory_.data(), vga::memory, sizeof vga::memory);
+    if (!same_registers) memory_.assign(vga::visible_memory_bytes(), 0);
+    const bool memory_changed = vga::update_visible_copy(memory_.data(), !same_registers);
     have_memory_ = true;
-    return true;
+    return !same_registers || memory_changed;
   }
 
   void pump() {
     SDL_Event event;
     while (window_ && SDL_PollEvent(&event)) handle(event);
+    events_may_wait_ = false;
+    last_pump_ = Clock::now();
   }
 
   void handle(const SDL_Event& event) {
@@ -392,7 +429,7 @@ class WindowHost final : public Host {
   MachineState state_;
   std::vector<std::uint8_t> memory_;
   bool have_memory_ = false;
-  std::vector<std::uint32_t> frame_, shown_;
+  std::vector<std::uint32_t> frame_;
   std::uint64_t shown_generation_ = 0;
   bool stale_ = true;  // the window needs drawing whatever the picture
   const bool exit_after_first_frame_ = std::getenv("GLYPHSTER_EXIT_AFTER_FIRST_FRAME") != nullptr;
@@ -401,6 +438,10 @@ class WindowHost final : public Host {
   long long ticks_ = 0;
 
   bool reading_ = false;   // inside need_input(true)
+  bool pumped_at_retrace_ = false;  // no poll since the retrace took the events
+  int x_connection_ = -1;           // the X server's socket, on X11
+  bool events_may_wait_ = true;     // X traffic since the last look at the events
+  Clock::time_point last_pump_;
   char swallow_text_ = 0;  // the letter of a Ctrl+letter just delivered
   int pointer_x_ = -1, pointer_y_ = -1;
 };
@@ -414,6 +455,7 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   // The window at the asked zoom, made smaller while it would not fit the
   // desktop.
@@ -431,8 +473,8 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
   if (!renderer) {
     *error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
     SDL_DestroyWindow(window);
