@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -33,6 +34,67 @@ constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;
 
 using Clock = std::chrono::steady_clock;
+
+// SDL is loaded when a window is opened, not with the program: headless
+// runs then start without loading SDL and the fifty libraries it links.
+// Within this file these pointers stand in for SDL's functions of the same
+// names (they hide the declarations of SDL's header).
+#define GLYPHSTER_SDL_FUNCTIONS(X) \
+  X(SDL_CreateRenderer) \
+  X(SDL_CreateTexture) \
+  X(SDL_CreateWindow) \
+  X(SDL_DestroyRenderer) \
+  X(SDL_DestroyTexture) \
+  X(SDL_DestroyWindow) \
+  X(SDL_GetDisplayUsableBounds) \
+  X(SDL_GetError) \
+  X(SDL_GetNumVideoDrivers) \
+  X(SDL_GetRendererOutputSize) \
+  X(SDL_GetVideoDriver) \
+  X(SDL_GetWindowFlags) \
+  X(SDL_GetWindowSize) \
+  X(SDL_GetWindowWMInfo) \
+  X(SDL_HasEvents) \
+  X(SDL_Init) \
+  X(SDL_PollEvent) \
+  X(SDL_Quit) \
+  X(SDL_RenderClear) \
+  X(SDL_RenderCopy) \
+  X(SDL_RenderPresent) \
+  X(SDL_SetHint) \
+  X(SDL_SetRenderDrawColor) \
+  X(SDL_SetWindowFullscreen) \
+  X(SDL_SetWindowMinimumSize) \
+  X(SDL_ShowCursor) \
+  X(SDL_StartTextInput) \
+  X(SDL_UpdateTexture) \
+  X(SDL_WaitEventTimeout)
+#define GLYPHSTER_SDL_POINTER(name) decltype(&::name) name = nullptr;
+GLYPHSTER_SDL_FUNCTIONS(GLYPHSTER_SDL_POINTER)
+#undef GLYPHSTER_SDL_POINTER
+
+// The SDL library of the system, or why not.
+bool load_sdl(std::string* reason) {
+  static bool loaded = false;
+  if (loaded) return true;
+  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* e = ::dlerror();
+    *reason = e ? e : "SDL2 cannot be loaded";
+    return false;
+  }
+#define GLYPHSTER_SDL_LOAD(name)                                     \
+  name = reinterpret_cast<decltype(name)>(::dlsym(lib, #name));      \
+  if (!name) {                                                       \
+    *reason = "the SDL2 library has no " #name;                      \
+    return false;                                                    \
+  }
+  GLYPHSTER_SDL_FUNCTIONS(GLYPHSTER_SDL_LOAD)
+#undef GLYPHSTER_SDL_LOAD
+  loaded = true;
+  return true;
+}
+
 
 // The scan code sent after the extended prefix for a key, or 0.
 std::uint8_t extended_scan_code(const SDL_Keysym& k) {
@@ -449,6 +511,10 @@ class WindowHost final : public Host {
 
 Host* open_window_host(const WindowOptions& options, std::string* error) {
   std::string reason;
+  if (!load_sdl(&reason)) {
+    *error = "cannot open a window (" + reason + ")";
+    return nullptr;
+  }
   if (!init_video(&reason)) {
     *error = "cannot open a window (no display: " + reason + ")";
     return nullptr;
