@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vga {
 
 std::uint64_t memory_writes = 0;
@@ -76,6 +80,17 @@ void get_dac(std::uint8_t i, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b) 
   *b = regs.dac[i][2];
 }
 
+void fill(std::uint16_t offset, unsigned plane_mask, std::uint8_t value, std::size_t count) {
+  while (count > 0) {
+    const std::size_t n = count < kPlaneBytes - std::size_t{offset} ? count : kPlaneBytes - std::size_t{offset};
+    for (int p = 0; p < kPlanes; ++p)
+      if (plane_mask & (1u << p)) std::memset(memory[p] + offset, value, n);
+    note_written(offset, static_cast<unsigned>(offset + n - 1));
+    offset = static_cast<std::uint16_t>(offset + n);  // wraps inside the plane
+    count -= n;
+  }
+}
+
 std::uint64_t display_generation() { return regs.changes + memory_writes; }
 
 namespace {
@@ -136,13 +151,26 @@ bool update_visible_copy(std::uint8_t* kept, bool whole) {
 }
 
 namespace {
-// Calls put(row_pointer_index, colour) for each pixel, row by row.
+// Maps each pixel's colour index with `map`, row by row.
 template <typename Pixel, typename Map>
 void scan(Pixel* out, Map map) {
   const int w = regs.width, h = regs.height, quads = w / kPlanes;
   for (int row = 0; row < h; ++row) {
     const unsigned base = row_base(row);
     Pixel* line = out + static_cast<long>(row) * w;
+    const unsigned first = base % kPlaneBytes;
+    if (first + static_cast<unsigned>(quads) <= kPlaneBytes) {
+      // The row lies in one piece of each plane.
+      const std::uint8_t *p0 = memory[0] + first, *p1 = memory[1] + first, *p2 = memory[2] + first,
+                         *p3 = memory[3] + first;
+      for (int q = 0; q < quads; ++q) {
+        line[4 * q + 0] = map(p0[q]);
+        line[4 * q + 1] = map(p1[q]);
+        line[4 * q + 2] = map(p2[q]);
+        line[4 * q + 3] = map(p3[q]);
+      }
+      continue;
+    }
     for (int q = 0; q < quads; ++q) {
       const std::uint16_t a = static_cast<std::uint16_t>(base + static_cast<unsigned>(q));
       line[4 * q + 0] = map(memory[0][a]);
@@ -154,8 +182,55 @@ void scan(Pixel* out, Map map) {
 }
 }  // namespace
 
+namespace {
+// Whether every row lies in one piece of each plane (none wraps at the end
+// of memory), as after every mode set the kit makes.
+bool rows_in_one_piece() {
+  const unsigned quads = static_cast<unsigned>(regs.width / kPlanes);
+  for (int row = 0; row < regs.height; ++row)
+    if (row_base(row) % kPlaneBytes + quads > kPlaneBytes) return false;
+  return true;
+}
+
+// The colour indices of a row that lies in one piece from `first`: four
+// pixels, one from each plane, at a time.
+void row_indices(unsigned first, int quads, std::uint8_t* line) {
+  const std::uint8_t *p0 = memory[0] + first, *p1 = memory[1] + first, *p2 = memory[2] + first,
+                     *p3 = memory[3] + first;
+  int q = 0;
+#if defined(__SSE2__)
+  // Sixteen of them at a time: the planes' bytes interleaved.
+  for (; q + 16 <= quads; q += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p0 + q));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p1 + q));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p2 + q));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p3 + q));
+    const __m128i ab_low = _mm_unpacklo_epi8(a, b), ab_high = _mm_unpackhi_epi8(a, b);
+    const __m128i cd_low = _mm_unpacklo_epi8(c, d), cd_high = _mm_unpackhi_epi8(c, d);
+    __m128i* to = reinterpret_cast<__m128i*>(line + 4 * q);
+    _mm_storeu_si128(to + 0, _mm_unpacklo_epi16(ab_low, cd_low));
+    _mm_storeu_si128(to + 1, _mm_unpackhi_epi16(ab_low, cd_low));
+    _mm_storeu_si128(to + 2, _mm_unpacklo_epi16(ab_high, cd_high));
+    _mm_storeu_si128(to + 3, _mm_unpackhi_epi16(ab_high, cd_high));
+  }
+#endif
+  for (; q < quads; ++q) {
+    line[4 * q + 0] = p0[q];
+    line[4 * q + 1] = p1[q];
+    line[4 * q + 2] = p2[q];
+    line[4 * q + 3] = p3[q];
+  }
+}
+}  // namespace
+
 void scan_out(std::uint8_t* indices) {
-  scan(indices, [](std::uint8_t c) { return c; });
+  if (!rows_in_one_piece()) {
+    scan(indices, [](std::uint8_t c) { return c; });
+    return;
+  }
+  const int w = regs.width;
+  for (int row = 0; row < regs.height; ++row)
+    row_indices(row_base(row) % kPlaneBytes, w / kPlanes, indices + static_cast<long>(row) * w);
 }
 
 void scan_out_rgb(std::uint32_t* pixels) {

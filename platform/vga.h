@@ -38,13 +38,24 @@ extern std::uint64_t memory_writes;  // bumps on every write, for change detecti
 // The lowest and highest offset written since the last update_visible_copy
 // (low above high: none).
 inline unsigned written_low = kPlaneBytes, written_high = 0;
+inline void note_written(unsigned low, unsigned high) {
+  ++memory_writes;
+  if (low < written_low) written_low = low;
+  if (high > written_high) written_high = high;
+}
 inline void write(std::uint16_t offset, unsigned plane_mask, std::uint8_t value) {
   for (int p = 0; p < kPlanes; ++p)
     if (plane_mask & (1u << p)) memory[p][offset] = value;
-  ++memory_writes;
-  if (offset < written_low) written_low = offset;
-  if (offset > written_high) written_high = offset;
+  note_written(offset, offset);
 }
+// A write with a map mask of the one plane `plane`.
+inline void write_plane(std::uint16_t offset, int plane, std::uint8_t value) {
+  memory[plane & 3][offset] = value;
+  note_written(offset, offset);
+}
+// `count` bytes from `offset` on written at once with the same mask and
+// value, as a run of writes does.
+void fill(std::uint16_t offset, unsigned plane_mask, std::uint8_t value, std::size_t count);
 inline std::uint8_t read(std::uint16_t offset, int plane) { return memory[plane & 3][offset]; }
 
 // DAC: 256 entries of 6-bit red, green, blue; only the low six bits count.

@@ -69,16 +69,6 @@ void x_text_mode() {
   if (machine::Host* h = machine::host()) h->display_closed();
 }
 
-void x_put_pix(int x, int y, std::uint16_t page, int colour) {
-  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
-  vga::write(static_cast<std::uint16_t>(offset), 1u << (x & 3), static_cast<std::uint8_t>(colour));
-}
-
-std::uint8_t x_get_pix(int x, int y, std::uint16_t page) {
-  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
-  return vga::read(static_cast<std::uint16_t>(offset), x & 3);
-}
-
 void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour) {
   if (x1 <= x0 || y1 <= y0) return;
   const std::uint8_t c = static_cast<std::uint8_t>(colour);
@@ -88,8 +78,12 @@ void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour)
     const unsigned row = page + static_cast<unsigned>(ScrnLogicalByteWidth * y);
     int x = x0;
     while (x < x1 && (x & 3)) x_put_pix(x++, y, page, c);
-    for (; x + 4 <= x1; x += 4)
-      vga::write(static_cast<std::uint16_t>(row + static_cast<unsigned>(x >> 2)), 0xF, c);
+    if (x + 4 <= x1) {
+      const int bytes = (x1 - x) / 4;
+      vga::fill(static_cast<std::uint16_t>(row + static_cast<unsigned>(x >> 2)), 0xF, c,
+                static_cast<std::size_t>(bytes));
+      x += 4 * bytes;
+    }
     while (x < x1) x_put_pix(x++, y, page, c);
   }
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/vga.h"
+
 // Screen geometry, set by x_set_mode, x_set_splitscreen and x_set_doublebuffer.
 extern std::int16_t ScrnPhysicalPixelWidth;  // 320
 extern std::int16_t ScrnPhysicalHeight;      // 240
@@ -28,8 +30,16 @@ void x_page_flip(int x, int y);
 void x_wait_vsync();
 void x_text_mode();
 
-void x_put_pix(int x, int y, std::uint16_t page, int colour);
-std::uint8_t x_get_pix(int x, int y, std::uint16_t page);
+// Every pixel drawn goes through these two; they are inline for the speed
+// of the XOR box, text and glyphs.
+inline void x_put_pix(int x, int y, std::uint16_t page, int colour) {
+  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
+  vga::write_plane(static_cast<std::uint16_t>(offset), x & 3, static_cast<std::uint8_t>(colour));
+}
+inline std::uint8_t x_get_pix(int x, int y, std::uint16_t page) {
+  const unsigned offset = page + static_cast<unsigned>(ScrnLogicalByteWidth * y) + static_cast<unsigned>(x >> 2);
+  return vga::read(static_cast<std::uint16_t>(offset), x & 3);
+}
 void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour);
 void x_set_rgb(std::uint8_t colour, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 void x_scale_bm(int x, int y, int w, int h, std::uint16_t page, const unsigned char* bitmap);
