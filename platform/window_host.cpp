@@ -63,6 +63,7 @@ using Clock = std::chrono::steady_clock;
   X(SDL_RenderPresent) \
   X(SDL_SetHint) \
   X(SDL_SetRenderDrawColor) \
+  X(SDL_SetTextureBlendMode) \
   X(SDL_SetWindowFullscreen) \
   X(SDL_SetWindowMinimumSize) \
   X(SDL_ShowCursor) \
@@ -317,16 +318,25 @@ class WindowHost final : public Host {
     vga::scan_out_rgb(frame_.data());
     if (!texture_ || w != texture_width_ || h != texture_height_) {
       if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      // The frame's 0xAARRGGBB pixels as X8R8G8B8, the desktop's usual
+      // format: without an alpha channel the copy to the window is a plain
+      // stretch, not a blend.
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       if (!texture_) return;
+      SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
       texture_width_ = w;
       texture_height_ = h;
     }
     SDL_UpdateTexture(texture_, nullptr, frame_.data(), w * 4);
     const Placement p = placement();
     const SDL_Rect dst{p.x, p.y, w * p.scale, h * p.scale};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black around the screen, where the output is larger than it.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (dst.x > 0 || dst.y > 0 || dst.w < ow || dst.h < oh) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
     events_may_wait_ = true;
