@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xvfb xdotool x11-utils x11-xserver-utils
 

@@ -9,7 +9,8 @@ pointer moves, function keys, arrows, Enter, Backspace, Esc and typed text,
 what the headless host shows for the same input; the box must sit where the
 pointer says; the saved font file must hold the glyphs cut from the
 picture's pixels, byte for byte. Then the recording of the session, replayed
-headless, must give the same font file and the same last screen.
+headless, must give the same font file and the same last screen. Last, the X
+server goes away under a running program, which must end, not hang.
 
 Usage: x11_session_test.py PROGRAM EXAMPLES_DIR SOURCE_DIR SCRATCH_DIR
 Exit status: 0 passed, 1 failed, 77 skipped (the program has no window).
@@ -147,6 +148,23 @@ def poll(window, scratch, what, check):
     raise Failure("%s: %s (last screenshot: failed-%s.png)" % (what, problem, what))
 
 
+def wait_until(what, condition):
+    """Polls condition() until it holds; fails with `what` after the deadline."""
+    deadline = time.monotonic() + WAIT
+    while not condition():
+        if time.monotonic() > deadline:
+            raise Failure(what)
+        time.sleep(0.05)
+
+
+def read_text(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
 def scaled(image):
     return image.convert("RGB").resize((image.width * SCALE, image.height * SCALE), Image.NEAREST)
 
@@ -251,11 +269,7 @@ def drive(window, steps, references, scratch):
             shots[step[1]] = poll(window, scratch, step[1], same_as(references[step[1]]))
         elif kind == "file":
             path = os.path.join(window.folder, step[1])
-            deadline = time.monotonic() + WAIT
-            while not os.path.exists(path):
-                if time.monotonic() > deadline:
-                    raise Failure("%s was not saved" % step[1])
-                time.sleep(0.05)
+            wait_until("%s was not saved" % step[1], lambda: os.path.exists(path))
         elif kind == "end":
             window.keys("Escape")
             status = window.ended(WAIT)
@@ -325,6 +339,31 @@ def replay(program, recording, scratch, pcx, live_final, live_font):
         raise Failure("replay's last screen: " + problem)
 
 
+def display_goes_away(x, program, scratch):
+    """The X server ends under a running program: it must end too, with a
+    line that says why, and leave a recording that replays."""
+    folder = os.path.join(scratch, "lost")
+    os.mkdir(folder)
+    window = Window(x, program, folder, ["--scale", "2", "--record", "lost.script"])
+    try:
+        recording = os.path.join(folder, "lost.script")
+        window.keys("Right")
+        wait_until("Right was not recorded", lambda: "key Right\n" in read_text(recording))
+        x.stop()
+        status = window.ended(WAIT)
+        if status is None:
+            raise Failure("the program went on after its display had gone")
+        err = window.stderr()
+        if status != 1 or err != "glyphster: lost the connection to the display\n":
+            raise Failure("after the display went: status %d, %r" % (status, err))
+    finally:
+        window.kill()
+    text = read_text(recording)
+    if "# the display was lost\n" not in text or not text.endswith("key Esc\n"):
+        raise Failure("recording after the display went: %r" % text)
+    run_headless(program, folder, text)
+
+
 def alphabet_layout(source):
     sys.path.insert(0, os.path.join(source, "examples"))
     import make_alphabet
@@ -374,6 +413,7 @@ def main():
             if f.read() != live_font:
                 raise Failure("the headless run of the same steps saved a different font file")
         replay(program, os.path.join(live, "session.script"), scratch, pcx, live_final, live_font)
+        display_goes_away(x, program, scratch)
     except (Failure, subprocess.TimeoutExpired) as e:
         log("FAILED: %s" % e)
         return 1
