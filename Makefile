@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
 BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
-TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev
+TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
