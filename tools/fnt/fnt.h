@@ -68,9 +68,10 @@ std::string EncodePng(int width, int height, int channels, const std::vector<uns
 // `info`'s report: one line per glyph and a summary.
 std::string FormatInfo(const std::string& path, Sprite* const* fonts);
 
-// Writes each (path, bytes) through a new file in the path's folder, renamed
-// over the path only when every file has been written whole. False with
-// *why (naming the file) when one fails; then no file has been touched.
+// Writes each (path, bytes) in turn through a new file in the path's folder,
+// renamed over the path once it is whole on disk (the editor's safe save).
+// False with *why naming the file at the first that fails: that one is left
+// as it was, and so are those after it.
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, std::string* why);
 
 // Reads a whole file; false with *why.
