@@ -571,7 +571,13 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
       {{"export", "only0.fnt", "--format", "bdf", "-o", "x"}, 1, "only slot 0"},
       {{"export", "font.fnt", "--format", "bdf", "-o", "nodir/x.bdf"}, 1, "cannot write nodir/x.bdf"},
       {{"export", "font.fnt", "--format", "bmfont", "-o", "font.fnt"}, 1, "is the font file being exported"},
+      {{"export", "wide.fnt", "--format", "psf", "-o", "x"}, 1, "cells of 32 x 32 pixels at most; these glyphs need 33 x 1"},
+      {{"export", "huge.fnt", "--format", "png", "-o", "x", "--scale", "16"}, 1, "a smaller --scale"},
   };
+  TestFont wide;
+  wide.Set({'a', {"#################################"}});
+  TestFont huge;
+  for (int c = 0; c < 256; ++c) huge.SetRaw(c, 127, 127, std::string(127 * 127, '\x07'));
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const std::string dir = ScratchDir("fnt-fail");
@@ -580,6 +586,8 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     WriteFile(dir + "/short.fnt", sample.substr(0, 900));
     WriteFile(dir + "/empty.fnt", empty.FileBytes());
     WriteFile(dir + "/only0.fnt", only0.FileBytes());
+    WriteFile(dir + "/wide.fnt", wide.FileBytes());
+    WriteFile(dir + "/huge.fnt", huge.FileBytes());
     const std::vector<std::string> before = Listing(dir);
     const RunResult r = RunFnt(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -602,11 +610,27 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
 TEST(FntOutput, AFullDiskLeavesTheOldFileWhole) {
   const std::string dir = FontDir("fnt-full");
   WriteFile(dir + "/out.h", "the old header\n");
-  const RunResult r = RunFntWithFileLimit(dir, {"export", "font.fnt", "--format", "c", "-o", "out.h"}, 4096);
+  const RunResult r = RunFntWith(dir, {"export", "font.fnt", "--format", "c", "-o", "out.h"}, 4096);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write out.h"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir + "/out.h"), "the old header\n");
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
+}
+
+// Memory running out while the font file is read, at any allocation, ends
+// with one line and status 1, or not at all.
+TEST(FntOutput, RunningOutOfMemoryEndsWithOneLine) {
+  const std::string dir = FontDir("fnt-nomem");
+  int failed = 0;
+  for (int n = 1; n <= 300; ++n) {
+    const RunResult r =
+        RunFntWith(dir, {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}, -1, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n));
+    if (r.status == 0) continue;
+    ++failed;
+    EXPECT_EQ(r.status, 1) << n;
+    EXPECT_EQ(r.err, "glyphster-fnt: out of memory reading font.fnt\n") << n;
+  }
+  EXPECT_EQ(failed, 256);  // one heap block a record
 }
 
 // Replacing an output keeps its permissions, and a name that is a link

@@ -117,16 +117,21 @@ RunResult RunTool(const std::string& dir, const std::string& program, const std:
   return testing_support::RunProgram(dir, "", args, program);
 }
 
-RunResult RunFntWithFileLimit(const std::string& dir, const std::vector<std::string>& args, long max_bytes) {
+RunResult RunFntWith(const std::string& dir, const std::vector<std::string>& args, long max_bytes,
+                     const std::string& env) {
   const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr)) _exit(127);
-    // A write past the limit then fails with EFBIG instead of a signal.
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit lim{static_cast<rlim_t>(max_bytes), static_cast<rlim_t>(max_bytes)};
-    if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+    if (max_bytes >= 0) {
+      // A write past the limit then fails with EFBIG instead of a signal.
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit lim{static_cast<rlim_t>(max_bytes), static_cast<rlim_t>(max_bytes)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
+    }
+    std::string e = env;
+    if (!e.empty() && putenv(e.data()) != 0) _exit(127);
     std::vector<std::string> a{GLYPHSTER_FNT_BINARY};
     a.insert(a.end(), args.begin(), args.end());
     std::vector<char*> argv;

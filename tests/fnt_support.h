@@ -51,8 +51,10 @@ std::string PcxBytes(int w, int h, const std::string& pixels, const std::array<u
 RunResult RunFnt(const std::string& dir, const std::vector<std::string>& args);
 // Runs an outside program by absolute path in `dir`.
 RunResult RunTool(const std::string& dir, const std::string& program, const std::vector<std::string>& args);
-// As RunFnt, with files limited to `max_bytes` (a full disk).
-RunResult RunFntWithFileLimit(const std::string& dir, const std::vector<std::string>& args, long max_bytes);
+// As RunFnt, with files limited to `max_bytes` (a full disk) when it is not
+// negative, and with `env` ("NAME=VALUE") added to the environment.
+RunResult RunFntWith(const std::string& dir, const std::vector<std::string>& args, long max_bytes,
+                     const std::string& env = "");
 
 // The path of an outside program, or empty when it is not installed.
 std::string Tool(const std::string& name);

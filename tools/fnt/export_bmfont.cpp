@@ -35,26 +35,35 @@ BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const Export
       bottom = std::min(bottom, Baseline(s, o) - Height(s));
     }
   }
-  // Shelves left to right, top to bottom, in code order, on a page of a
-  // power-of-two width (256 unless a glyph is wider) and height.
-  int page_w = 256;
-  while (page_w < max_w) page_w *= 2;
-  int x = 0, y = 0, shelf = 0;
-  for (Placed& p : placed) {
-    const Sprite* s = fonts[p.code];
-    if (Height(s) == 0) continue;  // a blank takes no room on the page
-    if (x + Width(s) > page_w) {
-      x = 0;
-      y += shelf + kGap;
-      shelf = 0;
+  // Shelves left to right, top to bottom, in code order, on the narrowest
+  // page of a power-of-two width (64 at least) that is no taller than wide;
+  // its height is rounded up to a power of two as well.
+  auto pack = [&](int page_w) {
+    int x = 0, y = 0, shelf = 0;
+    for (Placed& p : placed) {
+      const Sprite* s = fonts[p.code];
+      if (Height(s) == 0) continue;  // a blank takes no room on the page
+      if (x + Width(s) > page_w) {
+        x = 0;
+        y += shelf + kGap;
+        shelf = 0;
+      }
+      p.x = x;
+      p.y = y;
+      x += Width(s) + kGap;
+      shelf = std::max(shelf, Height(s));
     }
-    p.x = x;
-    p.y = y;
-    x += Width(s) + kGap;
-    shelf = std::max(shelf, Height(s));
+    return y + shelf;
+  };
+  int page_w = 64;
+  while (page_w < max_w) page_w *= 2;
+  int used_h = pack(page_w);
+  while (used_h > page_w) {
+    page_w *= 2;
+    used_h = pack(page_w);
   }
   int page_h = 1;
-  while (page_h < y + shelf) page_h *= 2;
+  while (page_h < used_h) page_h *= 2;
 
   std::vector<unsigned char> rgba(static_cast<std::size_t>(page_w) * static_cast<std::size_t>(page_h) * 4, 0);
   for (const Placed& p : placed) {

@@ -16,6 +16,7 @@ namespace fnt {
 namespace {
 
 constexpr int kPerRow = 16;
+constexpr long kMaxSheetPixels = 64L << 20;  // a picture viewers still open
 constexpr int kMargin = 6;       // around the sheet and between cells
 constexpr int kLabelTop = 2;     // the set's letters fill rows 2 to 6 of 8
 constexpr int kLabelRows = 5;
@@ -91,6 +92,8 @@ std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const
   const int columns = std::min<int>(kPerRow, static_cast<int>(codes.size()));
   const int rows = (static_cast<int>(codes.size()) + kPerRow - 1) / kPerRow;
   Sheet sheet{kMargin + columns * (cell_w + kMargin), kMargin + rows * (cell_h + kMargin), {}};
+  if (static_cast<long>(sheet.width) * sheet.height > kMaxSheetPixels)
+    Fail(kFailed, "the sheet would be %d x %d pixels; a smaller --scale makes it smaller", sheet.width, sheet.height);
   sheet.rgb.resize(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height) * 3);
   for (std::size_t i = 0; i < sheet.rgb.size(); i += 3)
     std::copy(kBackground, kBackground + 3, sheet.rgb.begin() + static_cast<long>(i));

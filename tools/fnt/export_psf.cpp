@@ -10,6 +10,9 @@
 namespace fnt {
 
 namespace {
+// The Linux console's cell limit, and about the largest font kbd's tools read.
+constexpr int kMaxConsoleCell = 32;
+
 void U32(std::string* out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out->push_back(static_cast<char>((v >> (8 * i)) & 0xff));
 }
@@ -30,6 +33,9 @@ std::string ExportPsf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   for (int c = 0; c < 256; ++c)
     if (IsGlyph(fonts[c]) && Height(fonts[c]) > 0)
       height = std::max(height, cell_base - Baseline(fonts[c], o) + Height(fonts[c]));
+  if (width > kMaxConsoleCell || height > kMaxConsoleCell)
+    Fail(kFailed, "the console takes cells of %d x %d pixels at most; these glyphs need %d x %d", kMaxConsoleCell,
+         kMaxConsoleCell, width, height);
   const int row_bytes = (width + 7) / 8;
   const int charsize = row_bytes * height;
 
