@@ -1,9 +1,456 @@
-// Placeholder until the SDL2 host lands.
+// The window host: the emulated monitor in an SDL2 window, the real keyboard
+// and mouse as the console keyboard and the mouse driver, retraces at 60 Hz.
 #include "platform/window_host.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/input_feed.h"
+#include "platform/keyboard.h"
+#include "platform/keys.h"
+#include "platform/recorder.h"
+#include "platform/vga.h"
+
 namespace machine {
-Host* open_window_host(const WindowOptions&, std::string* error) {
-  *error = "no window host yet";
-  return nullptr;
+
+namespace {
+constexpr int kScreenWidth = 320;
+constexpr int kScreenHeight = 240;
+
+using Clock = std::chrono::steady_clock;
+
+// The scan code sent after the extended prefix for a key, or 0.
+std::uint8_t extended_scan_code(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_F1: return keys::kF1;
+    case SDLK_F2: return keys::kF2;
+    case SDLK_F3: return keys::kF3;
+    case SDLK_F4: return keys::kF4;
+    case SDLK_F5: return keys::kF5;
+    case SDLK_F6: return keys::kF6;
+    case SDLK_F7: return keys::kF7;
+    case SDLK_F8: return keys::kF8;
+    case SDLK_F9: return keys::kF9;
+    case SDLK_F10: return keys::kF10;
+    case SDLK_UP: return keys::kUp;
+    case SDLK_DOWN: return keys::kDown;
+    case SDLK_LEFT: return keys::kLeft;
+    case SDLK_RIGHT: return keys::kRight;
+    case SDLK_HOME: return keys::kHome;
+    case SDLK_END: return keys::kEnd;
+    case SDLK_PAGEUP: return keys::kPgUp;
+    case SDLK_PAGEDOWN: return keys::kPgDn;
+    case SDLK_INSERT: return keys::kIns;
+    case SDLK_DELETE: return keys::kDel;
+    default: break;
+  }
+  // The keypad's cursor keys, when Num Lock is off.
+  if (k.mod & KMOD_NUM) return 0;
+  switch (k.scancode) {
+    case SDL_SCANCODE_KP_8: return keys::kUp;
+    case SDL_SCANCODE_KP_2: return keys::kDown;
+    case SDL_SCANCODE_KP_4: return keys::kLeft;
+    case SDL_SCANCODE_KP_6: return keys::kRight;
+    case SDL_SCANCODE_KP_7: return keys::kHome;
+    case SDL_SCANCODE_KP_1: return keys::kEnd;
+    case SDL_SCANCODE_KP_9: return keys::kPgUp;
+    case SDL_SCANCODE_KP_3: return keys::kPgDn;
+    case SDL_SCANCODE_KP_0: return keys::kIns;
+    case SDL_SCANCODE_KP_PERIOD: return keys::kDel;
+    default: return 0;
+  }
 }
+
+// The byte of a key that has a control code, or -1.
+int control_byte(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_ESCAPE: return keys::kEsc;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::kEnter;
+    case SDLK_BACKSPACE: return keys::kBackspace;
+    case SDLK_TAB: return keys::kTab;
+    default: break;
+  }
+  // Ctrl with Alt is AltGr on some systems, which types characters.
+  if ((k.mod & KMOD_CTRL) && !(k.mod & (KMOD_ALT | KMOD_MODE)) && k.sym >= SDLK_a && k.sym <= SDLK_z)
+    return k.sym - SDLK_a + 1;
+  return -1;
+}
+
+// Starts SDL's video on a desktop: the driver SDL_VIDEODRIVER names, or else
+// the first one that connects. SDL would otherwise fall back to drawing
+// off screen, where nobody sees the window and the program never ends.
+bool init_video(std::string* reason) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) {
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    *reason = SDL_GetError();
+    return false;
+  }
+  *reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev" || name == "KMSDRM") continue;
+    // Without their variable these only print complaints and fail.
+    if (name == "x11" && !std::getenv("DISPLAY")) continue;
+    if (name == "wayland" && !std::getenv("WAYLAND_DISPLAY")) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+    *reason = SDL_GetError();
+  }
+  return false;
+}
+
+class WindowHost final : public Host {
+ public:
+  WindowHost(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<std::ofstream> record_file,
+             std::string record_path)
+      : window_(window),
+        renderer_(renderer),
+        record_file_(std::move(record_file)),
+        record_path_(std::move(record_path)),
+        recorder_(record_file_ ? std::make_unique<Recorder>(*record_file_) : nullptr),
+        feed_(recorder_.get()),
+        tick_base_(Clock::now()) {
+    if (recorder_) {
+      recorder_->comment("glyphster session; replay with: glyphster --headless --script FILE");
+      recorder_->flush();
+    }
+  }
+
+  ~WindowHost() override { close(); }
+
+  void retrace() override {
+    if (!window_) return;
+    present();
+    sleep_to_next_tick();
+    pump();
+    feed_.retrace();
+  }
+
+  void need_input(bool must_read) override {
+    if (!must_read) {
+      pump();
+      feed_.poll();
+      return;
+    }
+    if (!window_) {
+      // No keyboard any more: nothing to wait for.
+      keyboard_push(keys::kEsc);
+      return;
+    }
+    reading_ = true;
+    for (;;) {
+      pump();
+      feed_.read();
+      if (keyboard_pending() > 0) break;
+      present();
+      // Asleep until input comes or the next tick is due.
+      const auto now = Clock::now();
+      if (now >= next_tick()) advance_tick(now);
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_tick() - now).count();
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left, 1, 1000)))) handle(event);
+    }
+    reading_ = false;
+  }
+
+  void display_closed() override { close(); }
+
+ private:
+  // 1/60 s ticks counted from a base, so rounding never adds up to drift.
+  Clock::time_point next_tick() const {
+    return tick_base_ + std::chrono::nanoseconds(ticks_ * 1'000'000'000LL / 60);
+  }
+  void advance_tick(Clock::time_point now) {
+    ++ticks_;
+    // More than a frame late (the program was busy, or the machine was
+    // suspended): start counting afresh instead of rushing to catch up.
+    if (now > next_tick() + std::chrono::nanoseconds(1'000'000'000LL / 60)) {
+      tick_base_ = now;
+      ticks_ = 0;
+    }
+  }
+  void sleep_to_next_tick() {
+    advance_tick(Clock::now());
+    std::this_thread::sleep_until(next_tick());
+  }
+
+  // The screen's place in the renderer's output: the largest whole zoom
+  // that fits, centred, black around it.
+  struct Placement {
+    int scale, x, y;
+  };
+  Placement placement() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const int scale = std::max(1, std::min(w / kScreenWidth, h / kScreenHeight));
+    return {scale, (w - kScreenWidth * scale) / 2, (h - kScreenHeight * scale) / 2};
+  }
+
+  void present() {
+    if (!window_ || !vga::in_graphics_mode()) return;
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return;
+    const std::uint64_t generation = vga::display_generation();
+    if (!stale_ && generation == shown_generation_) return;
+    shown_generation_ = generation;
+    // The main loop draws and undraws its box every frame: memory is written
+    // but ends as it was, and then there is nothing to show. Comparing the
+    // machine's state is cheaper than comparing pictures.
+    if (!machine_state_changed() && !stale_) return;
+    const int w = vga::width(), h = vga::height();
+    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    frame_.resize(size);
+    vga::scan_out_rgb(frame_.data());
+    if (!stale_ && shown_ == frame_) return;
+    if (!texture_ || w != texture_width_ || h != texture_height_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (!texture_) return;
+      texture_width_ = w;
+      texture_height_ = h;
+    }
+    SDL_UpdateTexture(texture_, nullptr, frame_.data(), w * 4);
+    const Placement p = placement();
+    const SDL_Rect dst{p.x, p.y, w * p.scale, h * p.scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+    shown_.swap(frame_);
+    stale_ = false;
+  }
+
+  // Whether video memory or the registers the picture depends on differ
+  // from the last look; keeps a copy of them.
+  bool machine_state_changed() {
+    MachineState now;
+    now.width = vga::width();
+    now.height = vga::height();
+    now.row_bytes = vga::row_bytes();
+    now.start = vga::start_address();
+    now.line_compare = vga::line_compare();
+    for (int i = 0; i < 256; ++i) {
+      std::uint8_t* c = &now.dac[3 * i];
+      vga::get_dac(static_cast<std::uint8_t>(i), c, c + 1, c + 2);
+    }
+    const bool same_registers = std::memcmp(&now, &state_, sizeof now) == 0;
+    const bool same_memory = have_memory_ && std::memcmp(memory_.data(), vga::memory, sizeof vga::memory) == 0;
+    if (same_registers && same_memory) return false;
+    state_ = now;
+    memory_.resize(sizeof vga::memory);
+    std::memcpy(memory_.data(), vga::memory, sizeof vga::memory);
+    have_memory_ = true;
+    return true;
+  }
+
+  void pump() {
+    SDL_Event event;
+    while (window_ && SDL_PollEvent(&event)) handle(event);
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        quit();
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE: quit(); break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: stale_ = true; break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        pointer_at(event.motion.x, event.motion.y);
+        break;
+      case SDL_KEYDOWN:
+        key_down(event.key);
+        break;
+      case SDL_KEYUP:
+        swallow_text_ = 0;
+        break;
+      case SDL_TEXTINPUT:
+        text_input(event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void pointer_at(int wx, int wy) {
+    // Window coordinates to output pixels (they differ on high-density
+    // displays), then to screen pixels.
+    int ww = 0, wh = 0, ow = 0, oh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const long px = ww > 0 ? static_cast<long>(wx) * ow / ww : wx;
+    const long py = wh > 0 ? static_cast<long>(wy) * oh / wh : wy;
+    const Placement p = placement();
+    const auto to_screen = [&](long v, int offset, int limit) {
+      const long s = v - offset;
+      const long pixel = s < 0 ? -1 : s / p.scale;
+      return static_cast<int>(std::clamp<long>(pixel, 0, limit - 1));
+    };
+    const int sx = to_screen(px, p.x, kScreenWidth), sy = to_screen(py, p.y, kScreenHeight);
+    if (sx == pointer_x_ && sy == pointer_y_) return;
+    pointer_x_ = sx;
+    pointer_y_ = sy;
+    feed_.add_mouse(sx, sy);
+  }
+
+  void key_down(const SDL_KeyboardEvent& key) {
+    swallow_text_ = 0;
+    const SDL_Keysym& k = key.keysym;
+    if ((k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) && (k.mod & KMOD_ALT)) {
+      if (!key.repeat) toggle_fullscreen();
+      return;
+    }
+    if (const std::uint8_t scan = extended_scan_code(k)) {
+      feed_.add_bytes(std::string{static_cast<char>(keys::kExtended), static_cast<char>(scan)});
+      return;
+    }
+    const int code = control_byte(k);
+    if (code < 0) return;
+    feed_.add_bytes(std::string(1, static_cast<char>(code)));
+    // Some systems also send the letter of a Ctrl+letter as text.
+    if (code >= 1 && code <= 26) swallow_text_ = static_cast<char>('a' + code - 1);
+  }
+
+  void text_input(const char* utf8) {
+    std::string bytes = cp437::from_utf8(utf8);
+    if (swallow_text_ && bytes.size() == 1 &&
+        (bytes[0] == swallow_text_ || bytes[0] == swallow_text_ - 'a' + 'A' || bytes[0] == swallow_text_ - 'a' + 1))
+      bytes.clear();
+    swallow_text_ = 0;
+    feed_.add_bytes(bytes);
+  }
+
+  void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    stale_ = true;
+  }
+
+  // The window was closed: the program ends through its exit handlers, as
+  // after Esc; they call display_closed().
+  [[noreturn]] void quit() {
+    feed_.end(reading_);
+    std::exit(0);
+  }
+
+  void close() {
+    if (recorder_) recorder_->flush();
+    if (record_file_ && record_file_->is_open()) {
+      record_file_->close();
+      if (!*record_file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", record_path_.c_str());
+    }
+    if (!window_) return;
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_ = nullptr;
+  int texture_width_ = 0, texture_height_ = 0;
+  std::unique_ptr<std::ofstream> record_file_;
+  std::string record_path_;
+  std::unique_ptr<Recorder> recorder_;
+  InputFeed feed_;
+
+  struct MachineState {
+    int width = 0, height = 0, row_bytes = 0, line_compare = 0;
+    unsigned start = 0;
+    std::uint8_t dac[768] = {};
+  };
+  MachineState state_;
+  std::vector<std::uint8_t> memory_;
+  bool have_memory_ = false;
+  std::vector<std::uint32_t> frame_, shown_;
+  std::uint64_t shown_generation_ = 0;
+  bool stale_ = true;  // the window needs drawing whatever the picture
+
+  Clock::time_point tick_base_;
+  long long ticks_ = 0;
+
+  bool reading_ = false;   // inside need_input(true)
+  char swallow_text_ = 0;  // the letter of a Ctrl+letter just delivered
+  int pointer_x_ = -1, pointer_y_ = -1;
+};
+}  // namespace
+
+Host* open_window_host(const WindowOptions& options, std::string* error) {
+  std::string reason;
+  if (!init_video(&reason)) {
+    *error = "cannot open a window (no display: " + reason + ")";
+    return nullptr;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+  // The window at the asked zoom, made smaller while it would not fit the
+  // desktop.
+  int scale = std::max(1, options.scale);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    while (scale > 1 && (kScreenWidth * scale > usable.w || kScreenHeight * scale > usable.h)) --scale;
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* window = SDL_CreateWindow("glyphster", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        kScreenWidth * scale, kScreenHeight * scale, flags);
+  if (!window) {
+    *error = std::string("cannot open a window (") + SDL_GetError() + ")";
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(window, kScreenWidth, kScreenHeight);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    *error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<std::ofstream> record_file;
+  if (!options.record_path.empty()) {
+    record_file = std::make_unique<std::ofstream>(options.record_path, std::ios::binary | std::ios::trunc);
+    if (!*record_file) {
+      const int e = errno;
+      SDL_DestroyRenderer(renderer);
+      SDL_DestroyWindow(window);
+      SDL_Quit();
+      fail(1, "cannot write the recording %s: %s", options.record_path.c_str(), std::strerror(e));
+    }
+  }
+  // The program draws its own pointer, an XOR box.
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return new WindowHost(window, renderer, std::move(record_file), options.record_path);
+}
+
 }  // namespace machine

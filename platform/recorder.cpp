@@ -1,0 +1,131 @@
+#include "platform/recorder.h"
+
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/keys.h"
+
+namespace machine {
+
+namespace {
+// A character `type` can carry: shown by a code point that reads back as
+// the same byte. Control bytes and 127 go as `byte`, so the script stays
+// readable.
+bool typeable(std::uint8_t b) {
+  return b >= 32 && b != 127 && cp437::from_unicode(cp437::to_unicode(b)) == b;
+}
+
+struct Token {
+  enum Kind { kKey, kText, kByte } kind;
+  const keys::NamedKey* key = nullptr;
+  std::uint8_t byte = 0;
+};
+
+std::vector<Token> tokens(const std::string& bytes) {
+  std::vector<Token> out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (b == keys::kExtended && i + 1 < bytes.size()) {
+      if (const keys::NamedKey* k = keys::find_key_for(true, static_cast<std::uint8_t>(bytes[i + 1]))) {
+        out.push_back({Token::kKey, k});
+        ++i;
+        continue;
+      }
+      // A key without a name: its two bytes stay on one line.
+      out.push_back({Token::kByte, nullptr, b});
+      out.push_back({Token::kByte, nullptr, static_cast<std::uint8_t>(bytes[++i])});
+      continue;
+    }
+    // Space reads better inside typed text; it is named only at a run's end.
+    const keys::NamedKey* k = b == keys::kSpace ? nullptr : keys::find_key_for(false, b);
+    if (k)
+      out.push_back({Token::kKey, k});
+    else if (typeable(b))
+      out.push_back({Token::kText, nullptr, b});
+    else
+      out.push_back({Token::kByte, nullptr, b});
+  }
+  return out;
+}
+
+void key_line(std::string* out, const char* name, std::size_t count) {
+  *out += "key ";
+  *out += name;
+  if (count > 1) *out += " " + std::to_string(count);
+  *out += '\n';
+}
+}  // namespace
+
+std::string script_lines_for_bytes(const std::string& bytes) {
+  const std::vector<Token> t = tokens(bytes);
+  std::string out;
+  for (std::size_t i = 0; i < t.size();) {
+    std::size_t j = i + 1;
+    switch (t[i].kind) {
+      case Token::kKey:
+        while (j < t.size() && t[j].kind == Token::kKey && t[j].key == t[i].key) ++j;
+        key_line(&out, t[i].key->name, j - i);
+        break;
+      case Token::kText: {
+        while (j < t.size() && t[j].kind == Token::kText) ++j;
+        // Blanks at the end of a line are easy to lose: those go as keys.
+        std::size_t end = j;
+        while (end > i && t[end - 1].byte == keys::kSpace) --end;
+        if (end > i) {
+          out += "type ";
+          for (std::size_t k = i; k < end; ++k) out += cp437::utf8(cp437::to_unicode(t[k].byte));
+          out += '\n';
+        }
+        if (j > end) key_line(&out, "Space", j - end);
+        break;
+      }
+      case Token::kByte:
+        while (j < t.size() && t[j].kind == Token::kByte && j - i < 16) ++j;
+        out += "byte";
+        for (std::size_t k = i; k < j; ++k) out += " " + std::to_string(t[k].byte);
+        out += '\n';
+        break;
+    }
+    i = j;
+  }
+  return out;
+}
+
+Recorder::Recorder(std::ostream& out) : out_(out) {}
+
+void Recorder::bytes(const std::string& bytes) { run_ += bytes; }
+
+void Recorder::end_run() {
+  if (run_.empty()) return;
+  out_ << script_lines_for_bytes(run_);
+  run_.clear();
+  dirty_ = true;
+}
+
+void Recorder::mouse(int x, int y) {
+  end_run();
+  out_ << "mouse " << (x < 0 ? 0 : x) << ' ' << (y < 0 ? 0 : y) << '\n';
+  dirty_ = true;
+}
+
+void Recorder::wait(long retraces) {
+  if (retraces <= 0) return;
+  end_run();
+  out_ << "wait " << retraces << '\n';
+  dirty_ = true;
+}
+
+void Recorder::comment(const std::string& text) {
+  end_run();
+  out_ << "# " << text << '\n';
+  dirty_ = true;
+}
+
+void Recorder::flush() {
+  end_run();
+  if (!dirty_) return;
+  out_.flush();
+  dirty_ = false;
+}
+
+}  // namespace machine

@@ -1,0 +1,39 @@
+// The session recorder: writes what the program was given as a script for
+// the headless host (see script.h), so the session can be replayed.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace machine {
+
+class Recorder {
+ public:
+  // Writes to `out`, which must outlive the recorder.
+  explicit Recorder(std::ostream& out);
+
+  // Key bytes as they were queued, one keystroke or one piece of typed text.
+  // Bytes that follow each other without a wait or mouse line in between
+  // share lines: a replay queues them together, which reads the same.
+  void bytes(const std::string& bytes);
+  // The pointer moved; (x, y) is the position the driver keeps.
+  void mouse(int x, int y);
+  // `retraces` passed before the next line is read; 0 writes nothing.
+  void wait(long retraces);
+  void comment(const std::string& text);
+  // Writes out the bytes not yet written and flushes the stream.
+  void flush();
+
+ private:
+  void end_run();
+
+  std::ostream& out_;
+  std::string run_;  // bytes not yet written
+  bool dirty_ = false;
+};
+
+// The script lines that queue `bytes`: `key NAME [COUNT]` for named keys,
+// `type TEXT` for printable characters, `byte N ...` for the rest.
+std::string script_lines_for_bytes(const std::string& bytes);
+
+}  // namespace machine

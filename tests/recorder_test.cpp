@@ -1,0 +1,324 @@
+// The session recorder and the input feed: what a window session records
+// must replay headless to exactly what the program saw live.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/headless_host.h"
+#include "platform/host.h"
+#include "platform/input_feed.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "platform/recorder.h"
+#include "platform/retrace.h"
+#include "platform/script.h"
+
+namespace {
+
+using machine::InputFeed;
+using machine::Recorder;
+using machine::Script;
+using machine::ScriptLine;
+
+Script Parse(const std::string& text) {
+  Script script;
+  std::string error;
+  if (!machine::parse_script(text, "recording", &script, &error)) throw std::runtime_error(error + "\n" + text);
+  return script;
+}
+
+std::string BytesOf(const Script& script) {
+  std::string bytes;
+  for (const ScriptLine& line : script.lines)
+    if (line.kind == ScriptLine::kBytes) bytes += line.bytes;
+  return bytes;
+}
+
+TEST(Recorder, WritesKeyBytesAsReadableLines) {
+  const struct {
+    std::string bytes, lines;
+  } cases[] = {
+      {std::string("\0\x40", 2), "key F6\n"},
+      {std::string("\0\x4d\0\x4d\0\x4d", 6), "key Right 3\n"},
+      {"abc", "type abc\n"},
+      {"a b  ", "type a b\nkey Space 2\n"},
+      {"\x1b\r\b\t", "key Esc\nkey Enter\nkey Backspace\nkey Tab\n"},
+      {"\x02\x7f", "byte 2 127\n"},
+      {"\x82\x9c", "type \xc3\xa9\xc2\xa3\n"},  // é £
+      {std::string("x\0\x48y", 4), "type x\nkey Up\ntype y\n"},
+      {std::string("\0\x45", 2), "byte 0 69\n"},  // a scan code without a name
+      {std::string("\0", 1), "byte 0\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(machine::script_lines_for_bytes(c.bytes), c.lines);
+}
+
+TEST(Recorder, EveryByteReadsBackInOrderBetweenMouseAndWaitLines) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  // Backwards too, so the extended prefix meets other bytes after it.
+  const std::string reversed(all.rbegin(), all.rend());
+
+  std::ostringstream out;
+  Recorder recorder(out);
+  recorder.comment("a session");
+  recorder.bytes(all);
+  recorder.mouse(12, 34);
+  recorder.bytes(reversed.substr(0, 100));
+  recorder.bytes(reversed.substr(100));
+  recorder.wait(5);
+  recorder.wait(0);
+  recorder.bytes(std::string("\0\x3b", 2));
+  recorder.flush();
+
+  const Script script = Parse(out.str());
+  std::vector<ScriptLine::Kind> kinds;
+  for (const ScriptLine& line : script.lines)
+    if (kinds.empty() || kinds.back() != line.kind || line.kind != ScriptLine::kBytes) kinds.push_back(line.kind);
+  EXPECT_EQ(kinds, (std::vector<ScriptLine::Kind>{ScriptLine::kBytes, ScriptLine::kMouse, ScriptLine::kBytes,
+                                                  ScriptLine::kWait, ScriptLine::kBytes}));
+  EXPECT_EQ(BytesOf(script), all + reversed + std::string("\0\x3b", 2));
+  for (const ScriptLine& line : script.lines) {
+    if (line.kind == ScriptLine::kMouse) {
+      EXPECT_EQ(std::make_pair(line.x, line.y), std::make_pair(12, 34));
+    }
+    if (line.kind == ScriptLine::kWait) {
+      EXPECT_EQ(line.count, 5);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A program shaped like the editor's main loop, run once against live input
+// through the feed and once against a headless replay of its recording.
+
+struct Observation {
+  long pass;
+  int x, y;
+  int key;  // -1: none; 1000 + byte: read inside the prompt
+  bool operator==(const Observation&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Observation& o) {
+  return os << "{pass " << o.pass << " at " << o.x << "," << o.y << " key " << o.key << "}";
+}
+
+int g_mouse_x = 0, g_mouse_y = 0;
+void Handler(int mx, int my) {
+  g_mouse_x = mx;
+  g_mouse_y = my;
+}
+
+struct Loop {
+  long passes = 40;
+  bool double_poll = false;  // tests the keyboard twice a pass
+  long prompt_at = -1;       // a pass that waits for a line, whatever the keys
+};
+
+// 'p' opens a prompt that reads up to Enter; 'w' narrows the mouse window;
+// Esc ends the loop.
+void RunLoop(const Loop& loop, std::vector<Observation>* observations) {
+  machine::keyboard_clear();
+  machine::mouse_set_window(0, 0, 319, 239);
+  machine::mouse_install(Handler);
+  std::vector<Observation>& seen = *observations;
+  for (long pass = 0; pass < loop.passes; ++pass) {
+    const int mx = g_mouse_x, my = g_mouse_y;
+    int key = -1;
+    if (machine::key_waiting())
+      key = machine::read_key();
+    else if (loop.double_poll && machine::key_waiting())
+      key = machine::read_key();
+    seen.push_back({pass, mx, my, key});
+    if (key == 'p' || pass == loop.prompt_at) {
+      for (int c = 0; c != '\r';) {
+        c = machine::read_key();
+        seen.push_back({pass, g_mouse_x, g_mouse_y, 1000 + c});
+      }
+    }
+    if (key == 'w') machine::mouse_set_window(0, 0, 100, 100);
+    if (key == 27) break;
+    machine::wait_retrace();
+  }
+  machine::mouse_remove();
+}
+
+// Input as a person gives it: at a pass's (first or second) poll or at its
+// retrace. Input the window gets while the program waits for a key is taken
+// in order then, whatever its time.
+enum When { kPoll, kSecondPoll, kRetrace };
+struct Input {
+  long pass;
+  When when;
+  enum { kKey, kMouse, kClose } kind;
+  std::string bytes;
+  int x = 0, y = 0;
+};
+Input Key(long pass, When when, std::string bytes) { return {pass, when, Input::kKey, std::move(bytes)}; }
+Input Mouse(long pass, When when, int x, int y) { return {pass, when, Input::kMouse, "", x, y}; }
+Input Close(long pass, When when) { return {pass, when, Input::kClose, ""}; }
+
+struct Closed {};
+
+// The window host's part, without the window.
+class LiveHost final : public machine::Host {
+ public:
+  LiveHost(std::vector<Input> inputs, Recorder* recorder) : inputs_(std::move(inputs)), feed_(recorder) {}
+
+  void retrace() override {
+    take(3 * pass_ + kRetrace);
+    feed_.retrace();
+    ++pass_;
+    polls_ = 0;
+  }
+  void need_input(bool must_read) override {
+    if (!must_read) {
+      take(3 * pass_ + std::min(polls_++, 1));
+      feed_.poll();
+      return;
+    }
+    reading_ = true;
+    for (;;) {
+      take(3 * pass_);
+      feed_.read();
+      if (machine::keyboard_pending() > 0) break;
+      if (next_ == inputs_.size()) throw std::logic_error("the program waits for a key nobody gives");
+      give(inputs_[next_++]);
+    }
+    reading_ = false;
+  }
+  const std::string& given_keys() const { return given_keys_; }
+
+ private:
+  // Hands over the input due by `now` (3 * pass + When).
+  void take(long now) {
+    while (next_ < inputs_.size() && 3 * inputs_[next_].pass + inputs_[next_].when <= now)
+      give(inputs_[next_++]);
+  }
+  void give(const Input& in) {
+    switch (in.kind) {
+      case Input::kKey:
+        feed_.add_bytes(in.bytes);
+        given_keys_ += in.bytes;
+        break;
+      case Input::kMouse: feed_.add_mouse(in.x, in.y); break;
+      case Input::kClose:
+        feed_.end(reading_);
+        throw Closed{};
+    }
+  }
+
+  std::vector<Input> inputs_;
+  std::size_t next_ = 0;
+  InputFeed feed_;
+  long pass_ = 0;
+  int polls_ = 0;
+  bool reading_ = false;
+  std::string given_keys_;
+};
+
+struct Session {
+  const char* name;
+  Loop loop;
+  std::vector<Input> inputs;
+};
+
+const Session kSessions[] = {
+    {"pointer alone, moves coalesced in a frame",
+     {},
+     {Mouse(3, kRetrace, 10, 20), Mouse(4, kRetrace, 11, 21), Mouse(7, kPoll, 30, 40), Mouse(10, kRetrace, 1, 1),
+      Mouse(10, kRetrace, 50, 60), Mouse(11, kPoll, 52, 61), Mouse(11, kRetrace, 53, 62)}},
+    {"key and pointer in one frame, both orders",
+     {},
+     {Mouse(5, kRetrace, 50, 60), Key(5, kRetrace, std::string("\0\x40", 2)), Key(9, kRetrace, "a"),
+      Mouse(9, kRetrace, 70, 80), Key(12, kPoll, "b"), Mouse(12, kPoll, 90, 95)}},
+    {"keys back to back and typed text",
+     {},
+     {Key(2, kRetrace, std::string("\0\x4d", 2)), Key(2, kRetrace, std::string("\0\x4d", 2)),
+      Key(2, kRetrace, std::string("\0\x4d", 2)), Key(4, kPoll, std::string("\0\x50", 2)), Key(9, kRetrace, "h\x82y "),
+      Key(9, kRetrace, "\x02"), Key(15, kRetrace, "\x7f\b\t")}},
+    {"typing into a prompt while the pointer moves",
+     {},
+     {Mouse(1, kRetrace, 5, 5), Key(2, kRetrace, "p"), Mouse(3, kRetrace, 10, 10), Key(3, kRetrace, "a"),
+      Mouse(3, kRetrace, 20, 20), Mouse(3, kRetrace, 25, 21), Key(3, kRetrace, "b"), Key(3, kRetrace, "\r"),
+      Mouse(4, kRetrace, 30, 30), Key(20, kRetrace, "p"), Key(20, kRetrace, "\r"), Key(20, kRetrace, "z")}},
+    {"a prompt the program opens while nothing is typed",
+     {40, false, 8},
+     {Mouse(1, kRetrace, 7, 7), Key(9, kRetrace, "x"), Mouse(9, kRetrace, 8, 8), Key(9, kRetrace, "\r"),
+      Mouse(9, kRetrace, 9, 9), Key(12, kPoll, "q")}},
+    {"a narrower mouse window clamps the recorded position",
+     {},
+     {Mouse(1, kRetrace, 250, 190), Key(3, kRetrace, "w"), Mouse(6, kRetrace, 251, 191), Mouse(8, kPoll, 50, 191)}},
+    {"two polls a pass",
+     {40, true, -1},
+     {Mouse(1, kRetrace, 3, 4), Key(1, kRetrace, "k"), Mouse(2, kPoll, 6, 7), Key(5, kSecondPoll, "l"),
+      Mouse(5, kRetrace, 9, 9), Key(6, kRetrace, "m"), Mouse(9, kSecondPoll, 1, 2), Key(12, kSecondPoll, "n")}},
+    {"window closed in the main loop",
+     {},
+     {Mouse(2, kRetrace, 40, 40), Key(4, kRetrace, std::string("\0\x40", 2)), Mouse(6, kRetrace, 41, 42),
+      Close(9, kRetrace)}},
+};
+
+TEST(InputFeed, RecordedSessionReplaysToWhatTheProgramSaw) {
+  for (const Session& s : kSessions) {
+    SCOPED_TRACE(s.name);
+    std::ostringstream out;
+    Recorder recorder(out);
+    LiveHost live(s.inputs, &recorder);
+    machine::set_host(&live);
+    std::vector<Observation> seen_live;
+    bool closed = false;
+    try {
+      RunLoop(s.loop, &seen_live);
+    } catch (const Closed&) {
+      closed = true;
+    }
+    recorder.flush();
+    machine::set_host(nullptr);
+
+    // Everything given reached the program, in order.
+    std::string keys_read;
+    for (const Observation& o : seen_live)
+      if (o.key >= 0) keys_read.push_back(static_cast<char>(o.key % 1000));
+    if (!closed) {
+      EXPECT_EQ(keys_read, live.given_keys());
+    }
+
+    Script script = Parse(out.str());
+    ScriptLine rest;
+    rest.kind = ScriptLine::kWait;
+    rest.count = 1000000;
+    script.lines.push_back(rest);
+    std::unique_ptr<machine::Host> replay(machine::make_headless_host(script));
+    machine::set_host(replay.get());
+    std::vector<Observation> seen_replay;
+    RunLoop(s.loop, &seen_replay);
+    machine::set_host(nullptr);
+
+    if (closed) {
+      // Live, the loop was cut off; the replay goes on to the same point
+      // and ends with Esc.
+      ASSERT_GT(seen_replay.size(), seen_live.size());
+      EXPECT_EQ(std::vector<Observation>(seen_replay.begin(), seen_replay.begin() + seen_live.size()), seen_live);
+      EXPECT_EQ(seen_replay.back().key, 27) << out.str();
+    } else {
+      EXPECT_EQ(seen_replay, seen_live) << out.str();
+    }
+  }
+}
+
+TEST(InputFeed, PointerMovedAtAnIdleRetraceIsSeenInTheNextPass) {
+  LiveHost live({Mouse(3, kRetrace, 10, 20), Mouse(6, kRetrace, 25, 35), Mouse(6, kRetrace, 30, 40)}, nullptr);
+  machine::set_host(&live);
+  std::vector<Observation> seen;
+  RunLoop({10, false, -1}, &seen);
+  machine::set_host(nullptr);
+  EXPECT_EQ(seen[4], (Observation{4, 10, 20, -1}));
+  EXPECT_EQ(seen[7], (Observation{7, 30, 40, -1}));
+}
+
+}  // namespace
