@@ -1,6 +1,7 @@
 // `cut`: every run of ink columns in a band of rows becomes the glyph of the
 // next character, through the editor's own PCX decoder, run search and
 // record builder, so the records are those the editor's F8 cut makes.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -47,7 +48,14 @@ int CutCommand(const CutRequest& req) {
   unsigned char pal[768];
   const char* bad = nullptr;
   pic.bm = DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pal, &bad);
-  if (!pic.bm) Fail(kFailed, "%s is not a picture glyphster can read: %s", req.picture.c_str(), bad);
+  if (!pic.bm) {
+    if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", req.picture.c_str());
+    Fail(kFailed, "%s is not a picture glyphster can read (%s)", req.picture.c_str(), bad);
+  }
+
+  // The run search counts columns in 16 bits, as the editor's screen does.
+  if (pic.width() > INT16_MAX)
+    Fail(kFailed, "%s is %d columns wide; cut takes %d at most", req.picture.c_str(), pic.width(), INT16_MAX);
 
   GlyphSet set;
   if (!req.into.empty()) {
