@@ -603,6 +603,9 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     EXPECT_EQ(after, was);
     EXPECT_EQ(ReadFile(dir + "/font.fnt"), sample);
   }
+  const RunResult none = RunFntWith(ScratchDir("fnt-fail"), {}, -1);
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut or export (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as
