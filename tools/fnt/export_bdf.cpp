@@ -13,6 +13,8 @@ namespace fnt {
 
 namespace {
 
+constexpr int kQuestionMark = '?', kSpace = ' ';
+
 // XLFD fields cannot hold '-', '?', '*', ',' or '"'; keep a readable name.
 std::string XlfdField(const std::string& name) {
   std::string s;
@@ -65,7 +67,7 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   const std::string family = XlfdField(o.name);
   const char spacing = same_advance ? 'M' : 'P';
   // Slot 63 ('?') is the usual stand-in for a missing character.
-  const int default_char = IsGlyph(fonts['?']) ? '?' : IsGlyph(fonts[' ']) ? ' ' : static_cast<int>(cp437::to_unicode(static_cast<std::uint8_t>(first)));
+  const int default_char = IsGlyph(fonts[kQuestionMark]) ? kQuestionMark : IsGlyph(fonts[kSpace]) ? kSpace : static_cast<int>(cp437::to_unicode(static_cast<std::uint8_t>(first)));
 
   std::string out;
   Line(&out, "STARTFONT 2.1");
