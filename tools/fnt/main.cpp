@@ -1,6 +1,7 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "platform/console.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -288,6 +289,7 @@ int Export(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace fnt;
+  machine::set_program_name("glyphster-fnt");
   if (argc < 2) UsageError(nullptr, "no command given: info, cut or export");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
