@@ -178,9 +178,8 @@ class WindowHost final : public Host {
   // be called any more: it would wait for answers that never come.
   [[noreturn]] void display_lost() {
     lost_ = true;
-    std::fputs("glyphster: lost the connection to the display\n", stderr);
     feed_.end(reading_, "the display was lost");
-    std::exit(1);
+    fail(1, "lost the connection to the display");
   }
 
  private:
