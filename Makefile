@@ -27,7 +27,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo fuzz install deps test-deps clean
+.PHONY: all build run test bench demo screenshots fuzz install deps test-deps clean
 
 all: build
 
@@ -72,6 +72,16 @@ fuzz: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 demo: build
 	cd $(BUILD)/examples && ../glyphster --headless --script cut-alphabet.script
 	@echo "Wrote $(BUILD)/examples/alphabet.fnt"
+
+# The README's pictures: docs/screens.script run headless on the example
+# alphabet, each shot scaled up twice with square pixels into docs/.
+SCREENS := editor result viewer help
+screenshots: build
+	$(call install_missing,imagemagick)
+	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
+	cp $(BUILD)/examples/alphabet.pcx $(BUILD)/screens/
+	cd $(BUILD)/screens && ../glyphster --headless --script $(CURDIR)/docs/screens.script
+	for s in $(SCREENS); do convert $(BUILD)/screens/$$s.png -filter point -resize 200% docs/$$s.png; done
 
 bench: deps build
 	./$(BUILD)/bench/glyphster_bench
