@@ -81,7 +81,7 @@ screenshots: build
 	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
 	cp $(BUILD)/examples/alphabet.pcx $(BUILD)/screens/
 	cd $(BUILD)/screens && ../glyphster --headless --script $(CURDIR)/docs/screens.script
-	for s in $(SCREENS); do convert $(BUILD)/screens/$$s.png -filter point -resize 200% docs/$$s.png; done
+	for s in $(SCREENS); do convert $(BUILD)/screens/$$s.png -filter point -resize 200% -strip docs/$$s.png; done
 
 bench: deps build
 	./$(BUILD)/bench/glyphster_bench
