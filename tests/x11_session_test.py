@@ -15,6 +15,7 @@ server goes away under a running program, which must end, not hang.
 Usage: x11_session_test.py PROGRAM EXAMPLES_DIR SOURCE_DIR SCRATCH_DIR
 Exit status: 0 passed, 1 failed, 77 skipped (the program has no window).
 """
+import ctypes
 import io
 import os
 import select
@@ -40,6 +41,12 @@ class Failure(Exception):
     pass
 
 
+def end_with_this_test():
+    """In a child before it runs: SIGTERM when the test itself dies (a ctest
+    timeout), so that no X server or program is left behind."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
+
+
 def log(text):
     print(text, flush=True)
 
@@ -54,7 +61,7 @@ class XServer:
         # all, whenever its last client leaves.
         self.proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-noreset", "-nolisten", "tcp", "-screen", "0", "1024x768x24"],
-            pass_fds=(w,), stdout=self.log, stderr=self.log)
+            pass_fds=(w,), stdout=self.log, stderr=self.log, preexec_fn=end_with_this_test)
         os.close(w)
         number = b""
         deadline = time.monotonic() + WAIT
@@ -91,7 +98,7 @@ class Window:
         self.folder = folder
         self.err_path = os.path.join(folder, "stderr.txt")
         self.proc = subprocess.Popen([program] + args, cwd=folder, env=x.env, stdout=subprocess.DEVNULL,
-                                     stderr=open(self.err_path, "wb"))
+                                     stderr=open(self.err_path, "wb"), preexec_fn=end_with_this_test)
         try:
             found = x.run("xdotool", "search", "--sync", "--onlyvisible", "--name", "^glyphster$")
         except subprocess.TimeoutExpired:
