@@ -179,6 +179,9 @@ bool init_video(std::string* reason) {
   return false;
 }
 
+class WindowHost;
+WindowHost* the_window_host = nullptr;  // for Xlib's connection-lost handler
+
 class WindowHost final : public Host {
  public:
   WindowHost(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<std::ofstream> record_file,
@@ -243,6 +246,14 @@ class WindowHost final : public Host {
   }
 
   void display_closed() override { close(); }
+
+  // The connection to the display broke (the X server ended). SDL must not
+  // be called any more: it would wait for answers that never come.
+  [[noreturn]] void display_lost() {
+    lost_ = true;
+    feed_.end(reading_, "the display was lost");
+    fail(1, "lost the connection to the display");
+  }
 
  private:
   // 1/60 s ticks counted from a base, so rounding never adds up to drift.
@@ -475,6 +486,10 @@ class WindowHost final : public Host {
       if (!*record_file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", record_path_.c_str());
     }
     if (!window_) return;
+    if (lost_) {
+      window_ = nullptr;
+      return;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -509,6 +524,7 @@ class WindowHost final : public Host {
   Clock::time_point tick_base_;
   long long ticks_ = 0;
 
+  bool lost_ = false;      // the display's connection broke
   bool reading_ = false;   // inside need_input(true)
   bool pumped_at_retrace_ = false;  // no poll since the retrace took the events
   int x_connection_ = -1;           // the X server's socket, on X11
@@ -517,6 +533,27 @@ class WindowHost final : public Host {
   char swallow_text_ = 0;  // the letter of a Ctrl+letter just delivered
   int pointer_x_ = -1, pointer_y_ = -1;
 };
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's own handler ends the program, whose exit handlers then hang in SDL.
+int x_connection_lost(Display*) {
+  if (the_window_host) the_window_host->display_lost();
+  return 0;
+}
+
+void watch_x_connection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  // Xlib came with SDL; its handler is set through the loaded library.
+  void* xlib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  if (auto set_handler = reinterpret_cast<decltype(&::XSetIOErrorHandler)>(::dlsym(xlib, "XSetIOErrorHandler")))
+    set_handler(x_connection_lost);
+  ::dlclose(xlib);  // SDL still holds it
+}
+#else
+void watch_x_connection(SDL_Window*) {}
+#endif
 }  // namespace
 
 Host* open_window_host(const WindowOptions& options, std::string* error) {
@@ -571,7 +608,9 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   // The program draws its own pointer, an XOR box.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return new WindowHost(window, renderer, std::move(record_file), options.record_path);
+  the_window_host = new WindowHost(window, renderer, std::move(record_file), options.record_path);
+  watch_x_connection(window);
+  return the_window_host;
 }
 
 }  // namespace machine
