@@ -77,7 +77,7 @@ def main():
         row("the Pillow script cutting the same alphabet", w["pillow_ms"], "ms", "")
     if "import_ms" in w:
         row("importing the 320 x 240 picture headless (F2, then Esc; whole process)", w["import_ms"], "ms",
-            "pcxtoppm takes %.2fx as long" % (w["pcxtoppm_ms"] / w["import_ms"]))
+            "pcxtoppm, decoding alone, takes %.2fx as long" % (w["pcxtoppm_ms"] / w["import_ms"]))
         row("`pcxtoppm` decoding the same picture (whole process)", w["pcxtoppm_ms"], "ms", "")
 
     print("| what | figure | compared | goal met |")

@@ -9,7 +9,8 @@
 # Start-up to the first frame in the window: GLYPHSTER_EXIT_AFTER_FIRST_FRAME
 # makes the window host end the program as soon as its first frame has been
 # handed to the display, so the whole process (loading, the window, the
-# editor's start-up, the first frame, and the exit) is timed from outside.
+# editor's start-up, the first frame, and the exit) is timed from outside,
+# each run 0.2 s after the one before.
 # Headless there is no frame to hand over: the figure is a script of one
 # `key Esc`, which starts the editor, runs one pass of its loop and ends.
 set -euo pipefail
@@ -94,7 +95,9 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$work/display")"
 unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export GLYPHSTER_EXIT_AFTER_FIRST_FRAME=1
-put window_start_ms "$(median_ms window_start "$program")"
+# Each run 0.2 s after the last one ended: started the moment the last one
+# ended, SDL's start-up waited some 30 ms longer on the X server.
+put window_start_ms "$(median_ms window_start --prepare 'sleep 0.2' "$program")"
 unset GLYPHSTER_EXIT_AFTER_FIRST_FRAME
 
 # The window's CPU use, idle and with the pointer moving over it 100 times
