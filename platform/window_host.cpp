@@ -96,7 +96,6 @@ bool load_sdl(std::string* reason) {
   return true;
 }
 
-
 // The scan code sent after the extended prefix for a key, or 0.
 std::uint8_t extended_scan_code(const SDL_Keysym& k) {
   switch (k.sym) {
@@ -568,6 +567,11 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // SDL's software renderer, drawing straight into the window (X shared
+  // memory), not through a GL texture: for a 320 x 240 screen it starts and
+  // draws fastest, and without a GPU GL is a software rasteriser that costs
+  // far more. SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the
+  // environment still choose otherwise.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
   // The window at the asked zoom, made smaller while it would not fit the
