@@ -105,7 +105,8 @@ unset GLYPHSTER_EXIT_AFTER_FIRST_FRAME
 idle=() moving=() peak=()
 for _ in $(seq "$samples"); do
   "$program" & pid=$!
-  window=$(xdotool search --sync --pid "$pid" --name glyphster | head -1)
+  window=$(timeout 30 xdotool search --sync --pid "$pid" --name glyphster | head -1)
+  [ -n "$window" ] || { echo "whole_process.sh: the window did not appear" >&2; kill "$pid"; exit 1; }
   sleep 1
   a=$(cpu_ns "$pid"); sleep "$idle_seconds"; b=$(cpu_ns "$pid")
   idle+=("$(awk -v d=$((b - a)) -v s="$idle_seconds" 'BEGIN {printf "%.3f", d / (s * 1e7)}')")
