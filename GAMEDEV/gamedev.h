@@ -2,6 +2,7 @@
 // conversion to planar form, the planar blit and the palette-block load.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A bitmap is one block: this header, then its pixel bytes.
@@ -21,9 +22,23 @@ inline unsigned char* BitmapData(LINEAR_BITMAP* bm) { return reinterpret_cast<un
 inline unsigned char* BitmapData(PLANAR_BITMAP* bm) { return reinterpret_cast<unsigned char*>(bm + 1); }
 
 void SetModeX();
-// Reads a 256-colour PCX picture; its palette goes to Palette (256 entries
-// of red, green, blue, 0 to 63). NULL when it cannot be read.
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette);
+// The geometry SetModeX records; BltPlanar takes its row stride from it.
+namespace gamedev {
+extern int screen_width;
+extern int screen_height;
+extern int row_bytes;
+}  // namespace gamedev
+
+// Decodes a PCX picture of 8 bits per pixel in one plane, run-length
+// encoded, held in data[0..size). On success returns a new bitmap and puts
+// its palette into Palette (256 entries of red, green, blue, 0 to 63); on
+// failure returns NULL, leaves Palette alone and, when why is given, points
+// it at a few words saying why (PcxNoMemory when memory ran out).
+LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
+extern const char PcxNoMemory[];
+// Reads the file FileName (or the one whose name differs only in letter
+// case) and decodes it as DecodePCX does.
+LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr);
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
 void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

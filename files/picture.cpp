@@ -1,5 +1,91 @@
 // Picture import and the palette bar.
-#include "files/files.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-void LoadPictureCommand() {}
-void palette() {}
+#include "GAMEDEV/gamedev.h"
+#include "LIBRARY/XLIB/XPRINTF.h"
+#include "LIBRARY/XLIB/xlib.h"
+#include "editor/editor.h"
+#include "files/files.h"
+#include "platform/dosfiles.h"
+#include "platform/keyboard.h"
+
+namespace {
+constexpr int kTextX = 10;
+constexpr int kHintY = 60, kPromptY = 50, kMessageY = 100;
+constexpr int kStatusX = 5, kStatusY = 23;
+constexpr int kWhite = 255;
+
+// The picture area of the hidden page: every column of the rows the screen
+// shows above the split area.
+void ClearPictureArea() {
+  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, HiddenPageOffs, 0);
+}
+
+// After a message on the prompt page: a key, and the old picture comes back.
+void Abandon() {
+  machine::read_key();
+  x_page_flip(0, 0);
+}
+
+bool CanOpen(const char* name) {
+  std::FILE* f = std::fopen(machine::resolve_name(name).c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+}  // namespace
+
+void LoadPictureCommand() {
+  ClearPictureArea();
+  x_page_flip(0, 0);
+  x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
+  GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
+
+  if (!CanOpen(filename)) {
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
+    Abandon();
+    return;
+  }
+
+  // Nothing the editor holds changes until the picture is known to be good:
+  // its palette goes to Pal only then.
+  unsigned char loaded[sizeof Pal];
+  const char* why = nullptr;
+  LINEAR_BITMAP* Image = LoadPCX(filename, loaded, &why);
+  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
+  if (!Image) {
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "BAD PCX FILE: %s", why);
+    Abandon();
+    return;
+  }
+  // The blit does not clip: a picture must fit the page.
+  if (Image->Width > ScrnPhysicalPixelWidth || Image->Height > ScrnPhysicalHeight) {
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "PICTURE TOO LARGE: %d x %d, at most %d x %d",
+             Image->Width, Image->Height, ScrnPhysicalPixelWidth, ScrnPhysicalHeight);
+    FreeBitmap(Image);
+    Abandon();
+    return;
+  }
+  PLANAR_BITMAP* planar = LinearToPlanar(Image);
+  FreeBitmap(Image);
+  if (!planar) OutOfMemory("picture");
+  if (Pic) FreeBitmap(Pic);
+  Pic = planar;
+  std::memcpy(Pal, loaded, sizeof Pal);
+
+  ClearPictureArea();
+  BltPlanar(Pic, 0, 0, HiddenPageOffs);
+  SetVGAPaletteBlock(Pal, 0, 256);
+  x_bgprintf(kStatusX, kStatusY, SplitScrnOffs, kWhite, 0, "PCX file %s loaded                  ", filename);
+  palette();
+  x_set_rgb(kWhite, 255, 255, 255);
+  x_page_flip(0, 0);
+}
+
+void palette() {
+  // Two rows of bars two pixels wide; the second starts again at colour 127.
+  for (int i = 0; i <= 127; ++i) x_rect_fill(1 + 2 * i, 1, 3 + 2 * i, 10, SplitScrnOffs, i);
+  for (int i = 127; i <= 255; ++i) x_rect_fill(1 + 2 * (i - 127), 11, 3 + 2 * (i - 127), 20, SplitScrnOffs, i);
+}

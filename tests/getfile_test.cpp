@@ -1,0 +1,98 @@
+// The file-name prompt: what it keeps of the keys typed, and what it shows
+// while it waits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LIBRARY/XLIB/XPRINTF.h"
+#include "LIBRARY/XLIB/xlib.h"
+#include "LIBRARY/XLIB/xtext.h"
+#include "editor/editor.h"
+#include "files/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "tests/support.h"
+
+namespace {
+
+constexpr const char* kPrompt = "PCX file to load (no extension): ";
+constexpr int kRow = 10, kCol = 50;
+
+// The rows of the visible page that the prompt line takes.
+std::string PromptRows() {
+  std::string rows;
+  for (int yy = kCol; yy < kCol + CharHeight; ++yy)
+    for (int xx = 0; xx < ScrnPhysicalPixelWidth; ++xx) rows += static_cast<char>(x_get_pix(xx, yy, VisiblePageOffs));
+  return rows;
+}
+
+// Feeds one key byte each time the prompt waits, keeping the prompt line as
+// it stands at that moment.
+class PromptHost final : public machine::Host {
+ public:
+  explicit PromptHost(std::string keys) : keys_(std::move(keys)) {}
+  void retrace() override {}
+  void need_input(bool) override {
+    seen.push_back(PromptRows());
+    if (next_ < keys_.size()) machine::keyboard_push(static_cast<std::uint8_t>(keys_[next_++]));
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::string keys_;
+  std::size_t next_ = 0;
+};
+
+class GetFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::SetUpScreen(true); }
+  void TearDown() override { machine::set_host(nullptr); }
+};
+
+TEST_F(GetFileTest, KeepsWhatTheDescriptionSaysOfTheKeys) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    const char* ext;
+    std::string name;
+  } cases[] = {
+      {"Enter at once keeps the blank", "\r", ".pcx", " .pcx"},
+      {"Backspace with nothing typed", "\b\b\r", ".pcx", " .pcx"},
+      {"the first character replaces the blank", "a\r", ".pcx", "a.pcx"},
+      {"all typed and erased", "ab\b\b\r", ".fnt", ".fnt"},
+      {"a ninth character is ignored", "abcdefghi\r", ".pcx", "abcdefgh.pcx"},
+      {"Backspace after the ninth removes the eighth", "abcdefghi\b\r", ".pcx", "abcdefg.pcx"},
+      {"Esc, Tab, digits, punctuation and both cases", "\x1b\t9;Az\r", ".pcx", "\x1b\t9;Az.pcx"},
+      {"an extended key stores 0 and ends the name", std::string("ab\0Hc\r", 6), ".pcx", "ab.pcx"},
+      {"erasing back over the stored 0", std::string("ab\0H\b\bc\r", 8), ".pcx", "abc.pcx"},
+      {"an extension typed gets one more", "font.fnt\r", ".fnt", "font.fnt.fnt"},
+  };
+  for (const Case& c : cases) {
+    PromptHost host(c.keys);
+    machine::set_host(&host);
+    GetFile(kPrompt, kRow, kCol, c.ext);
+    machine::set_host(nullptr);
+    EXPECT_EQ(std::string(filename), c.name) << c.what;
+    EXPECT_EQ(machine::keyboard_pending(), 0u) << c.what;
+    // No trace of the prompt is left.
+    EXPECT_EQ(PromptRows(), std::string(PromptRows().size(), '\0')) << c.what;
+  }
+}
+
+TEST_F(GetFileTest, ShowsThePromptABlankAndTheNameBeforeEachKey) {
+  PromptHost host(std::string("ab\0Hc\bd\r", 8));
+  machine::set_host(&host);
+  GetFile(kPrompt, kRow, kCol, ".pcx");
+  machine::set_host(nullptr);
+  // The stored 0 ends the name on the screen too.
+  const char* shown[] = {" ", "a", "ab", "ab", "ab", "ab", "ab", "ab"};
+  ASSERT_EQ(host.seen.size(), std::size(shown));
+  for (std::size_t i = 0; i < std::size(shown); ++i) {
+    x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight, VisiblePageOffs, 0);
+    x_bgprintf(kRow, kCol, VisiblePageOffs, 255, 0, "%s %s", kPrompt, shown[i]);
+    EXPECT_EQ(host.seen[i], PromptRows()) << "before key " << i;
+  }
+}
+
+}  // namespace

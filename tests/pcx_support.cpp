@@ -1,0 +1,126 @@
+#include "tests/pcx_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace pcx_support {
+
+Picture Pattern(int width, int height, unsigned seed) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.resize(static_cast<std::size_t>(width * height));
+  unsigned s = seed * 2654435761u + 1;
+  auto next = [&s] {
+    s = s * 1103515245u + 12345u;
+    return (s >> 16) & 0x7FFF;
+  };
+  std::uint8_t colour = 0;
+  int left = 0;
+  for (std::uint8_t& px : p.pixels) {
+    if (left == 0) {
+      // Stretches of 1 to 100 pixels; every fifth one colour 0.
+      left = 1 + static_cast<int>(next() % (next() % 3 == 0 ? 100 : 4));
+      colour = next() % 5 == 0 ? 0 : static_cast<std::uint8_t>(1 + next() % 254);
+    }
+    px = colour;
+    --left;
+  }
+  p.palette.resize(768);
+  for (int i = 0; i < 768; ++i) p.palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(next() & 0xFF);
+  return p;
+}
+
+void PutWord(std::string& file, std::size_t at, unsigned value) {
+  file[at] = static_cast<char>(value & 0xFF);
+  file[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+namespace {
+void EncodeRuns(const std::string& bytes, std::string& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t n = 1;
+    while (i + n < bytes.size() && n < 63 && bytes[i + n] == bytes[i]) ++n;
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (n > 1 || (b & 0xC0) == 0xC0) out += static_cast<char>(0xC0 | n);
+    out += static_cast<char>(b);
+    i += n;
+  }
+}
+}  // namespace
+
+std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t pad) {
+  const int line = layout.bytes_per_line ? layout.bytes_per_line : pic.width;
+  std::string file(128, '\0');
+  file[0] = 10;
+  file[1] = static_cast<char>(layout.version);
+  file[2] = 1;
+  file[3] = 8;
+  PutWord(file, 8, static_cast<unsigned>(pic.width - 1));
+  PutWord(file, 10, static_cast<unsigned>(pic.height - 1));
+  PutWord(file, 12, 72);
+  PutWord(file, 14, 72);
+  for (std::size_t i = 0; i < layout.header_map.size() && i < 48; ++i)
+    file[16 + i] = static_cast<char>(layout.header_map[i]);
+  file[65] = 1;
+  PutWord(file, 66, static_cast<unsigned>(line));
+  PutWord(file, 68, 1);
+  std::string stream;
+  for (int r = 0; r < pic.height; ++r) {
+    std::string row(static_cast<std::size_t>(line), static_cast<char>(pad));
+    for (int c = 0; c < pic.width && c < line; ++c)
+      row[static_cast<std::size_t>(c)] = static_cast<char>(pic.pixels[static_cast<std::size_t>(r * pic.width + c)]);
+    if (layout.runs_across_lines)
+      stream += row;
+    else
+      EncodeRuns(row, file);
+  }
+  if (layout.runs_across_lines) EncodeRuns(stream, file);
+  if (layout.palette_block) {
+    file += '\x0C';
+    for (std::uint8_t v : pic.palette) file += static_cast<char>(v);
+  }
+  return file;
+}
+
+bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool HaveProgram(const std::string& name) { return Shell("command -v " + name + " >/dev/null 2>&1"); }
+
+std::string PythonWithPillow() {
+  // The system's Python first: Debian's python3-pil belongs to it.
+  for (const char* py : {"/usr/bin/python3", "python3"})
+    if (Shell(std::string(py) + " -c 'import PIL' >/dev/null 2>&1")) return py;
+  return "";
+}
+
+void WritePpm(const std::string& path, const Picture& pic) {
+  std::string out = "P6\n" + std::to_string(pic.width) + " " + std::to_string(pic.height) + "\n255\n";
+  for (std::uint8_t i : pic.pixels)
+    for (int k = 0; k < 3; ++k) out += static_cast<char>(pic.palette[static_cast<std::size_t>(i * 3 + k)]);
+  testing_support::WriteFile(path, out);
+}
+
+bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> *width >> *height >> maxval;
+  if (!in || magic != "P6" || maxval != 255) return false;
+  in.get();
+  rgb->resize(static_cast<std::size_t>(*width * *height * 3));
+  in.read(rgb->data(), static_cast<std::streamsize>(rgb->size()));
+  return static_cast<bool>(in);
+}
+
+testing_support::RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
+                                  const std::string& after) {
+  return testing_support::RunProgram(
+      dir, "mouse 4000 4000\nwait 1\nkey F2\ntype " + typed + "\nkey Enter\nwait 1\nshot " + shot_name + "\n" + after);
+}
+
+bool UnderParkedBox(int x, int y) { return x >= kBoxX0 && x <= kBoxX0 + 17 && y >= kBoxY0 && y <= kBoxY0 + 17; }
+
+}  // namespace pcx_support
