@@ -199,4 +199,35 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
   EXPECT_TRUE(ReadFile(jobs[first_good + 1].dir + "/out.fnt") == other_font);
 }
 
+// The UI font is looked for in the current folder first: a name there that
+// is no plain file ends the program at start-up with one line, and a link
+// loop counts as no file, so the font beside the program is taken.
+TEST(BadFiles, UiFontThatIsNoPlainFileEndsWithOneLine) {
+  const std::string no_file = "glyphster: smalthin.fnt is not a usable UI font: it cannot be read as a file\n";
+  const struct {
+    const char* what;
+    Maker make;
+    int status;
+    std::string lines;
+  } cases[] = {
+      {"a folder", Folder, 1, no_file},
+      {"a pipe", Pipe, 1, no_file},
+      {"/dev/zero", LinkTo("/dev/zero"), 1, no_file},
+      {"/dev/null", LinkTo("/dev/null"), 1, no_file},
+      {"a link loop", LinkLoop, 0, ""},
+  };
+  std::vector<Job> jobs;
+  for (const auto& c : cases) {
+    const std::string dir = ScratchDir("bad_ui_font_" + std::to_string(jobs.size()));
+    c.make(dir + "/smalthin.fnt");
+    WriteFile(dir + "/script.txt", "key Esc\n");
+    jobs.push_back({dir, {}});
+  }
+  const std::vector<RunResult> results = RunAll(jobs, 30);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(results[i].status, cases[i].status) << cases[i].what << "\n" << results[i].err;
+    EXPECT_TRUE(EndedCleanly(results[i], cases[i].lines)) << cases[i].what << "\n" << results[i].err;
+  }
+}
+
 }  // namespace
