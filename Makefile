@@ -11,7 +11,7 @@ CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
 BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
-TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev
+TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -55,12 +55,13 @@ run: build
 	./$(BUILD)/glyphster $(ARGS)
 
 test: test-deps build $(ASAN_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeCache.txt
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --output-log $(ASAN_BUILD)/ctest.log
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(TEST_FUZZ_SECONDS) $(FUZZ_BUILD)
+	@tests/summary.sh $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log
 
 fuzz: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)

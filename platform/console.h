@@ -7,7 +7,8 @@ namespace machine {
 // through the registered exit handlers.
 [[noreturn]] void fail(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// The program's own name, for messages.
-constexpr const char* kProgramName = "glyphster";
+// The program's own name, for messages ("glyphster" unless set).
+void set_program_name(const char* name);
+const char* program_name();
 
 }  // namespace machine

@@ -1,0 +1,201 @@
+// glyphster-fnt cut: bands of a picture cut into the records the editor's
+// F8 makes, checked against the editor itself, and every way a cut is refused
+// with nothing written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/fnt_support.h"
+
+namespace {
+
+using namespace fnt_testing;
+using testing_support::ReadFile;
+using testing_support::RunProgram;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+// A picture drawn by placing art at chosen positions on colour 0.
+struct Sheet {
+  int w, h;
+  std::string px;
+  Sheet(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), '\0') {}
+  void Place(int x, int y, const std::vector<std::string>& art) {
+    for (std::size_t r = 0; r < art.size(); ++r)
+      for (std::size_t c = 0; c < art[r].size(); ++c)
+        px[static_cast<std::size_t>((y + static_cast<int>(r)) * w + x + static_cast<int>(c))] = static_cast<char>(ArtColour(art[r][c]));
+  }
+  void Fill(int x, int y, int cols, int rows, char art) {
+    for (int r = 0; r < rows; ++r) Place(x, y + r, {std::string(static_cast<std::size_t>(cols), art)});
+  }
+  // The record of columns x to x + cols - 1 over rows y to y + rows - 1.
+  std::string Record(int x, int y, int cols, int rows) const {
+    std::string r{static_cast<char>(cols), static_cast<char>(rows)};
+    for (int yy = y; yy < y + rows; ++yy) r += px.substr(static_cast<std::size_t>(yy * w + x), static_cast<std::size_t>(cols));
+    return r;
+  }
+  std::string Pcx(const TestFont& f) const { return PcxBytes(w, h, px, f.pal); }
+};
+
+// Record bytes of each slot of a font file (by the documented layout).
+std::vector<std::string> Slots(const std::string& file) {
+  std::vector<std::string> slots;
+  std::size_t at = 3 + 768;
+  for (int i = 0; i < 256; ++i) {
+    const std::size_t n = static_cast<unsigned char>(file.at(at)) * static_cast<unsigned char>(file.at(at + 1)) + 2u;
+    slots.push_back(file.substr(at, n));
+    at += n;
+  }
+  EXPECT_EQ(at, file.size());
+  return slots;
+}
+
+// Band 1, rows 2 to 9: 'A' at 3, 'b' at 10 (its ink reaching the band's
+// first row only in its first column), 'é' at 17 three columns wide with
+// colours 200 and 12. Rows 12 to 14 hold ink outside every band, and row 19
+// ink just above band 2, under a gap of band 2. Band 2, rows 20 to 25: '─'
+// at 2 and a wide 'W' of two parts touching through one column at 12.
+Sheet DetailSheet() {
+  Sheet s(40, 30);
+  s.Place(3, 2, {".##.", "#..#", "####", "#..#", "#..#"});
+  s.Place(10, 2, {"#...", "#...", "###.", "#..#", "###."});
+  s.Place(17, 4, {"..o", ".o.", "+++", "+..", ".++"});
+  s.Fill(0, 12, 40, 3, '#');
+  s.Place(9, 19, {"##"});
+  s.Place(2, 21, {"wwwwwww"});
+  s.Place(12, 20, {"#...#....#", "#...#....#", "#..#.#...#", ".##...###."});
+  return s;
+}
+
+TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
+  const TestFont f;
+  const Sheet s = DetailSheet();
+  const std::string dir = ScratchDir("fnt-cut");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─W"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string file = ReadFile(dir + "/out.fnt");
+  ASSERT_EQ(file.substr(0, 3), "GSX");
+  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
+  std::vector<std::string> want(256, std::string(2, '\0'));
+  want['A'] = s.Record(3, 2, 4, 8);
+  want['b'] = s.Record(10, 2, 4, 8);
+  want[0x82] = s.Record(17, 2, 3, 8);
+  want[0xC4] = s.Record(2, 20, 7, 6);
+  want['W'] = s.Record(12, 20, 10, 6);
+  EXPECT_EQ(Slots(file), want);
+}
+
+TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
+  TestFont old;
+  old.Set({'Q', {"##", "#."}});
+  old.Set({'A', {"+"}});
+  for (unsigned char& c : old.pal) c = 63;
+  const TestFont f;
+  const Sheet s = DetailSheet();
+  const std::string dir = ScratchDir("fnt-cut-into");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  WriteFile(dir + "/old.fnt", old.FileBytes());
+  // Without -o the set it adds to is written back.
+  const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "--into", "old.fnt", "2:8:Abé"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string file = ReadFile(dir + "/old.fnt");
+  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
+  const std::vector<std::string> slots = Slots(file);
+  EXPECT_EQ(slots['Q'], old.records['Q']);
+  EXPECT_EQ(slots['A'], s.Record(3, 2, 4, 8));
+  EXPECT_EQ(slots['b'], s.Record(10, 2, 4, 8));
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), std::string(2, '\0')), 256 - 4);
+}
+
+TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
+  const TestFont f;
+  const Sheet s = DetailSheet();
+  Sheet wide(140, 8);
+  wide.Fill(2, 1, 130, 3, '#');
+  const struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': 1 of its characters has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─A"}, 1, "band 2 '20:6:─A': 'A' (code 65) is also cut in band 1"},
+      {{"cut", "wide.pcx", "-o", "out.fnt", "0:8:x"}, 1, "runs 130 columns, 2 to 131; a glyph holds 127 at most"},
+      {{"cut", "notpcx.pcx", "-o", "out.fnt", "0:8:x"}, 1, "notpcx.pcx is not a picture"},
+      {{"cut", "missing.pcx", "-o", "out.fnt", "0:8:x"}, 1, "cannot open missing.pcx"},
+      {{"cut", "sheet.pcx", "--into", "bad.fnt", "2:8:Abé"}, 1, "bad.fnt is not a usable font file"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8"}, 2, "band 1 '2:8' is not Y:H:CHARS"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "x:8:A"}, 2, "Y takes a whole number"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:0:A"}, 2, "H takes a whole number from 1 to 127"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:128:A"}, 2, "H takes a whole number from 1 to 127"},
+      {{"cut", "sheet.pcx", "2:8:Abé"}, 2, "no output given"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt"}, 2, "no band given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const std::string dir = ScratchDir("fnt-cut-refused");
+    WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+    WriteFile(dir + "/wide.pcx", wide.Pcx(f));
+    WriteFile(dir + "/notpcx.pcx", "GIF89a, not a PCX at all");
+    WriteFile(dir + "/bad.fnt", "GSX and too short");
+    const RunResult r = RunFnt(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "bad.fnt", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
+    EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
+  }
+}
+
+// The same picture cut by the editor, F8 at each run's left edge, and saved
+// with F4: the same file, byte for byte. F8 probes the box's top outline row
+// too, so the row above each band is kept free of ink.
+TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
+  const TestFont f;
+  Sheet s(120, 60);
+  // Band 1, rows 5 to 20 (the editor's box of 17, inner height 16).
+  s.Place(4, 5, {"..#..", ".#.#.", "#...#", "#####", "#...#", "#...#"});
+  s.Place(12, 8, {"++++++++", "+......+", "++++++++"});
+  s.Place(30, 18, {"oo", "oo", "oo"});
+  s.Place(40, 5, {"www"});  // ink in the band's first row only
+  // Band 2, rows 31 to 40 (box of 11 after six Up presses, inner height 10).
+  s.Place(7, 31, {"1234", "5678", "9..9"});
+  s.Place(60, 33, {"#", "#", "#", "#", "#", "#", "#", "#"});
+  const std::string dir = ScratchDir("fnt-cut-editor");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  WriteFile(dir + "/smalthin.fnt", ReadFile(GLYPHSTER_UI_FONT_PATH));
+
+  std::string script = "key F2\ntype sheet\nkey Enter\nwait 1\n";
+  auto cut = [&script](int run_x, int band_y, const char* ch) {
+    // Box corner one column left of the run and one row above the band.
+    script += "mouse " + std::to_string(run_x - 1) + " " + std::to_string(band_y - 1) + "\nwait 1\nkey F8\ntype " + ch +
+              "\nkey Space\nwait 1\n";
+  };
+  cut(4, 5, "A");
+  cut(12, 5, "=");
+  cut(30, 5, "é");
+  cut(40, 5, "w");
+  script += "key Up 6\nwait 1\n";
+  cut(7, 31, "7");
+  cut(60, 31, "|");
+  script += "key F4\ntype y\ntype ed\nkey Enter\nwait 1\nkey Esc\n";
+  const RunResult ed = RunProgram(dir, script);
+  ASSERT_EQ(ed.status, 0) << ed.err;
+  const std::string editor_file = ReadFile(dir + "/ed.fnt");
+
+  const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "tool.fnt", "5:16:A=éw", "31:10:7|"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string tool_file = ReadFile(dir + "/tool.fnt");
+  EXPECT_EQ(Slots(tool_file), Slots(editor_file));
+  EXPECT_EQ(tool_file, editor_file);
+  // And both hold what was drawn.
+  EXPECT_EQ(Slots(tool_file)['='], s.Record(12, 5, 8, 16));
+  EXPECT_EQ(Slots(tool_file)['|'], s.Record(60, 31, 1, 10));
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// `cut`: every run of ink columns in a band of rows becomes the glyph of the
+// next character, through the editor's own PCX decoder, run search and
+// record builder, so the records are those the editor's F8 cut makes.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "GAMEDEV/gamedev.h"
+#include "files/files.h"
+#include "platform/cp437.h"
+#include "platform/heap.h"
+#include "tools/fnt/commands.h"
+
+namespace fnt {
+
+namespace {
+
+// The decoded picture, released when the command ends.
+struct Picture {
+  LINEAR_BITMAP* bm = nullptr;
+  ~Picture() { FreeBitmap(bm); }
+  int width() const { return bm->Width; }
+  int height() const { return bm->Height; }
+  unsigned char at(int x, int y) const {
+    return BitmapData(bm)[static_cast<std::size_t>(y) * bm->Width + static_cast<std::size_t>(x)];
+  }
+};
+
+struct Cut {
+  std::uint8_t code;
+  Sprite* record;
+};
+
+std::string Describe(std::uint8_t code) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", cp437::utf8(cp437::to_unicode(code)).c_str(), code);
+  return buf;
+}
+
+}  // namespace
+
+int CutCommand(const CutRequest& req) {
+  std::string bytes, why;
+  if (!ReadWholeFile(req.picture, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  Picture pic;
+  unsigned char pal[768];
+  const char* bad = nullptr;
+  pic.bm = DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pal, &bad);
+  if (!pic.bm) {
+    if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", req.picture.c_str());
+    Fail(kFailed, "%s is not a picture glyphster can read (%s)", req.picture.c_str(), bad);
+  }
+
+  // The run search counts columns in 16 bits, as the editor's screen does.
+  if (pic.width() > INT16_MAX)
+    Fail(kFailed, "%s is %d columns wide; cut takes %d at most", req.picture.c_str(), pic.width(), INT16_MAX);
+
+  GlyphSet set;
+  if (!req.into.empty()) {
+    LoadFont(req.into, &set);
+  } else {
+    for (Sprite*& s : set.fonts) {
+      s = static_cast<Sprite*>(machine::heap_alloc(2));
+      if (!s) Fail(kFailed, "out of memory (glyph table)");
+      s[0] = s[1] = 0;
+    }
+  }
+
+  // Every band is checked and cut before anything is written.
+  std::vector<Cut> cuts;
+  struct Release {
+    std::vector<Cut>* cuts;
+    ~Release() {
+      for (Cut& c : *cuts) machine::heap_free(c.record);
+    }
+  } release{&cuts};
+  int seen[256];
+  std::memset(seen, 0, sizeof seen);
+  for (std::size_t b = 0; b < req.bands.size(); ++b) {
+    const Band& band = req.bands[b];
+    const int n = static_cast<int>(b + 1);
+    const char* text = band.text.c_str();
+    if (band.y + band.h > pic.height())
+      Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
+           band.y + band.h - 1, pic.height() - 1);
+    int dropped = 0;
+    const std::string codes = cp437::from_utf8(band.chars, &dropped);
+    if (dropped)
+      Fail(kFailed, "band %d '%s': %d of its characters %s no code page 437 code", n, text, dropped,
+           dropped == 1 ? "has" : "have");
+
+    std::vector<InkRun> runs;
+    auto ink = [&](std::int16_t c) {
+      for (int r = band.y; r < band.y + band.h; ++r)
+        if (pic.at(c, r) != 0) return true;
+      return false;
+    };
+    for (int from = 0;;) {
+      const InkRun run = FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
+      if (!run.found) break;
+      runs.push_back(run);
+      from = run.last + 1;
+    }
+    if (runs.size() != codes.size())
+      Fail(kFailed, "band %d '%s': %zu %s of ink but %zu %s", n, text, runs.size(), runs.size() == 1 ? "run" : "runs",
+           codes.size(), codes.size() == 1 ? "character" : "characters");
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const std::uint8_t code = static_cast<std::uint8_t>(codes[i]);
+      if (runs[i].columns() > kMaxSpriteSize)
+        Fail(kFailed, "band %d '%s': the ink of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
+             Describe(code).c_str(), runs[i].columns(), runs[i].first, runs[i].last, kMaxSpriteSize);
+      if (seen[code])
+        Fail(kFailed, "band %d '%s': %s is also cut in band %d", n, text, Describe(code).c_str(), seen[code]);
+      seen[code] = n;
+      const int left = runs[i].first, top = band.y;
+      cuts.push_back({code, MakeSprite(static_cast<std::int16_t>(runs[i].columns()), static_cast<std::int16_t>(band.h),
+                                       [&pic, left, top](std::int16_t c, std::int16_t r) {
+                                         return pic.at(left + c, top + r);
+                                       })});
+    }
+  }
+
+  for (Cut& c : cuts) {
+    machine::heap_free(set.fonts[c.code]);
+    set.fonts[c.code] = c.record;
+    c.record = nullptr;
+  }
+  std::memcpy(set.pal, pal, sizeof pal);
+  const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts);
+  if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, &why)) Fail(kFailed, "%s", why.c_str());
+  std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), cuts.size(), cuts.size() == 1 ? "glyph" : "glyphs",
+              req.picture.c_str());
+  return 0;
+}
+
+}  // namespace fnt

@@ -1,0 +1,112 @@
+// AngelCode BMFont: the text descriptor and one RGBA page holding every glyph
+// but slot 0 in its own colours, colour 0 transparent.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "tools/fnt/fnt.h"
+
+namespace fnt {
+
+namespace {
+constexpr int kGap = 1;  // free pixels between glyphs on the page ("spacing=1,1")
+
+std::string Quoted(const std::string& s) {
+  std::string q;
+  for (char c : s) q.push_back(c == '"' || static_cast<unsigned char>(c) < 0x20 ? '_' : c);
+  return q;
+}
+}  // namespace
+
+BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+  struct Placed {
+    int code, x, y;
+  };
+  std::vector<Placed> placed;
+  int top = 0, bottom = 0, max_w = 1;
+  for (int c = 0; c < 256; ++c) {
+    const Sprite* s = fonts[c];
+    if (!IsGlyph(s) || !HasCharacter(c)) continue;
+    placed.push_back({c, 0, 0});
+    max_w = std::max(max_w, Width(s));
+    if (Height(s) > 0) {
+      top = std::max(top, Baseline(s, o));
+      bottom = std::min(bottom, Baseline(s, o) - Height(s));
+    }
+  }
+  // Shelves left to right, top to bottom, in code order, on the narrowest
+  // page of a power-of-two width (64 at least) that is no taller than wide;
+  // its height is rounded up to a power of two as well.
+  auto pack = [&](int page_w) {
+    int x = 0, y = 0, shelf = 0;
+    for (Placed& p : placed) {
+      const Sprite* s = fonts[p.code];
+      if (Height(s) == 0) continue;  // a blank takes no room on the page
+      if (x + Width(s) > page_w) {
+        x = 0;
+        y += shelf + kGap;
+        shelf = 0;
+      }
+      p.x = x;
+      p.y = y;
+      x += Width(s) + kGap;
+      shelf = std::max(shelf, Height(s));
+    }
+    return y + shelf;
+  };
+  int page_w = 64;
+  while (page_w < max_w) page_w *= 2;
+  int used_h = pack(page_w);
+  while (used_h > page_w) {
+    page_w *= 2;
+    used_h = pack(page_w);
+  }
+  int page_h = 1;
+  while (page_h < used_h) page_h *= 2;
+
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(page_w) * static_cast<std::size_t>(page_h) * 4, 0);
+  for (const Placed& p : placed) {
+    const Sprite* s = fonts[p.code];
+    const int w = Width(s), h = Height(s);
+    for (int r = 0; r < h; ++r)
+      for (int col = 0; col < w; ++col) {
+        const unsigned char v = Pixels(s)[r * w + col];
+        if (v == 0) continue;
+        unsigned char* px = &rgba[(static_cast<std::size_t>(p.y + r) * static_cast<std::size_t>(page_w) +
+                                   static_cast<std::size_t>(p.x + col)) * 4];
+        px[0] = Widen(pal[v * 3]);
+        px[1] = Widen(pal[v * 3 + 1]);
+        px[2] = Widen(pal[v * 3 + 2]);
+        px[3] = 255;
+      }
+  }
+
+  const int line_height = top - bottom;
+  std::string d;
+  char buf[512];
+  std::snprintf(buf, sizeof buf,
+                "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
+                "padding=0,0,0,0 spacing=%d,%d\n",
+                Quoted(o.name).c_str(), line_height, kGap, kGap);
+  d += buf;
+  std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", line_height,
+                top, page_w, page_h);
+  d += buf;
+  d += "page id=0 file=\"" + Quoted(o.page_file) + "\"\n";
+  std::snprintf(buf, sizeof buf, "chars count=%zu\n", placed.size());
+  d += buf;
+  for (const Placed& p : placed) {
+    const Sprite* s = fonts[p.code];
+    const int w = Width(s), h = Height(s);
+    // A glyph of no rows is a blank: nothing on the page, only its advance.
+    std::snprintf(buf, sizeof buf,
+                  "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
+                  static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y,
+                  h ? w : 0, h, h ? top - Baseline(s, o) : 0, w + o.spacing);
+    d += buf;
+  }
+  return {d, EncodePng(page_w, page_h, 4, rgba)};
+}
+
+}  // namespace fnt

@@ -1,0 +1,104 @@
+// A C header (valid C89 and later, and C++) holding the glyph set: a table
+// of 256 glyphs by code with their sizes and pixels, and the palette.
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+
+#include "tools/fnt/fnt.h"
+
+namespace fnt {
+
+namespace {
+
+std::string Identifier(const std::string& name) {
+  std::string id;
+  for (char c : name) id.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  if (id.empty() || id[0] == '_' || std::isdigit(static_cast<unsigned char>(id[0]))) id = "font_" + id;
+  return id;
+}
+
+// What a comment says about a code: the character itself when plain ASCII.
+std::string Describe(int code) {
+  char buf[32];
+  if (code > 32 && code < 127 && code != '\\') std::snprintf(buf, sizeof buf, "%d '%c'", code, code);
+  else std::snprintf(buf, sizeof buf, "%d", code);
+  return buf;
+}
+
+void Append(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+void Append(std::string* out, const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  *out += buf;
+}
+
+}  // namespace
+
+std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+  const std::string id = Identifier(o.name);
+  std::string guard;
+  for (char c : id) guard.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  guard += "_H";
+
+  std::string out;
+  Append(&out,
+         "/* %s: a glyph set, written by glyphster-fnt.\n"
+         " *\n"
+         " * %s_glyphs[c] is the glyph of code c (code page 437): its width and\n"
+         " * height in pixels and its width * height colour indices, row by row\n"
+         " * from the top, each row from left to right. Colour 0 is the background.\n"
+         " * An empty slot has width 0 and no pixels.\n"
+         " * %s_palette[i] is colour i as red, green and blue, 0 to 255.\n"
+         " */\n"
+         "#ifndef %s\n#define %s\n\n",
+         id.c_str(), id.c_str(), id.c_str(), guard.c_str(), guard.c_str());
+  Append(&out, "struct %s_glyph {\n  unsigned char width, height;\n  const unsigned char *pixels;\n};\n\n", id.c_str());
+
+  long total = 0;
+  for (int c = 0; c < 256; ++c)
+    if (IsGlyph(fonts[c])) total += static_cast<long>(Width(fonts[c])) * Height(fonts[c]);
+  // C has no empty arrays: a set of blanks only still gets one pixel.
+  Append(&out, "static const unsigned char %s_pixels[%ld] = {\n", id.c_str(), total ? total : 1);
+  if (total == 0) out += "  0\n";
+  long offsets[256] = {};
+  long at = 0;
+  for (int c = 0; c < 256; ++c) {
+    const Sprite* s = fonts[c];
+    if (!IsGlyph(s)) continue;
+    offsets[c] = at;
+    const int w = Width(s), h = Height(s);
+    if (h == 0) continue;
+    Append(&out, "  /* %s: %d x %d */\n", Describe(c).c_str(), w, h);
+    for (int r = 0; r < h; ++r) {
+      out += " ";
+      for (int col = 0; col < w; ++col) Append(&out, " %u,", Pixels(s)[r * w + col]);
+      out += "\n";
+    }
+    at += static_cast<long>(w) * h;
+  }
+  out += "};\n\n";
+
+  Append(&out, "static const struct %s_glyph %s_glyphs[256] = {\n", id.c_str(), id.c_str());
+  for (int c = 0; c < 256; ++c) {
+    const Sprite* s = fonts[c];
+    if (!IsGlyph(s)) Append(&out, "  {0, 0, 0},\n");
+    else if (Height(s) == 0) Append(&out, "  {%d, 0, 0}, /* %s */\n", Width(s), Describe(c).c_str());
+    else
+      Append(&out, "  {%d, %d, %s_pixels + %ld}, /* %s */\n", Width(s), Height(s), id.c_str(), offsets[c],
+             Describe(c).c_str());
+  }
+  out += "};\n\n";
+
+  Append(&out, "static const unsigned char %s_palette[256][3] = {\n", id.c_str());
+  for (int i = 0; i < 256; ++i)
+    Append(&out, "  {%u, %u, %u},%s", Widen(pal[i * 3]), Widen(pal[i * 3 + 1]), Widen(pal[i * 3 + 2]),
+           i % 4 == 3 ? "\n" : "");
+  out += "};\n\n";
+  Append(&out, "#endif /* %s */\n", guard.c_str());
+  return out;
+}
+
+}  // namespace fnt
