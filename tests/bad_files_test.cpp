@@ -199,11 +199,13 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
   EXPECT_TRUE(ReadFile(jobs[first_good + 1].dir + "/out.fnt") == other_font);
 }
 
-// The UI font is looked for in the current folder first: a name there that
-// is no plain file ends the program at start-up with one line, and a link
+// The UI font is looked for in the current folder first: one there that
+// cannot be used ends the program at start-up with one line, and a link
 // loop counts as no file, so the font beside the program is taken.
-TEST(BadFiles, UiFontThatIsNoPlainFileEndsWithOneLine) {
-  const std::string no_file = "glyphster: smalthin.fnt is not a usable UI font: it cannot be read as a file\n";
+TEST(BadFiles, UiFontThatCannotBeUsedEndsWithOneLine) {
+  const std::string unusable = "glyphster: smalthin.fnt is not a usable UI font: ";
+  const std::string no_file = unusable + "it cannot be read as a file\n";
+  auto bytes = [](std::string b) { return [b](const std::string& p) { WriteFile(p, b); }; };
   const struct {
     const char* what;
     Maker make;
@@ -215,6 +217,9 @@ TEST(BadFiles, UiFontThatIsNoPlainFileEndsWithOneLine) {
       {"/dev/zero", LinkTo("/dev/zero"), 1, no_file},
       {"/dev/null", LinkTo("/dev/null"), 1, no_file},
       {"a link loop", LinkLoop, 0, ""},
+      {"3 bytes", bytes("\x08\x08\x08"), 1, unusable + "it is too short\n"},
+      {"records of 18 bytes", bytes(std::string("\0\0\x11\0", 4)), 1,
+       unusable + "its records are longer than 16 bytes\n"},
   };
   std::vector<Job> jobs;
   for (const auto& c : cases) {
