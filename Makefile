@@ -10,8 +10,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
-TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
+  xvfb xdotool x11-xserver-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -26,7 +27,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo fuzz install deps test-deps clean
+.PHONY: all build run test bench demo screenshots fuzz install deps test-deps clean
 
 all: build
 
@@ -71,6 +72,16 @@ fuzz: test-deps $(FUZZ_BUILD)/CMakeCache.txt
 demo: build
 	cd $(BUILD)/examples && ../glyphster --headless --script cut-alphabet.script
 	@echo "Wrote $(BUILD)/examples/alphabet.fnt"
+
+# The README's pictures: docs/screens.script run headless on the example
+# alphabet, each shot scaled up twice with square pixels into docs/.
+SCREENS := editor result viewer help
+screenshots: build
+	$(call install_missing,imagemagick)
+	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
+	cp $(BUILD)/examples/alphabet.pcx $(BUILD)/screens/
+	cd $(BUILD)/screens && ../glyphster --headless --script $(CURDIR)/docs/screens.script
+	for s in $(SCREENS); do convert $(BUILD)/screens/$$s.png -filter point -resize 200% -strip docs/$$s.png; done
 
 bench: deps build
 	./$(BUILD)/bench/glyphster_bench

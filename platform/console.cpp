@@ -14,11 +14,14 @@ void set_program_name(const char* n) { name = n; }
 const char* program_name() { return name; }
 
 void fail(int status, const char* fmt, ...) {
-  std::fprintf(stderr, "%s: ", name);
   va_list ap;
   va_start(ap, fmt);
+  vfail(status, fmt, ap);
+}
+
+void vfail(int status, const char* fmt, va_list ap) {
+  std::fprintf(stderr, "%s: ", name);
   std::vfprintf(stderr, fmt, ap);
-  va_end(ap);
   std::fputc('\n', stderr);
   std::fflush(stderr);
   std::exit(status);

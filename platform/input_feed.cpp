@@ -102,9 +102,9 @@ void InputFeed::retrace() {
   polls_ = 0;
 }
 
-void InputFeed::end(bool reading) {
+void InputFeed::end(bool reading, const char* why) {
   if (!recorder_) return;
-  recorder_->comment("the window was closed");
+  recorder_->comment(why);
   if (!reading && keyboard_pending() == 0) {
     // Esc comes after the point where the window closed.
     if (waiting_) recorder_->wait(waited_ + 1);

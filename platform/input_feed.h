@@ -34,9 +34,10 @@ class InputFeed {
   void read();
   // A vertical retrace.
   void retrace();
-  // The person closed the window. Outside a key read the recording ends
-  // with Esc, which ends a replay the same way.
-  void end(bool reading);
+  // The session ended from outside (the person closed the window): `why`
+  // goes into the recording as a comment. Outside a key read the recording
+  // ends with Esc, which ends a replay the same way.
+  void end(bool reading, const char* why = "the window was closed");
 
  private:
   struct Item {

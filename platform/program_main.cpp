@@ -40,8 +40,9 @@ constexpr const char* kHelp =
     "  --help           show this help\n"
     "\n"
     "Exit status: 0 after Esc or closing the window, 1 when the program cannot\n"
-    "run (no display, no UI font, out of memory), 2 for bad options or a bad\n"
-    "script, 3 when a script ends while the program waits for a key.\n";
+    "run (no display, no UI font, out of memory) or loses its display, 2 for\n"
+    "bad options or a bad script, 3 when a script ends while the program waits\n"
+    "for a key.\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
   std::fprintf(stderr, "glyphster: %s\n%s", message.c_str(), kUsage);

@@ -3,6 +3,7 @@
 #include "platform/window_host.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -114,6 +115,9 @@ bool init_video(std::string* reason) {
   return false;
 }
 
+class WindowHost;
+WindowHost* the_window_host = nullptr;  // for Xlib's connection-lost handler
+
 class WindowHost final : public Host {
  public:
   WindowHost(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<std::ofstream> record_file,
@@ -169,6 +173,14 @@ class WindowHost final : public Host {
   }
 
   void display_closed() override { close(); }
+
+  // The connection to the display broke (the X server ended). SDL must not
+  // be called any more: it would wait for answers that never come.
+  [[noreturn]] void display_lost() {
+    lost_ = true;
+    feed_.end(reading_, "the display was lost");
+    fail(1, "lost the connection to the display");
+  }
 
  private:
   // 1/60 s ticks counted from a base, so rounding never adds up to drift.
@@ -364,6 +376,10 @@ class WindowHost final : public Host {
       if (!*record_file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", record_path_.c_str());
     }
     if (!window_) return;
+    if (lost_) {
+      window_ = nullptr;
+      return;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -397,10 +413,26 @@ class WindowHost final : public Host {
   Clock::time_point tick_base_;
   long long ticks_ = 0;
 
+  bool lost_ = false;      // the display's connection broke
   bool reading_ = false;   // inside need_input(true)
   char swallow_text_ = 0;  // the letter of a Ctrl+letter just delivered
   int pointer_x_ = -1, pointer_y_ = -1;
 };
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib's own handler ends the program, whose exit handlers then hang in SDL.
+int x_connection_lost(Display*) {
+  if (the_window_host) the_window_host->display_lost();
+  return 0;
+}
+
+void watch_x_connection(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) XSetIOErrorHandler(x_connection_lost);
+}
+#else
+void watch_x_connection(SDL_Window*) {}
+#endif
 }  // namespace
 
 Host* open_window_host(const WindowOptions& options, std::string* error) {
@@ -450,7 +482,9 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   // The program draws its own pointer, an XOR box.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  return new WindowHost(window, renderer, std::move(record_file), options.record_path);
+  the_window_host = new WindowHost(window, renderer, std::move(record_file), options.record_path);
+  watch_x_connection(window);
+  return the_window_host;
 }
 
 }  // namespace machine

@@ -25,16 +25,6 @@ std::string XlfdField(const std::string& name) {
   return s.empty() ? "glyphster" : s;
 }
 
-void Line(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void Line(std::string* out, const char* fmt, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  *out += buf;
-  *out += '\n';
-}
 
 }  // namespace
 
@@ -70,44 +60,44 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   const int default_char = IsGlyph(fonts[kQuestionMark]) ? kQuestionMark : IsGlyph(fonts[kSpace]) ? kSpace : static_cast<int>(cp437::to_unicode(static_cast<std::uint8_t>(first)));
 
   std::string out;
-  Line(&out, "STARTFONT 2.1");
-  Line(&out, "FONT -glyphster-%s-Medium-R-Normal--%d-%d-72-72-%c-%d-ISO10646-1", family.c_str(), pixel_size,
+  AppendF(&out, "STARTFONT 2.1\n");
+  AppendF(&out, "FONT -glyphster-%s-Medium-R-Normal--%d-%d-72-72-%c-%d-ISO10646-1\n", family.c_str(), pixel_size,
        pixel_size * 10, spacing, average);
-  Line(&out, "SIZE %d 72 72", pixel_size);
-  Line(&out, "FONTBOUNDINGBOX %d %d 0 %d", max_w, top - bottom, bottom);
-  Line(&out, "STARTPROPERTIES 17");
-  Line(&out, "FOUNDRY \"glyphster\"");
-  Line(&out, "FAMILY_NAME \"%s\"", family.c_str());
-  Line(&out, "WEIGHT_NAME \"Medium\"");
-  Line(&out, "SLANT \"R\"");
-  Line(&out, "SETWIDTH_NAME \"Normal\"");
-  Line(&out, "ADD_STYLE_NAME \"\"");
-  Line(&out, "PIXEL_SIZE %d", pixel_size);
-  Line(&out, "POINT_SIZE %d", pixel_size * 10);
-  Line(&out, "RESOLUTION_X 72");
-  Line(&out, "RESOLUTION_Y 72");
-  Line(&out, "SPACING \"%c\"", spacing);
-  Line(&out, "AVERAGE_WIDTH %d", average);
-  Line(&out, "CHARSET_REGISTRY \"ISO10646\"");
-  Line(&out, "CHARSET_ENCODING \"1\"");
-  Line(&out, "FONT_ASCENT %d", ascent);
-  Line(&out, "FONT_DESCENT %d", descent);
-  Line(&out, "DEFAULT_CHAR %d", default_char);
-  Line(&out, "ENDPROPERTIES");
-  Line(&out, "CHARS %d", chars);
+  AppendF(&out, "SIZE %d 72 72\n", pixel_size);
+  AppendF(&out, "FONTBOUNDINGBOX %d %d 0 %d\n", max_w, top - bottom, bottom);
+  AppendF(&out, "STARTPROPERTIES 17\n");
+  AppendF(&out, "FOUNDRY \"glyphster\"\n");
+  AppendF(&out, "FAMILY_NAME \"%s\"\n", family.c_str());
+  AppendF(&out, "WEIGHT_NAME \"Medium\"\n");
+  AppendF(&out, "SLANT \"R\"\n");
+  AppendF(&out, "SETWIDTH_NAME \"Normal\"\n");
+  AppendF(&out, "ADD_STYLE_NAME \"\"\n");
+  AppendF(&out, "PIXEL_SIZE %d\n", pixel_size);
+  AppendF(&out, "POINT_SIZE %d\n", pixel_size * 10);
+  AppendF(&out, "RESOLUTION_X 72\n");
+  AppendF(&out, "RESOLUTION_Y 72\n");
+  AppendF(&out, "SPACING \"%c\"\n", spacing);
+  AppendF(&out, "AVERAGE_WIDTH %d\n", average);
+  AppendF(&out, "CHARSET_REGISTRY \"ISO10646\"\n");
+  AppendF(&out, "CHARSET_ENCODING \"1\"\n");
+  AppendF(&out, "FONT_ASCENT %d\n", ascent);
+  AppendF(&out, "FONT_DESCENT %d\n", descent);
+  AppendF(&out, "DEFAULT_CHAR %d\n", default_char);
+  AppendF(&out, "ENDPROPERTIES\n");
+  AppendF(&out, "CHARS %d\n", chars);
   for (int c = 0; c < 256; ++c) {
     const Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c)) continue;
     const unsigned cp = cp437::to_unicode(static_cast<std::uint8_t>(c));
     const int w = Width(s), h = Height(s), adv = w + o.spacing;
-    Line(&out, "STARTCHAR uni%04X", cp);
-    Line(&out, "ENCODING %u", cp);
-    Line(&out, "SWIDTH %d 0", (adv * 1000 + pixel_size / 2) / pixel_size);
-    Line(&out, "DWIDTH %d 0", adv);
+    AppendF(&out, "STARTCHAR uni%04X\n", cp);
+    AppendF(&out, "ENCODING %u\n", cp);
+    AppendF(&out, "SWIDTH %d 0\n", (adv * 1000 + pixel_size / 2) / pixel_size);
+    AppendF(&out, "DWIDTH %d 0\n", adv);
     // A glyph of no rows is a blank: no bitmap, only its advance.
-    if (h == 0) Line(&out, "BBX 0 0 0 0");
-    else Line(&out, "BBX %d %d 0 %d", w, h, Baseline(s, o) - h);
-    Line(&out, "BITMAP");
+    if (h == 0) AppendF(&out, "BBX 0 0 0 0\n");
+    else AppendF(&out, "BBX %d %d 0 %d\n", w, h, Baseline(s, o) - h);
+    AppendF(&out, "BITMAP\n");
     const unsigned char* px = Pixels(s);
     const int row_bytes = h ? (w + 7) / 8 : 0;
     for (int r = 0; r < h; ++r) {
@@ -122,11 +112,11 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
         std::snprintf(two, sizeof two, "%02X", v);
         hex += two;
       }
-      Line(&out, "%s", hex.c_str());
+      AppendF(&out, "%s\n", hex.c_str());
     }
-    Line(&out, "ENDCHAR");
+    AppendF(&out, "ENDCHAR\n");
   }
-  Line(&out, "ENDFONT");
+  AppendF(&out, "ENDFONT\n");
   return out;
 }
 

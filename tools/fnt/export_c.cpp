@@ -25,15 +25,6 @@ std::string Describe(int code) {
   return buf;
 }
 
-void Append(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-void Append(std::string* out, const char* fmt, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  *out += buf;
-}
 
 }  // namespace
 
@@ -44,7 +35,7 @@ std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const 
   guard += "_H";
 
   std::string out;
-  Append(&out,
+  AppendF(&out,
          "/* %s: a glyph set, written by glyphster-fnt.\n"
          " *\n"
          " * %s_glyphs[c] is the glyph of code c (code page 437): its width and\n"
@@ -55,13 +46,13 @@ std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const 
          " */\n"
          "#ifndef %s\n#define %s\n\n",
          id.c_str(), id.c_str(), id.c_str(), guard.c_str(), guard.c_str());
-  Append(&out, "struct %s_glyph {\n  unsigned char width, height;\n  const unsigned char *pixels;\n};\n\n", id.c_str());
+  AppendF(&out, "struct %s_glyph {\n  unsigned char width, height;\n  const unsigned char *pixels;\n};\n\n", id.c_str());
 
   long total = 0;
   for (int c = 0; c < 256; ++c)
     if (IsGlyph(fonts[c])) total += static_cast<long>(Width(fonts[c])) * Height(fonts[c]);
   // C has no empty arrays: a set of blanks only still gets one pixel.
-  Append(&out, "static const unsigned char %s_pixels[%ld] = {\n", id.c_str(), total ? total : 1);
+  AppendF(&out, "static const unsigned char %s_pixels[%ld] = {\n", id.c_str(), total ? total : 1);
   if (total == 0) out += "  0\n";
   long offsets[256] = {};
   long at = 0;
@@ -71,33 +62,33 @@ std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const 
     offsets[c] = at;
     const int w = Width(s), h = Height(s);
     if (h == 0) continue;
-    Append(&out, "  /* %s: %d x %d */\n", Describe(c).c_str(), w, h);
+    AppendF(&out, "  /* %s: %d x %d */\n", Describe(c).c_str(), w, h);
     for (int r = 0; r < h; ++r) {
       out += " ";
-      for (int col = 0; col < w; ++col) Append(&out, " %u,", Pixels(s)[r * w + col]);
+      for (int col = 0; col < w; ++col) AppendF(&out, " %u,", Pixels(s)[r * w + col]);
       out += "\n";
     }
     at += static_cast<long>(w) * h;
   }
   out += "};\n\n";
 
-  Append(&out, "static const struct %s_glyph %s_glyphs[256] = {\n", id.c_str(), id.c_str());
+  AppendF(&out, "static const struct %s_glyph %s_glyphs[256] = {\n", id.c_str(), id.c_str());
   for (int c = 0; c < 256; ++c) {
     const Sprite* s = fonts[c];
-    if (!IsGlyph(s)) Append(&out, "  {0, 0, 0},\n");
-    else if (Height(s) == 0) Append(&out, "  {%d, 0, 0}, /* %s */\n", Width(s), Describe(c).c_str());
+    if (!IsGlyph(s)) AppendF(&out, "  {0, 0, 0},\n");
+    else if (Height(s) == 0) AppendF(&out, "  {%d, 0, 0}, /* %s */\n", Width(s), Describe(c).c_str());
     else
-      Append(&out, "  {%d, %d, %s_pixels + %ld}, /* %s */\n", Width(s), Height(s), id.c_str(), offsets[c],
+      AppendF(&out, "  {%d, %d, %s_pixels + %ld}, /* %s */\n", Width(s), Height(s), id.c_str(), offsets[c],
              Describe(c).c_str());
   }
   out += "};\n\n";
 
-  Append(&out, "static const unsigned char %s_palette[256][3] = {\n", id.c_str());
+  AppendF(&out, "static const unsigned char %s_palette[256][3] = {\n", id.c_str());
   for (int i = 0; i < 256; ++i)
-    Append(&out, "  {%u, %u, %u},%s", Widen(pal[i * 3]), Widen(pal[i * 3 + 1]), Widen(pal[i * 3 + 2]),
+    AppendF(&out, "  {%u, %u, %u},%s", Widen(pal[i * 3]), Widen(pal[i * 3 + 1]), Widen(pal[i * 3 + 2]),
            i % 4 == 3 ? "\n" : "");
   out += "};\n\n";
-  Append(&out, "#endif /* %s */\n", guard.c_str());
+  AppendF(&out, "#endif /* %s */\n", guard.c_str());
   return out;
 }
 

@@ -19,6 +19,8 @@ constexpr int kUsage = 2;
 
 // One line "glyphster-fnt: MESSAGE" on stderr, then exit with `status`.
 [[noreturn]] void Fail(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// Appends printf-formatted text (at most 511 bytes a call) to *out.
+void AppendF(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // A glyph set read from a font file or being cut; owns its records.
 struct GlyphSet {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/console.h"
 #include "platform/heap.h"
 #include "platform/safe_save.h"
 #include "tools/fnt/fnt.h"
@@ -18,14 +19,18 @@ namespace fnt {
 namespace fs = std::filesystem;
 
 void Fail(int status, const char* fmt, ...) {
-  std::fprintf(stderr, "%s: ", kProgram);
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(stderr, fmt, ap);
+  machine::vfail(status, fmt, ap);
+}
+
+void AppendF(std::string* out, const char* fmt, ...) {
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-  std::exit(status);
+  *out += buf;
 }
 
 GlyphSet::~GlyphSet() {
