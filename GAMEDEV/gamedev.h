@@ -36,8 +36,13 @@ extern int row_bytes;
 // it at a few words saying why (PcxNoMemory when memory ran out).
 LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
 extern const char PcxNoMemory[];
+// The longest file LoadPCX reads. A picture of the screen's 320 x 240
+// needs under 32 MiB even with the longest scan lines a header allows and
+// every byte coded as a run of one.
+constexpr std::size_t kMaxPcxFileBytes = std::size_t{64} << 20;
 // Reads the file FileName (or the one whose name differs only in letter
-// case) and decodes it as DecodePCX does.
+// case) and decodes it as DecodePCX does. A longer file than
+// kMaxPcxFileBytes is refused unread ("file too large").
 LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr);
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
 void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);

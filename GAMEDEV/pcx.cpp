@@ -134,6 +134,12 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
     machine::file_close(f);
     return Fail(why, "cannot be read");
   }
+  // A larger file is no picture anyone drew; reading it whole would end the
+  // editor for want of memory.
+  if (static_cast<unsigned long>(size) > kMaxPcxFileBytes) {
+    machine::file_close(f);
+    return Fail(why, "file too large");
+  }
   unsigned char* bytes = static_cast<unsigned char*>(machine::heap_alloc(static_cast<std::size_t>(size)));
   if (!bytes) {
     machine::file_close(f);

@@ -1,5 +1,4 @@
 // Loading the UI font, "smalthin.fnt".
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "editor/editor.h"
 #include "platform/console.h"
 #include "platform/datafiles.h"
+#include "platform/dosfiles.h"
 #include "platform/heap.h"
 
 namespace {
@@ -28,17 +28,19 @@ const char* CheckUiFont(const unsigned char* image) {
 void load_user_fonts() {
   std::string looked;
   const std::string path = machine::find_data_file(kUiFontName, &looked);
-  std::FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (!f) machine::fail(1, "cannot find the UI font %s (looked in %s)", kUiFontName, looked.c_str());
+  if (path.empty()) machine::fail(1, "cannot find the UI font %s (looked in %s)", kUiFontName, looked.c_str());
+  // A folder, a device or a pipe of that name is not read.
+  const int f = machine::file_open(path.c_str(), 0);
+  if (f < 0) machine::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
   newfnt = static_cast<unsigned char*>(machine::heap_alloc(kUiFontBytes));
   if (!newfnt) {
-    std::fclose(f);
+    machine::file_close(f);
     OutOfMemory("UI font");
   }
   // A file shorter than the image leaves the rest zero.
   std::memset(newfnt, 0, kUiFontBytes);
-  const std::size_t got = std::fread(newfnt, 1, kUiFontBytes, f);
-  std::fclose(f);
+  const std::size_t got = machine::file_read(f, newfnt, kUiFontBytes);
+  machine::file_close(f);
   const char* why = got < 4 ? "it is too short" : CheckUiFont(newfnt);
   if (why) machine::fail(1, "%s is not a usable UI font: %s", path.c_str(), why);
   x_text_init();

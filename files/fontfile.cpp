@@ -1,5 +1,4 @@
 // Font files: the F3 and F4 dialogues, the reader and the writer.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -151,12 +150,10 @@ void LoadFontCommand() {
   x_printf(10, 60, VisiblePageOffs, 255, "DO NOT include extension!");
   GetFile("FONT file to load (no extension): ", 10, 50, ".fnt");
   const std::string name = NameOnDisk(filename);
-  std::FILE* test = std::fopen(name.c_str(), "rb");
-  if (!test) {
+  if (!machine::can_open_for_reading(name.c_str())) {
     x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT LOADED!!!!! Try without extension!");
     machine::read_key();
   } else {
-    std::fclose(test);
     const char* why = LoadFontFile(name.c_str());
     ClearStatusLine();
     if (why) {

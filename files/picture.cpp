@@ -1,5 +1,4 @@
 // Picture import and the palette bar.
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -29,12 +28,7 @@ void Abandon() {
   x_page_flip(0, 0);
 }
 
-bool CanOpen(const char* name) {
-  std::FILE* f = std::fopen(machine::resolve_name(name).c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
+bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::resolve_name(name).c_str()); }
 }  // namespace
 
 void LoadPictureCommand() {

@@ -7,16 +7,67 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace machine {
 
-int file_open(const char* name, int mode) {
+namespace {
+// Opening never waits (a pipe without a writer would) and never makes a
+// terminal the program's own.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+int open_retrying(const char* name, int flags, mode_t perms = 0) {
   int fd = -1;
-  do {
-    fd = mode == 0 ? ::open(name, O_RDONLY | O_CLOEXEC)
-                   : ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd < 0 ? -1 : fd;
+  do fd = ::open(name, flags, perms);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+#if GLYPHSTER_FAULTS
+void change_before_open(const char* name) {
+  static bool done = false;
+  const char* target = std::getenv("GLYPHSTER_CHANGE_ON_OPEN");
+  if (done || !target || std::strcmp(target, name) != 0) return;
+  done = true;
+  struct stat st;
+  if (::lstat(name, &st) == 0 && S_ISDIR(st.st_mode))
+    ::rmdir(name);
+  else
+    ::unlink(name);
+  const char* to = std::getenv("GLYPHSTER_CHANGE_TO");
+  if (to && *to && ::lstat(to, &st) == 0 && std::rename(to, name) != 0) std::perror("GLYPHSTER_CHANGE_TO");
+}
+#endif
+}  // namespace
+
+int file_open(const char* name, int mode) {
+  if (mode != 0) {
+    const int fd = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd < 0 ? -1 : fd;
+  }
+#if GLYPHSTER_FAULTS
+  change_before_open(name);
+#endif
+  const int fd = open_retrying(name, kReadFlags);
+  if (fd < 0) return -1;
+  // Reads of a plain file wait as reads do; the flag only kept the open
+  // from waiting.
+  struct stat st;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool can_open_for_reading(const char* name) {
+  const int fd = open_retrying(name, kReadFlags);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
 }
 
 std::size_t file_read(int handle, void* buffer, std::size_t count) {

@@ -1,6 +1,7 @@
 // The window host from outside: without a display the program says so in
 // one line; with one, ending the session (as the window's close button
-// does) leaves a recording that replays headless.
+// does) releases everything, leaves text mode and a recording that replays
+// headless.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,7 +78,8 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
   if (pid == 0) {
     // SDL's invisible window; it takes SIGTERM as the window being closed.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("GLYPHSTER_EXIT_REPORT", "1", 1);
+    if (chdir(dir.c_str()) != 0 || !std::freopen("stderr.txt", "w", stderr)) _exit(127);
     execl(GLYPHSTER_BINARY, GLYPHSTER_BINARY, "--record", "session.txt", static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -92,6 +95,8 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  // The exit report comes after the exit handler: nothing held, text mode.
+  EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "exit report: 0 heap blocks live, display in text mode\n");
 
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("# the window was closed\n"), std::string::npos) << text;

@@ -1,0 +1,238 @@
+// Names that stand for no picture or font file: a folder, a device, a pipe,
+// a link loop, a file far too large, and files that change between the
+// command's test open and its real one. Each is refused, the program goes
+// on and nothing it holds is lost.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/fault_support.h"
+#include "tests/pcx_support.h"
+#include "tests/support.h"
+
+namespace {
+
+using namespace fault_support;
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// Screen positions of the messages: the command's own page, the status line.
+constexpr int kPageX = 10, kPageY = 100;
+constexpr int kStatusX = 5, kStatusY = 202 + 23;
+
+constexpr const char* kNotLoaded = "FILE NOT LOADED!!!!! Try without extension!";
+constexpr const char* kNotSaved = "FILE NOT SAVED!!!!! Try without extension!";
+
+// A glyph cut before the bad command, and a save after it: the saved file
+// shows what the program still held.
+constexpr const char* kCut = "mouse 40 40\nkey F7\ntype a\nkey Enter\n";
+constexpr const char* kSave = "key F4\ntype y\ntype out\nkey Enter\nkey Esc\n";
+// The bad command's keys up to its name; it is shot once it has run.
+std::string BadStep(const std::string& command, const std::string& name) {
+  return command + "type " + name + "\nkey Enter\nwait 1\nshot bad.png\nkey Space\n";
+}
+
+const std::string& ReferenceSave() {
+  static const std::string saved = [] {
+    const std::string dir = ScratchDir("bad_files_reference_" + std::to_string(getpid()));
+    WriteFile(dir + "/script.txt", std::string(kCut) + kSave);
+    const RunResult r = RunOne({dir, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadFile(dir + "/out.fnt");
+  }();
+  return saved;
+}
+
+using Maker = std::function<void(const std::string& path)>;
+void Folder(const std::string& p) { fs::create_directory(p); }
+void Pipe(const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }
+void LinkLoop(const std::string& p) { fs::create_symlink(fs::path(p).filename(), p); }
+Maker LinkTo(const char* target) {
+  return [target](const std::string& p) { fs::create_symlink(target, p); };
+}
+void Huge(const std::string& p) {
+  WriteFile(p, "");
+  fs::resize_file(p, std::uintmax_t{100} << 30);  // sparse: takes no room
+}
+
+struct Case {
+  const char* what;
+  const char* command;  // the keys before the name
+  const char* ext;
+  Maker setup;
+  std::string message;
+  int x, y;
+};
+
+TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
+  const std::string bad_font = "FONT File x.fnt not loaded: cannot be read";
+  const Case cases[] = {
+      {"picture, a folder", "key F2\n", ".pcx", Folder, "BAD PCX FILE: cannot be opened", kPageX, kPageY},
+      {"picture, a pipe", "key F2\n", ".pcx", Pipe, "BAD PCX FILE: cannot be opened", kPageX, kPageY},
+      {"picture, /dev/zero", "key F2\n", ".pcx", LinkTo("/dev/zero"), "BAD PCX FILE: cannot be opened", kPageX, kPageY},
+      {"picture, /dev/null", "key F2\n", ".pcx", LinkTo("/dev/null"), "BAD PCX FILE: cannot be opened", kPageX, kPageY},
+      {"picture, a link loop", "key F2\n", ".pcx", LinkLoop, kNotLoaded, kPageX, kPageY},
+      {"picture, 100 GB", "key F2\n", ".pcx", Huge, "BAD PCX FILE: file too large", kPageX, kPageY},
+      {"font, a folder", "key F3\n", ".fnt", Folder, bad_font, kStatusX, kStatusY},
+      {"font, a pipe", "key F3\n", ".fnt", Pipe, bad_font, kStatusX, kStatusY},
+      {"font, /dev/zero", "key F3\n", ".fnt", LinkTo("/dev/zero"), bad_font, kStatusX, kStatusY},
+      {"font, /dev/null", "key F3\n", ".fnt", LinkTo("/dev/null"), bad_font, kStatusX, kStatusY},
+      {"font, a link loop", "key F3\n", ".fnt", LinkLoop, kNotLoaded, kPageX, kPageY},
+      {"font, 100 GB", "key F3\n", ".fnt", Huge, "FONT File x.fnt not loaded: not a FONT file", kStatusX, kStatusY},
+      {"save, a folder", "key F4\ntype y\n", ".fnt", Folder, kNotSaved, kPageX, kPageY},
+      {"save, /dev/full", "key F4\ntype y\n", ".fnt", LinkTo("/dev/full"), kNotSaved, kPageX, kPageY},
+      {"save, /dev/null", "key F4\ntype y\n", ".fnt", LinkTo("/dev/null"), kNotSaved, kPageX, kPageY},
+      {"save, a link loop", "key F4\ntype y\n", ".fnt", LinkLoop, kNotSaved, kPageX, kPageY},
+  };
+  std::vector<Job> jobs;
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir("bad_files_" + std::to_string(jobs.size()));
+    c.setup(dir + "/x" + c.ext);
+    WriteFile(dir + "/script.txt", kCut + BadStep(c.command, "x") + kSave);
+    jobs.push_back({dir, {}});
+  }
+  const std::vector<RunResult> results = RunAll(jobs, 30);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Case& c = cases[i];
+    const RunResult& r = results[i];
+    if (r.status != 0) {
+      ADD_FAILURE() << c.what << ": status " << r.status << (r.status == kHung ? " (hung)" : "") << "\n" << r.err;
+      continue;
+    }
+    EXPECT_TRUE(EndedCleanly(r)) << c.what << "\n" << r.err;
+    EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/bad.png"), c.message, c.x, c.y)) << c.what;
+    EXPECT_TRUE(ReadFile(jobs[i].dir + "/out.fnt") == ReferenceSave()) << c.what;
+    // Nothing was made beside the files of the run.
+    std::set<std::string> made = Entries(jobs[i].dir);
+    EXPECT_EQ(made, (std::set<std::string>{"x" + std::string(c.ext), "script.txt", "bad.png", "out.fnt"})) << c.what;
+  }
+}
+
+// GLYPHSTER_CHANGE_ON_OPEN changes the named file just before the command's
+// real open, after its test open found it there.
+TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
+  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
+  using pcx_support::EncodePcx;
+  using pcx_support::Pattern;
+  const std::string picture = EncodePcx(Pattern(40, 30, 1));
+  const pcx_support::Picture other = Pattern(50, 20, 2);
+  const std::string other_picture = EncodePcx(other);
+  // A font file of empty slots but one, in a palette of its own.
+  std::string font = "GSX";
+  for (int i = 0; i < 768; ++i) font += static_cast<char>(i % 64);
+  for (int slot = 0; slot < 256; ++slot) font += slot == 'b' ? std::string("\x02\x01\x07\x08", 4) : std::string(2, '\0');
+  std::string other_font = font;
+  other_font[3] = 9;
+
+  const std::string bad_font = "FONT File x.fnt not loaded: cannot be read";
+  struct Change {
+    const char* what;
+    Maker staged;  // null: the file is removed
+  };
+  const Change changes[] = {
+      {"removed", nullptr}, {"a folder", Folder}, {"a pipe", Pipe},
+      {"a link loop", LinkLoop}, {"a link to /dev/zero", LinkTo("/dev/zero")},
+  };
+  struct Run {
+    std::string what, ext, message;
+    int x, y;
+  };
+  std::vector<Run> runs;
+  std::vector<Job> jobs;
+  auto add = [&](const std::string& what, const char* command, const char* ext, const std::string& before,
+                 const Maker& staged, const std::string& message, int x, int y) {
+    const std::string dir = ScratchDir("bad_files_changed_" + std::to_string(jobs.size()));
+    WriteFile(dir + "/x" + ext, before);
+    std::vector<std::string> env{std::string("GLYPHSTER_CHANGE_ON_OPEN=x") + ext};
+    if (staged) {
+      staged(dir + "/staged");
+      env.push_back("GLYPHSTER_CHANGE_TO=staged");
+    }
+    WriteFile(dir + "/script.txt", kCut + BadStep(command, "x") + kSave);
+    jobs.push_back({dir, env});
+    runs.push_back({what, ext, message, x, y});
+  };
+  for (const Change& ch : changes) {
+    add(std::string("picture ") + ch.what, "key F2\n", ".pcx", picture, ch.staged, "BAD PCX FILE: cannot be opened",
+        kPageX, kPageY);
+    add(std::string("font ") + ch.what, "key F3\n", ".fnt", font, ch.staged, bad_font, kStatusX, kStatusY);
+  }
+  auto staged_file = [](const std::string& bytes) { return [bytes](const std::string& p) { WriteFile(p, bytes); }; };
+  add("picture cut short", "key F2\n", ".pcx", picture, staged_file(picture.substr(0, 100)),
+      "BAD PCX FILE: short header", kPageX, kPageY);
+  add("font cut short", "key F3\n", ".fnt", font, staged_file(font.substr(0, 100)),
+      "FONT File x.fnt not loaded: ends in the palette", kStatusX, kStatusY);
+  // The new content is what is loaded, whole.
+  const std::size_t first_good = jobs.size();
+  add("picture replaced", "key F2\n", ".pcx", picture, staged_file(other_picture), "", 0, 0);
+  add("font replaced", "key F3\n", ".fnt", font, staged_file(other_font), "FONT File Loaded from x.fnt", kStatusX,
+      kStatusY);
+
+  const std::vector<RunResult> results = RunAll(jobs, 30);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const Run& run = runs[i];
+    const RunResult& r = results[i];
+    if (r.status != 0) {
+      ADD_FAILURE() << run.what << ": status " << r.status << (r.status == kHung ? " (hung)" : "") << "\n" << r.err;
+      continue;
+    }
+    EXPECT_TRUE(EndedCleanly(r)) << run.what << "\n" << r.err;
+    const std::string saved = ReadFile(jobs[i].dir + "/out.fnt");
+    if (i < first_good) {
+      EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/bad.png"), run.message, run.x, run.y)) << run.what;
+      EXPECT_TRUE(saved == ReferenceSave()) << run.what;
+    }
+  }
+  // The replacement picture's palette and the replacement font file.
+  ASSERT_EQ(results[first_good].status, 0);
+  ASSERT_EQ(results[first_good + 1].status, 0);
+  std::string quartered;
+  for (std::uint8_t v : other.palette) quartered += static_cast<char>(v / 4);
+  EXPECT_EQ(ReadFile(jobs[first_good].dir + "/out.fnt").substr(3, 768), quartered);
+  EXPECT_TRUE(ShotShows(ReadShot(jobs[first_good + 1].dir + "/bad.png"), runs[first_good + 1].message + "        ",
+                        kStatusX, kStatusY));
+  EXPECT_TRUE(ReadFile(jobs[first_good + 1].dir + "/out.fnt") == other_font);
+}
+
+// The UI font is looked for in the current folder first: one there that
+// cannot be used ends the program at start-up with one line, and a link
+// loop counts as no file, so the font beside the program is taken.
+TEST(BadFiles, UiFontThatCannotBeUsedEndsWithOneLine) {
+  const std::string unusable = "glyphster: smalthin.fnt is not a usable UI font: ";
+  const std::string no_file = unusable + "it cannot be read as a file\n";
+  auto bytes = [](std::string b) { return [b](const std::string& p) { WriteFile(p, b); }; };
+  const struct {
+    const char* what;
+    Maker make;
+    int status;
+    std::string lines;
+  } cases[] = {
+      {"a folder", Folder, 1, no_file},
+      {"a pipe", Pipe, 1, no_file},
+      {"/dev/zero", LinkTo("/dev/zero"), 1, no_file},
+      {"/dev/null", LinkTo("/dev/null"), 1, no_file},
+      {"a link loop", LinkLoop, 0, ""},
+      {"3 bytes", bytes("\x08\x08\x08"), 1, unusable + "it is too short\n"},
+      {"records of 18 bytes", bytes(std::string("\0\0\x11\0", 4)), 1,
+       unusable + "its records are longer than 16 bytes\n"},
+  };
+  std::vector<Job> jobs;
+  for (const auto& c : cases) {
+    const std::string dir = ScratchDir("bad_ui_font_" + std::to_string(jobs.size()));
+    c.make(dir + "/smalthin.fnt");
+    WriteFile(dir + "/script.txt", "key Esc\n");
+    jobs.push_back({dir, {}});
+  }
+  const std::vector<RunResult> results = RunAll(jobs, 30);
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    EXPECT_EQ(results[i].status, cases[i].status) << cases[i].what << "\n" << results[i].err;
+    EXPECT_TRUE(EndedCleanly(results[i], cases[i].lines)) << cases[i].what << "\n" << results[i].err;
+  }
+}
+
+}  // namespace
