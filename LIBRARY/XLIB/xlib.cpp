@@ -72,6 +72,13 @@ void x_text_mode() {
 void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour) {
   if (x1 <= x0 || y1 <= y0) return;
   const std::uint8_t c = static_cast<std::uint8_t>(colour);
+  // Whole rows of the page follow each other in memory: one fill.
+  if ((x0 & 3) == 0 && (x1 & 3) == 0 && (x1 - x0) / 4 == ScrnLogicalByteWidth) {
+    vga::fill(static_cast<std::uint16_t>(page + static_cast<unsigned>(ScrnLogicalByteWidth * y0) +
+                                         static_cast<unsigned>(x0 >> 2)),
+              0xF, c, static_cast<std::size_t>(ScrnLogicalByteWidth) * static_cast<std::size_t>(y1 - y0));
+    return;
+  }
   // Whole bytes in the middle take all four planes at once, as the kit's
   // map-mask fill does; the ragged ends go with partial masks.
   for (int y = y0; y < y1; ++y) {
