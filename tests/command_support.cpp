@@ -67,24 +67,12 @@ std::string TextBand(const std::string& text, int x, int y, int fg, int bg, int 
 }
 
 ShellResult RunShell(const std::string& dir, const std::string& command_line) {
-  const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    std::FILE* o = std::freopen(out_path.c_str(), "w", stdout);
-    std::FILE* e = std::freopen(err_path.c_str(), "w", stderr);
-    std::FILE* i = std::freopen("/dev/null", "r", stdin);
-    if (!o || !e || !i) _exit(127);
-    setenv("GLYPHSTER", GLYPHSTER_BINARY, 1);
-    execl("/bin/sh", "sh", "-c", command_line.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
+  const RunResult run =
+      RunArgv(dir, {"/bin/sh", "-c", command_line}, {std::string("GLYPHSTER=") + GLYPHSTER_BINARY});
   ShellResult r;
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = ReadFile(out_path);
-  r.err = ReadFile(err_path);
+  r.status = run.status;
+  r.out = run.out;
+  r.err = run.err;
   return r;
 }
 

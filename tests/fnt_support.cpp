@@ -119,34 +119,11 @@ RunResult RunTool(const std::string& dir, const std::string& program, const std:
 
 RunResult RunFntWith(const std::string& dir, const std::vector<std::string>& args, long max_bytes,
                      const std::string& env) {
-  const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    if (!std::freopen(out_path.c_str(), "w", stdout) || !std::freopen(err_path.c_str(), "w", stderr)) _exit(127);
-    if (max_bytes >= 0) {
-      // A write past the limit then fails with EFBIG instead of a signal.
-      std::signal(SIGXFSZ, SIG_IGN);
-      const rlimit lim{static_cast<rlim_t>(max_bytes), static_cast<rlim_t>(max_bytes)};
-      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
-    }
-    std::string e = env;
-    if (!e.empty() && putenv(e.data()) != 0) _exit(127);
-    std::vector<std::string> a{GLYPHSTER_FNT_BINARY};
-    a.insert(a.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& s : a) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  int st = 0;
-  waitpid(pid, &st, 0);
-  RunResult r;
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = testing_support::ReadFile(out_path);
-  r.err = testing_support::ReadFile(err_path);
-  return r;
+  std::vector<std::string> argv{GLYPHSTER_FNT_BINARY};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testing_support::RunArgv(dir, std::move(argv), env.empty() ? std::vector<std::string>{}
+                                                                   : std::vector<std::string>{env},
+                                  max_bytes);
 }
 
 std::string Tool(const std::string& name) {

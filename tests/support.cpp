@@ -1,8 +1,10 @@
 #include "tests/support.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +74,11 @@ RunResult RunProgram(const std::string& dir, const std::string& script, const st
     args.insert(args.end(), {"--headless", "--script", "script.txt"});
   }
   args.insert(args.end(), extra.begin(), extra.end());
+  return RunArgv(dir, std::move(args), env);
+}
+
+RunResult RunArgv(const std::string& dir, std::vector<std::string> args, const std::vector<std::string>& env,
+                  long max_file_bytes) {
   const std::string out_path = dir + "/.stdout", err_path = dir + "/.stderr";
   const pid_t pid = fork();
   if (pid == 0) {
@@ -79,6 +86,11 @@ RunResult RunProgram(const std::string& dir, const std::string& script, const st
     for (const std::string& e : env) {
       const std::size_t eq = e.find('=');
       setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    }
+    if (max_file_bytes >= 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit lim{static_cast<rlim_t>(max_file_bytes), static_cast<rlim_t>(max_file_bytes)};
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
     }
     std::FILE* o = std::freopen(out_path.c_str(), "w", stdout);
     std::FILE* e = std::freopen(err_path.c_str(), "w", stderr);

@@ -36,6 +36,13 @@ struct Shot {
   std::string palette;  // 256 x RGB, 8 bits a component
   std::uint8_t at(int x, int y) const { return static_cast<std::uint8_t>(pixels[static_cast<std::size_t>(y * width + x)]); }
 };
+// Runs argv[0] with its arguments in `dir`, standard input from /dev/null,
+// with NAME=VALUE settings added to its environment and, when
+// max_file_bytes >= 0, that file-size limit (SIGXFSZ ignored, so a write past
+// it fails instead of killing the program).
+RunResult RunArgv(const std::string& dir, std::vector<std::string> argv, const std::vector<std::string>& env = {},
+                  long max_file_bytes = -1);
+
 Shot ReadShot(const std::string& path);
 
 std::string ReadFile(const std::string& path);
