@@ -42,6 +42,12 @@ const char* CheckUiFont(const unsigned char* image);
 
 // The size line in the split area.
 void PrintBoxSize(const char* format_x, const char* format_y);
+// The status line in the split area: cleared whole, so that no end of a
+// longer earlier text is left behind, then the text in white on colour 0.
+void PrintStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Clears the picture area of a page: every column of the rows the screen
+// shows above the split area.
+void ClearPictureArea(std::uint16_t page);
 // The mouse window for the current box size.
 void SetMouseWindow();
 

@@ -1,4 +1,5 @@
 // The editor's spine: start-up, the main loop and the exit handler.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,6 +31,7 @@ constexpr std::int16_t kMinRecWidth = 5, kMaxRecWidth = 65;
 // Rows of the split area that hold the size line.
 constexpr int kSizeLineRow = 33;
 constexpr int kSizeXColumn = 5, kSizeYColumn = 73;
+constexpr int kStatusLineRow = 23, kStatusColumn = 5;
 
 void BoxSizeKey(std::uint8_t key) {
   switch (key) {
@@ -93,6 +95,20 @@ void OutOfMemory(const char* what) { machine::fail(1, "out of memory (%s)", what
 void SetMouseWindow() {
   x_mouse_window(0, 0, ScrnPhysicalPixelWidth - RecLength - 1,
                  ScrnPhysicalHeight - RecWidth - 1 - SplitScrnVisibleHeight);
+}
+
+void PrintStatus(const char* format, ...) {
+  char text[100];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  x_rect_fill(0, kStatusLineRow, ScrnPhysicalPixelWidth, kStatusLineRow + CharHeight, SplitScrnOffs, 0);
+  x_bgprintf(kStatusColumn, kStatusLineRow, SplitScrnOffs, 255, 0, "%s", text);
+}
+
+void ClearPictureArea(std::uint16_t page) {
+  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, page, 0);
 }
 
 void PrintBoxSize(const char* format_x, const char* format_y) {

@@ -19,9 +19,6 @@ const char kFontFileNoMemory[] = "out of memory";
 namespace {
 constexpr char kSignature[kFontSignatureBytes] = {'G', 'S', 'X'};
 
-// The status line of the split area.
-constexpr int kStatusX = 5, kStatusY = 23;
-
 // Why a file is not loaded, as the status line says it.
 constexpr const char* kCannotRead = "cannot be read";
 constexpr const char* kNoSignature = "not a FONT file";
@@ -29,16 +26,6 @@ constexpr const char* kShortPalette = "ends in the palette";
 constexpr const char* kShortSizes = "ends in a glyph's size";
 constexpr const char* kShortPixels = "ends in a glyph's pixels";
 constexpr const char* kTooLarge = "glyph size over 127";
-
-void ClearPictureArea(std::uint16_t page) {
-  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, page, 0);
-}
-
-// The whole status line goes before a new text, so that no end of a longer
-// earlier one is left behind it.
-void ClearStatusLine() {
-  x_rect_fill(0, kStatusY, ScrnPhysicalPixelWidth, kStatusY + CharHeight, SplitScrnOffs, 0);
-}
 
 // DOS names ignore letter case: the file a typed name stands for.
 std::string NameOnDisk(const char* typed) { return machine::resolve_name(typed); }
@@ -155,11 +142,10 @@ void LoadFontCommand() {
     machine::read_key();
   } else {
     const char* why = LoadFontFile(name.c_str());
-    ClearStatusLine();
     if (why) {
-      x_bgprintf(kStatusX, kStatusY, SplitScrnOffs, 255, 0, "FONT File %s not loaded: %s", filename, why);
+      PrintStatus("FONT File %s not loaded: %s", filename, why);
     } else {
-      x_bgprintf(kStatusX, kStatusY, SplitScrnOffs, 255, 0, "FONT File Loaded from %s        ", filename);
+      PrintStatus("FONT File Loaded from %s        ", filename);
     }
   }
   x_page_flip(0, 0);
@@ -180,8 +166,7 @@ void SaveFontCommand() {
       x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT SAVED!!!!! Try without extension!");
       machine::read_key();
     } else {
-      ClearStatusLine();
-      x_bgprintf(kStatusX, kStatusY, SplitScrnOffs, 255, 0, "FONT File Saved to %s ", filename);
+        PrintStatus("FONT File Saved to %s ", filename);
     }
   }
   x_page_flip(0, 0);

@@ -13,14 +13,7 @@
 namespace {
 constexpr int kTextX = 10;
 constexpr int kHintY = 60, kPromptY = 50, kMessageY = 100;
-constexpr int kStatusX = 5, kStatusY = 23;
 constexpr int kWhite = 255;
-
-// The picture area of the hidden page: every column of the rows the screen
-// shows above the split area.
-void ClearPictureArea() {
-  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, HiddenPageOffs, 0);
-}
 
 // After a message on the prompt page: a key, and the old picture comes back.
 void Abandon() {
@@ -32,7 +25,7 @@ bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::r
 }  // namespace
 
 void LoadPictureCommand() {
-  ClearPictureArea();
+  ClearPictureArea(HiddenPageOffs);
   x_page_flip(0, 0);
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
@@ -69,10 +62,10 @@ void LoadPictureCommand() {
   Pic = planar;
   std::memcpy(Pal, loaded, sizeof Pal);
 
-  ClearPictureArea();
+  ClearPictureArea(HiddenPageOffs);
   BltPlanar(Pic, 0, 0, HiddenPageOffs);
   SetVGAPaletteBlock(Pal, 0, 256);
-  x_bgprintf(kStatusX, kStatusY, SplitScrnOffs, kWhite, 0, "PCX file %s loaded                  ", filename);
+  PrintStatus("PCX file %s loaded                  ", filename);
   palette();
   x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);

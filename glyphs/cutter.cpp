@@ -39,9 +39,7 @@ void GrabSprite(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1
   CaptureSprite(x, y, x1, y1, ch);
 }
 
-void ClearResultScreen() {
-  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, HiddenPageOffs, 0);
-}
+void ClearResultScreen() { ClearPictureArea(HiddenPageOffs); }
 
 void ShowResultScreen() {
   x_page_flip(0, 0);

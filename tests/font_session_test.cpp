@@ -233,6 +233,17 @@ TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {
   EXPECT_TRUE(ReadFile(dir + "/empty.fnt") == "GSX" + std::string(768 + 512, '\0'));
 }
 
+TEST(FontSession, StatusLineKeepsNoTailOfALongerEarlierText) {
+  const std::string dir = ScratchDir("statustail");
+  WriteFile(dir + "/sig.fnt", "GSY" + MakeFontFile().substr(3));
+  WriteFile(dir + "/pic.pcx", MakePcx());
+  const RunResult r = RunProgram(dir,
+                                 "key F3\ntype sig\nkey Enter\n"
+                                 "key F2\ntype pic\nkey Enter\nwait 1\nshot pcx.png\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(StatusOf(ReadShot(dir + "/pcx.png")) == ExpectedStatus("PCX file pic.pcx loaded"));
+}
+
 TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
   const std::string dir = ScratchDir("fontbad");
   const std::string good = MakeFontFile();
