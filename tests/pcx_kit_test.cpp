@@ -144,16 +144,6 @@ TEST(PcxDecode, PaletteBlockOnlyForVersionFiveWithItsMarker) {
 TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
   const Picture pic = Pattern(21, 11, 5);
   const std::string good = EncodePcx(pic);
-  auto with = [&good](std::size_t at, int byte) {
-    std::string f = good;
-    f[at] = static_cast<char>(byte);
-    return f;
-  };
-  auto with_word = [&good](std::size_t at, unsigned v) {
-    std::string f = good;
-    PutWord(f, at, v);
-    return f;
-  };
   PcxLayout no_block;
   no_block.palette_block = false;
   const std::string bare = EncodePcx(pic, no_block);
@@ -169,15 +159,15 @@ TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
   } cases[] = {
       {"empty", "", "short header"},
       {"header cut short", good.substr(0, 127), "short header"},
-      {"not ZSoft", with(0, 0x0B), "not a PCX file"},
-      {"4 bits", with(3, 4), "not 8 bits in one plane"},
-      {"three planes", with(65, 3), "not 8 bits in one plane"},
-      {"not encoded", with(2, 0), "not run-length encoded"},
-      {"XMax below XMin", with_word(4, 30), "bad picture size"},
-      {"YMax below YMin", with_word(6, 12), "bad picture size"},
-      {"width 65536", with_word(8, 65535), "bad picture size"},
-      {"no bytes per line", with_word(66, 0), "bad line length"},
-      {"fewer bytes per line than pixels", with_word(66, 20), "bad line length"},
+      {"not ZSoft", WithByte(good, 0, 0x0B), "not a PCX file"},
+      {"4 bits", WithByte(good, 3, 4), "not 8 bits in one plane"},
+      {"three planes", WithByte(good, 65, 3), "not 8 bits in one plane"},
+      {"not encoded", WithByte(good, 2, 0), "not run-length encoded"},
+      {"XMax below XMin", WithWord(good, 4, 30), "bad picture size"},
+      {"YMax below YMin", WithWord(good, 6, 12), "bad picture size"},
+      {"width 65536", WithWord(good, 8, 65535), "bad picture size"},
+      {"no bytes per line", WithWord(good, 66, 0), "bad line length"},
+      {"fewer bytes per line than pixels", WithWord(good, 66, 20), "bad line length"},
       {"65535 x 65535 from 40 bytes", huge, "larger than its data"},
       {"data cut in half", bare.substr(0, 128 + (bare.size() - 128) / 2), "data end early"},
       {"a run without its byte", Small(std::string("\x01\x02\x03\xC2", 4)), "data end early"},

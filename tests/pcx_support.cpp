@@ -38,6 +38,18 @@ void PutWord(std::string& file, std::size_t at, unsigned value) {
   file[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
+std::string WithByte(const std::string& file, std::size_t at, int byte) {
+  std::string f = file;
+  f[at] = static_cast<char>(byte);
+  return f;
+}
+
+std::string WithWord(const std::string& file, std::size_t at, unsigned value) {
+  std::string f = file;
+  PutWord(f, at, value);
+  return f;
+}
+
 namespace {
 void EncodeRuns(const std::string& bytes, std::string& out) {
   for (std::size_t i = 0; i < bytes.size();) {

@@ -31,6 +31,9 @@ struct PcxLayout {
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout = {}, std::uint8_t pad = 0xEE);
 // A little-endian 16-bit field of a header.
 void PutWord(std::string& file, std::size_t at, unsigned value);
+// A copy of a file with one byte, or one 16-bit little-endian word, changed.
+std::string WithByte(const std::string& file, std::size_t at, int byte);
+std::string WithWord(const std::string& file, std::size_t at, unsigned value);
 
 // Whether a program is on the PATH, and a Python 3 that has Pillow (empty
 // when none).
