@@ -1,6 +1,6 @@
 #include "GAMEDEV/gamedev.h"
 
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 namespace gamedev {
 // The geometry the blit works with, recorded by the mode set.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
-#include "platform/dosfiles.h"
-#include "platform/heap.h"
-#include "platform/vga.h"
+#include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/vga.h"
 
 const char PcxNoMemory[] = "out of memory";
 

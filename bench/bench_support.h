@@ -7,7 +7,7 @@
 
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace bench_support {
 

@@ -6,7 +6,7 @@
 #include "bench/bench_support.h"
 #include "editor/editor.h"
 #include "glyphs/glyphs.h"
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace {
 

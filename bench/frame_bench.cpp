@@ -7,7 +7,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "bench/bench_support.h"
 #include "editor/editor.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace {
 struct HelpLine {

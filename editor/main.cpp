@@ -10,10 +10,10 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/machine/console.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
 
 std::int16_t RecLength = 18;
 std::int16_t RecWidth = 17;

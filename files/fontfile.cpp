@@ -9,10 +9,10 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/dosfiles.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/safe_save.h"
+#include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/keyboard.h"
+#include "core/safe_save.h"
 
 const char kFontFileNoMemory[] = "out of memory";
 

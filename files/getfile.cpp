@@ -5,8 +5,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
 #include "files/files.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
 
 namespace {
 constexpr int kMaxTyped = 8;

@@ -7,8 +7,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
 #include "files/files.h"
-#include "platform/dosfiles.h"
-#include "platform/keyboard.h"
+#include "platform/machine/dosfiles.h"
+#include "platform/machine/keyboard.h"
 
 namespace {
 constexpr int kTextX = 10;

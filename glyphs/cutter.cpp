@@ -3,7 +3,7 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
 #include "glyphs/glyphs.h"
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 namespace {
 // Where the character prompt sits on the result screen.

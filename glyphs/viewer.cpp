@@ -4,8 +4,8 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "glyphs/glyphs.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
 
 namespace {
 constexpr int kNormalX = 50, kDoubleX = 130, kGlyphY = 40;

@@ -10,9 +10,9 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/vga.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/vga.h"
 #include "tests/support.h"
 
 namespace testing_support {

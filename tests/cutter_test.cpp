@@ -9,10 +9,10 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
 #include "glyphs/glyphs.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/retrace.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/retrace.h"
 #include "tests/support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 #include "tests/support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tests/fnt_support.h"
 
 namespace {

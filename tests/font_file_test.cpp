@@ -15,9 +15,9 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
-#include "platform/vga.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/vga.h"
 #include "tests/command_support.h"
 #include "tests/support.h"
 

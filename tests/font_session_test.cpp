@@ -8,7 +8,7 @@
 #include <set>
 
 #include "LIBRARY/XLIB/xtext.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 #include "tests/command_support.h"
 #include "tests/support.h"
 

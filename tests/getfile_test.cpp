@@ -10,8 +10,8 @@
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
 #include "files/files.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
+#include "platform/machine/host.h"
+#include "platform/machine/keyboard.h"
 #include "tests/support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "glyphs/glyphs.h"
-#include "platform/heap.h"
-#include "platform/keyboard.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/keyboard.h"
 #include "tests/command_support.h"
 #include "tests/support.h"
 

@@ -6,7 +6,7 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 #include "tests/command_support.h"
 #include "tests/support.h"
 

@@ -8,7 +8,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/heap.h"
+#include "platform/machine/heap.h"
 #include "tests/pcx_support.h"
 #include "tests/support.h"
 

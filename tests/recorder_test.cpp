@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/input_feed.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/recorder.h"
-#include "platform/retrace.h"
-#include "platform/script.h"
+#include "platform/host/headless_host.h"
+#include "platform/machine/host.h"
+#include "platform/host/input_feed.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/host/recorder.h"
+#include "platform/machine/retrace.h"
+#include "platform/host/script.h"
 
 namespace {
 

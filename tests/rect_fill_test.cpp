@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 #include "tests/support.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The headless script parser: what each line queues, and odd input.
 #include <gtest/gtest.h>
 
-#include "platform/script.h"
+#include "platform/host/script.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/shot.h"
-#include "platform/vga.h"
+#include "platform/machine/host.h"
+#include "platform/machine/keyboard.h"
+#include "platform/host/shot.h"
+#include "platform/machine/vga.h"
 
 namespace testing_support {
 

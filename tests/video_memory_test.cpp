@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 #include "tests/support.h"
 
 namespace {

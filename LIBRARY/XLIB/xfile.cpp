@@ -1,6 +1,6 @@
 // DOS file handles.
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/dosfiles.h"
+#include "platform/machine/dosfiles.h"
 
 int f_open(const char* name, int mode) { return machine::file_open(name, mode); }
 unsigned f_read(int handle, void* buffer, unsigned count) {

@@ -1,8 +1,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 
-#include "platform/host.h"
-#include "platform/retrace.h"
-#include "platform/vga.h"
+#include "platform/machine/host.h"
+#include "platform/machine/retrace.h"
+#include "platform/machine/vga.h"
 
 std::int16_t ScrnPhysicalPixelWidth = 0;
 std::int16_t ScrnPhysicalHeight = 0;

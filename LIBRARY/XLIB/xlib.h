@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 // Screen geometry, set by x_set_mode, x_set_splitscreen and x_set_doublebuffer.
 extern std::int16_t ScrnPhysicalPixelWidth;  // 320

@@ -1,6 +1,6 @@
 // The mouse, through the driver: its handler keeps MouseX and MouseY.
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/mouse.h"
+#include "platform/machine/mouse.h"
 
 volatile std::int16_t MouseX = 0;
 volatile std::int16_t MouseY = 0;

@@ -1,7 +1,7 @@
 #include "LIBRARY/XLIB/xtext.h"
 
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 // The two built-in character sets, leftmost pixel in the top bit.
 extern const unsigned char BuiltinCharset8[256 * 8];

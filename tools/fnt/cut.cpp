@@ -9,8 +9,8 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "files/files.h"
-#include "platform/cp437.h"
-#include "platform/heap.h"
+#include "core/cp437.h"
+#include "platform/machine/heap.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {

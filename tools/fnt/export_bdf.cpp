@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "core/cp437.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/console.h"
-#include "platform/heap.h"
-#include "platform/safe_save.h"
+#include "platform/machine/console.h"
+#include "platform/machine/heap.h"
+#include "core/safe_save.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {

@@ -1,8 +1,8 @@
-#include "platform/input_feed.h"
+#include "platform/host/input_feed.h"
 
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/mouse.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
+#include "platform/machine/mouse.h"
 
 namespace machine {
 

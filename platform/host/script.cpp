@@ -1,12 +1,12 @@
-#include "platform/script.h"
+#include "platform/host/script.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "core/cp437.h"
+#include "platform/machine/keys.h"
 
 namespace machine {
 

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "editor/editor.h"
-#include "platform/datafiles.h"
-#include "platform/heap.h"
-#include "platform/vga.h"
-#include "platform/headless_host.h"
-#include "platform/host.h"
-#include "platform/script.h"
+#include "platform/machine/datafiles.h"
+#include "platform/machine/heap.h"
+#include "platform/machine/vga.h"
+#include "platform/host/headless_host.h"
+#include "platform/machine/host.h"
+#include "platform/host/script.h"
 #if GLYPHSTER_WINDOW
-#include "platform/window_host.h"
+#include "platform/host/window_host.h"
 #endif
 
 #ifndef GLYPHSTER_DATADIR

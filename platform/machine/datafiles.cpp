@@ -1,4 +1,4 @@
-#include "platform/datafiles.h"
+#include "platform/machine/datafiles.h"
 
 #include <unistd.h>
 

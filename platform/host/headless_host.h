@@ -1,8 +1,8 @@
 // The headless host: no window, virtual retraces, input from a script.
 #pragma once
 
-#include "platform/host.h"
-#include "platform/script.h"
+#include "platform/machine/host.h"
+#include "platform/host/script.h"
 
 namespace machine {
 

@@ -1,9 +1,9 @@
-#include "platform/recorder.h"
+#include "platform/host/recorder.h"
 
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/keys.h"
+#include "core/cp437.h"
+#include "platform/machine/keys.h"
 
 namespace machine {
 

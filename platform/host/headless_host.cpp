@@ -1,12 +1,12 @@
-#include "platform/headless_host.h"
+#include "platform/host/headless_host.h"
 
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/shot.h"
-#include "platform/vga.h"
+#include "platform/machine/console.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/host/shot.h"
+#include "platform/machine/vga.h"
 
 namespace machine {
 

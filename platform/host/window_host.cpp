@@ -1,6 +1,6 @@
 // The window host: the emulated monitor in an SDL2 window, the real keyboard
 // and mouse as the console keyboard and the mouse driver, retraces at 60 Hz.
-#include "platform/window_host.h"
+#include "platform/host/window_host.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
-#include "platform/input_feed.h"
-#include "platform/keyboard.h"
-#include "platform/keys.h"
-#include "platform/recorder.h"
-#include "platform/vga.h"
+#include "platform/machine/console.h"
+#include "core/cp437.h"
+#include "platform/host/input_feed.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/keys.h"
+#include "platform/host/recorder.h"
+#include "platform/machine/vga.h"
 
 namespace machine {
 

@@ -1,9 +1,9 @@
-#include "platform/keyboard.h"
+#include "platform/machine/keyboard.h"
 
 #include <deque>
 
-#include "platform/host.h"
-#include "platform/keys.h"
+#include "platform/machine/host.h"
+#include "platform/machine/keys.h"
 
 namespace machine {
 

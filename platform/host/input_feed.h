@@ -10,7 +10,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/recorder.h"
+#include "platform/host/recorder.h"
 
 namespace machine {
 

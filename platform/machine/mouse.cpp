@@ -1,4 +1,4 @@
-#include "platform/mouse.h"
+#include "platform/machine/mouse.h"
 
 #include <algorithm>
 

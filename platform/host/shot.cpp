@@ -1,4 +1,4 @@
-#include "platform/shot.h"
+#include "platform/host/shot.h"
 
 #include <png.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/machine/vga.h"
 
 namespace machine {
 

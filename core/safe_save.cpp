@@ -1,4 +1,4 @@
-#include "platform/safe_save.h"
+#include "core/safe_save.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "platform/keys.h"
+#include "platform/machine/keys.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "platform/dosfiles.h"
+#include "platform/machine/dosfiles.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
-#include "platform/retrace.h"
+#include "platform/machine/retrace.h"
 
-#include "platform/host.h"
+#include "platform/machine/host.h"
 
 namespace machine {
 
