@@ -12,10 +12,11 @@ CMAKE_FLAGS ?=
 # What building needs, and what the tests need besides.
 BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
-  xvfb xdotool x11-xserver-utils
+  xvfb xdotool x11-xserver-utils x11-utils openbox
 # What the benchmarks run: the window under Xvfb, the pointer moved by
-# xdotool, timing by hyperfine and time, and the other tools compared.
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
+# xdotool, timing by hyperfine and time, and the other tools compared:
+# DOSBox running bench/dosbox/box.asm, built with nasm.
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil dosbox nasm
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
