@@ -36,6 +36,11 @@ extern int row_bytes;
 // it at a few words saying why (PcxNoMemory when memory ran out).
 LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
 extern const char PcxNoMemory[];
+// The palette of a PCX file of at least its 128-byte header, as the file
+// holds it, 0 to 255: the 256-colour block at the end of a version 5 file,
+// else the header's 16 colours and black. DecodePCX's palette is this
+// divided by 4.
+void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours);
 // The longest file LoadPCX reads. A picture of the screen's 320 x 240
 // needs under 32 MiB even with the longest scan lines a header allows and
 // every byte coded as a run of one.
