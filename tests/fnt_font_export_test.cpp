@@ -393,6 +393,18 @@ TEST(FntExportWoff2, OtsAcceptsItAndItDecompressesToAFontThatDrawsTheSame) {
 
 // ---- OTB ------------------------------------------------------------------
 
+// The README's fontconfig rule for a bitmap font, for the family "Pixel Test".
+constexpr const char* kAcceptPixelTest = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <selectfont>
+    <acceptfont>
+      <pattern><patelt name="family"><string>Pixel Test</string></patelt></pattern>
+    </acceptfont>
+  </selectfont>
+</fontconfig>
+)";
+
 TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
   const std::string py = PythonWithPillow(), fcquery = Tool("fc-query"), pango = Tool("pango-view");
   if (py.empty() || fcquery.empty() || pango.empty())
@@ -413,21 +425,22 @@ TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
     ExpectFreeTypeDrawsExactly(dir, py, "pixel.otb", f, native, spacing, baseline, 1);
   }
 
-  // Pango, as a GTK program draws it, with a fontconfig configuration that
-  // knows only this folder and accepts the bitmap font as the README says.
-  const std::string conf = dir + "/fonts.conf";
-  WriteFile(conf, "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                  "  <dir>" + dir + "</dir>\n  <cachedir>" + dir + "/cache</cachedir>\n"
-                  "  <selectfont><acceptfont><pattern><patelt name=\"family\"><string>Pixel Test</string></patelt>"
-                  "</pattern></acceptfont></selectfont>\n</fontconfig>\n");
-  const std::string line = "AgO#x";
+  // Pango, as a GTK program draws it, on the system's fontconfig (Debian's
+  // rejects bitmap fonts), the font installed and accepted for this user
+  // only, as the README says: in the user's fonts folder, with an
+  // acceptfont rule in the user's fontconfig file. Here the user's folders
+  // are the test's own.
   const int native = NativeSize(f, -1);
-  const RunResult e = Export(dir, {"--format", "otb", "-o", "pixel.otb", "--name", "Pixel Test"});
+  std::filesystem::create_directories(dir + "/data/fonts");
+  std::filesystem::create_directories(dir + "/config/fontconfig");
+  const RunResult e = Export(dir, {"--format", "otb", "-o", "data/fonts/pixel.otb", "--name", "Pixel Test"});
   ASSERT_EQ(e.status, 0) << e.err;
+  WriteFile(dir + "/config/fontconfig/fonts.conf", kAcceptPixelTest);
+  const std::string line = "AgO#x";
   const RunResult p = testing_support::RunArgv(
-      dir, {pango, "--no-display", "--font=Pixel Test " + std::to_string(native) + "px", "--dpi=72", "--margin=0",
-            "--antialias=none", "--hinting=none", "--text=" + line, "-o", "line.png"},
-      {"FONTCONFIG_FILE=" + conf});
+      dir, {pango, "--no-display", "--font=Pixel Test " + std::to_string(native) + "px", "--margin=0", "--text=" + line,
+            "-o", "line.png"},
+      {"XDG_DATA_HOME=" + dir + "/data", "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"});
   ASSERT_EQ(p.status, 0) << p.err;
   const Rgba shot = ReadPng(dir + "/line.png");
   // Black glyphs on white, side by side at their advances, standing on the
