@@ -14,6 +14,7 @@
 
 #include "core/cp437.h"
 #include "tests/fnt_support.h"
+#include "tests/png_support.h"
 
 namespace {
 
@@ -589,6 +590,18 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
                                             file});
       EXPECT_EQ(t.out, "(77, 225, 255) (250, 130, 1)\n") << file << t.err;  // blue, green, red
     }
+  }
+  // A PNG's colours as the PNG import numbers them: the top-left pixel's
+  // colour the background, then 1, 2, ... in the order they first appear.
+  {
+    TestFont g;
+    g.Set({'A', {"1.", ".2"}});
+    for (int i = 0; i < 3; ++i) g.pal[3u + i] = c5[i] >> 2, g.pal[6u + i] = c6[i] >> 2;
+    const std::string gdir = FontDir("fnt-palette-png", g);
+    WriteFile(gdir + "/sheet.png", png_support::WritePng(png_support::Spec(3, 1, 2, 8, {0, 0, 0, 255, 225, 77, 1, 130, 250})));
+    const RunResult r = Export(gdir, {"--format", "c", "-o", "f.h", "--palette", "sheet.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(ReadFile(gdir + "/f.h"), "{0, 0, 0},  {255, 225, 77},  {1, 130, 250},")) << ReadFile(gdir + "/f.h");
   }
   const RunResult bad = Export(dir, {"--format", "c", "-o", "g.h", "--palette", "other.pcx"});
   EXPECT_EQ(bad.status, 1);

@@ -12,7 +12,7 @@ namespace fnt {
 // Reads a font file into *set, or fails (status 1) saying why it is not one.
 void LoadFont(const std::string& path, GlyphSet* set);
 
-// The colours of a PCX picture at 8 bits into *rgb; fails (status 1) when
+// The colours of a PCX or PNG picture at 8 bits into *rgb; fails (status 1) when
 // it is no picture or its colours for the glyphs' colour indices are not
 // the set's.
 void PictureColours(const std::string& path, const GlyphSet& set, std::array<unsigned char, 768>* rgb);

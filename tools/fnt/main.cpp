@@ -1,6 +1,7 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/widen.h"
 #include "platform/machine/console.h"
 #include <sys/stat.h>
 
@@ -9,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/number.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 
@@ -115,8 +118,9 @@ constexpr const char* kExportHelp =
     "                  the colours it was cut in, colour 0 not drawn; programs\n"
     "                  without colour fonts draw the plain outline\n"
     "  --palette PIC   bmfont, png, c, ttf and woff2 with --colour, web: the\n"
-    "                  colours at their full 8 bits from PIC, the PCX picture the\n"
-    "                  set was cut from, instead of the set's 6-bit levels widened\n"
+    "                  colours at their full 8 bits from PIC, the picture (PCX or\n"
+    "                  PNG) the set was cut from, instead of the set's 6-bit\n"
+    "                  levels widened\n"
     "\n"
     "Slot 0 is left out of bdf, bmfont, ttf, woff2, otb, web and psf's Unicode\n"
     "table: code 0 is NUL in Unicode, not a character.\n";
@@ -185,12 +189,9 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
 }
 
 int Number(const char* command, const std::string& option, const std::string& text, int lo, int hi) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || n < lo || n > hi)
-    UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-  return static_cast<int>(n);
+  const std::optional<long> n = core::parse_number(text, lo, hi, core::NumberForm::kLooseDecimal);
+  if (!n) UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return static_cast<int>(*n);
 }
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -321,7 +322,7 @@ int Export(int argc, char** argv) {
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
   if (slot0_only && f != "psf" && f != "png" && f != "c")
     Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
-  for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = Widen(set.pal[i]);
+  for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   // The font's date is the font file's.
   struct stat st;
