@@ -295,8 +295,7 @@ std::map<std::string, std::string> Report(const std::string& out) {
 
 TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
   const std::string py = PythonWithPillow(), ots = Tool("ots-sanitize"), fcquery = Tool("fc-query");
-  if (py.empty() || ots.empty() || fcquery.empty() ||
-      RunTool(ScratchDir("fonttools-probe"), py, {"-c", "import fontTools.ttLib"}).status != 0)
+  if (py.empty() || ots.empty() || fcquery.empty() || !PythonHas(py, "fontTools.ttLib"))
     GTEST_SKIP() << "needs python3-fonttools, opentype-sanitizer and fontconfig (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-ttf-tables", f);
@@ -575,7 +574,7 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
       }
     EXPECT_EQ(found, 1);
   }
-  if (!py.empty() && RunTool(dir, py, {"-c", "import fontTools.ttLib"}).status == 0) {
+  if (!py.empty() && PythonHas(py, "fontTools.ttLib")) {
     const RunResult web = Export(dir, {"--format", "web", "-o", "site", "--palette", "sheet.pcx"});
     ASSERT_EQ(web.status, 0) << web.err;
     for (const char* format : {"ttf", "woff2"}) {
