@@ -302,14 +302,14 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
   WriteFile(dir + "/check.py", kFontTools);
   for (const bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
-    std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--name", "My Font (v2)/x"};
+    std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--name", "M\u00fd Font (v2)/x"};
     if (colour) args.push_back("--colour");
     const RunResult r = Export(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
     const RunResult o = RunTool(dir, ots, {"out.ttf", "/dev/null"});
     EXPECT_EQ(o.status, 0) << o.out << o.err;
     const RunResult fc = RunTool(dir, fcquery, {"--format=%{family}|%{outline}|%{scalable}\n", "out.ttf"});
-    EXPECT_EQ(fc.out, "My Font (v2)/x|True|True\n") << fc.err;
+    EXPECT_EQ(fc.out, "M\u00fd Font (v2)/x|True|True\n") << fc.err;
 
     const int native = NativeSize(f, -1);
     const RunResult t = RunTool(dir, py, {"check.py", "out.ttf", std::to_string(native)});
@@ -323,7 +323,7 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     }
     EXPECT_EQ(got["ascent"], std::to_string(native) + ".0 descent 0.0 gap 0");
     EXPECT_EQ(got["os2"], "4 0 True True True True True");
-    EXPECT_EQ(got["names"], "My Font (v2)/x | MyFontv2x");
+    EXPECT_EQ(got["names"], "M\u00fd Font (v2)/x | MFontv2x");
     EXPECT_EQ(got["glyph0"], ".notdef");
     std::string cmap;
     std::set<unsigned> cps;
@@ -436,6 +436,11 @@ TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
   const RunResult e = Export(dir, {"--format", "otb", "-o", "data/fonts/pixel.otb", "--name", "Pixel Test"});
   ASSERT_EQ(e.status, 0) << e.err;
   WriteFile(dir + "/config/fontconfig/fonts.conf", kAcceptPixelTest);
+  // The rule is the README's, with the font's name for NAME.
+  std::string readme_rule = kAcceptPixelTest;
+  readme_rule.replace(readme_rule.find("Pixel Test"), 10, "NAME");
+  EXPECT_NE(ReadFile(std::string(GLYPHSTER_SOURCE_DIR) + "/README.md").find(readme_rule), std::string::npos)
+      << "the README gives another rule";
   const std::string line = "AgO#x";
   const RunResult p = testing_support::RunArgv(
       dir, {pango, "--no-display", "--font=Pixel Test " + std::to_string(native) + "px", "--margin=0", "--text=" + line,

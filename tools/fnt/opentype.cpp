@@ -82,7 +82,8 @@ std::string Utf16(const std::string& s) {
     const unsigned char b = static_cast<unsigned char>(s[i]);
     const int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
     char32_t cp = more == 0 ? b : more == 1 ? b & 0x1f : more == 2 ? b & 0x0f : b & 0x07;
-    bool ok = more >= 0 && i + static_cast<std::size_t>(more) < s.size() + (more == 0);
+    // The continuation bytes must all be there.
+    bool ok = more >= 0 && s.size() - i > static_cast<std::size_t>(more);
     for (int k = 1; ok && k <= more; ++k) {
       const unsigned char c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
       ok = (c & 0xc0) == 0x80;
