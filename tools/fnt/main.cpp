@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_use.h"
 #include "core/number.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
@@ -259,7 +260,7 @@ const Format kFormats[] = {
 // Writes the files into the folder `dir`, made first when it is not there
 // yet (and taken away again when nothing could be written into it).
 bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files,
-                     std::string* why) {
+                     const std::vector<Input>& inputs, std::string* why) {
   std::error_code ec;
   bool made = false;
   if (!std::filesystem::is_directory(dir, ec)) {
@@ -269,7 +270,7 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
       return false;
     }
   }
-  if (WriteOutputs(files, why)) return true;
+  if (WriteOutputs(files, inputs, why)) return true;
   if (made && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
   return false;
 }
@@ -353,13 +354,11 @@ int Export(int argc, char** argv) {
     files.emplace_back(*out, std::move(bm.descriptor));
   }
   // An export never replaces the font file it was made from.
-  for (const auto& [path, bytes] : files) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, a.rest[0], ec))
-      Fail(kFailed, "%s is the font file being exported; write to another name", path.c_str());
-  }
   std::string why;
-  if (!(f == "web" ? WriteIntoFolder(*out, files, &why) : WriteOutputs(files, &why))) Fail(kFailed, "%s", why.c_str());
+  std::vector<Input> inputs{{a.rest[0], "the font file being exported"}};
+  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
+  if (!(f == "web" ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
+    Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -378,6 +377,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsageText, stdout);
     return 0;
   }
+  // Memory running out inside the standard library ends the command with
+  // one line, as a failed heap block does.
+  core::end_on_out_of_memory([](const char* what) { Fail(kFailed, "out of memory (%s)", what); }, argv[1]);
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);

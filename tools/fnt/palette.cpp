@@ -17,8 +17,8 @@ constexpr PngLimits kPictureLimits{65535, 65535, std::size_t{64} << 20};
 }  // namespace
 
 void PictureColours(const std::string& path, const GlyphSet& set, std::array<unsigned char, 768>* rgb) {
-  std::string bytes, why;
-  if (!ReadWholeFile(path, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  std::string bytes;
+  ReadInput(path, kMaxPcxFileBytes, false, &bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   // Decoded whole, so that only a picture the programs take gives colours:
   // a PNG by its signature, else a PCX.
