@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 
 namespace fnt {
 
@@ -79,23 +80,8 @@ std::string Utf16(const std::string& s) {
     out.push_back(static_cast<char>(u & 0xff));
   };
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    const int more = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t cp = more == 0 ? b : more == 1 ? b & 0x1f : more == 2 ? b & 0x0f : b & 0x07;
-    // The continuation bytes must all be there.
-    bool ok = more >= 0 && s.size() - i > static_cast<std::size_t>(more);
-    for (int k = 1; ok && k <= more; ++k) {
-      const unsigned char c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      ok = (c & 0xc0) == 0x80;
-      cp = cp << 6 | (c & 0x3f);
-    }
-    constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-      put(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += static_cast<std::size_t>(more) + 1;
+    char32_t cp = 0;
+    if (!utf8::next(s, &i, &cp) || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
     if (cp >= 0x10000) {
       put(0xD800 + ((cp - 0x10000) >> 10));
       put(0xDC00 + ((cp - 0x10000) & 0x3ff));
