@@ -10,9 +10,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+# The icon is drawn with Pillow, the manual pages written with scdoc.
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
+  python3-pil scdoc
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
-  xvfb xdotool x11-xserver-utils
+  xvfb xdotool x11-xserver-utils \
+  man-db desktop-file-utils appstream bash-completion
 # What the benchmarks run: the window under Xvfb, the pointer moved by
 # xdotool, timing by hyperfine and time, and the other tools compared.
 BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
@@ -93,10 +96,15 @@ bench: deps build
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
 	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
-# PREFIX=/some/where make install; the default is /usr/local.
+# PREFIX=/some/where make install; the default is /usr/local. Installs both
+# programs, their data, manual pages, icons, desktop and software-centre
+# data, and the bash completion. The build is configured for PREFIX, so that
+# the pages name the folders the files are in; DESTDIR stages the install.
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
