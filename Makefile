@@ -2,6 +2,7 @@
 # every test. Both install missing Debian packages first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs: short in make test, longer in make fuzz.
 TEST_FUZZ_SECONDS ?= 12
@@ -13,9 +14,12 @@ CMAKE_FLAGS ?=
 # The icon is drawn with Pillow, the manual pages written with scdoc.
 BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
   python3-pil scdoc
+# What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
+# and the SDL the package depends on.
+DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
   xvfb xdotool x11-xserver-utils \
-  man-db desktop-file-utils appstream bash-completion
+  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES)
 # What the benchmarks run: the window under Xvfb, the pointer moved by
 # xdotool, timing by hyperfine and time, and the other tools compared.
 BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
@@ -33,7 +37,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo screenshots fuzz install deps test-deps clean
+.PHONY: all build run test bench demo screenshots fuzz install deb deps test-deps clean
 
 all: build
 
@@ -106,5 +110,11 @@ install: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --install $(BUILD)
 
+# The Debian package of both programs, built in $(DEB_BUILD) and checked by
+# lintian: apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
+deb: deps
+	$(call install_missing,$(DEB_PACKAGES))
+	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
