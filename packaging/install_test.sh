@@ -64,6 +64,12 @@ done < /installed.list
 echo "installed, used and removed cleanly"
 INSIDE
 
+# The software-centre data, the desktop entry and the icons as the package
+# lays them out: they must name each other.
+dpkg-deb -x "$deb" "$scratch/tree"
+appstreamcli validate-tree --no-net "$scratch/tree" > "$scratch/validate.log" 2>&1 ||
+  { cat "$scratch/validate.log"; echo "FAIL: appstreamcli validate-tree"; exit 1; }
+
 version=$(dpkg-deb -f "$deb" Version)
 unshare --mount --propagation private bash -euo pipefail -c '
   s=$1

@@ -28,6 +28,8 @@ if [ "$version" != "$logged" ]; then
   exit 1
 fi
 arch=$(dpkg --print-architecture)
+# Every file of the package dated no later than the changelog's entry.
+export SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Timestamp)
 
 # The package's tree where dpkg-shlibdeps expects it: debian/PACKAGE.
 pkg="$build/pkg"
