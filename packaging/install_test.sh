@@ -11,8 +11,8 @@
 # usage: packaging/install_test.sh PACKAGE.deb
 set -euo pipefail
 deb=$(readlink -f "$1")
-if [ "$(id -u)" != 0 ] || ! command -v unshare > /dev/null; then
-  echo "skipped: installing into a scratch root needs root and unshare"
+if [ "$(id -u)" != 0 ] || ! unshare --mount true 2> /dev/null; then
+  echo "skipped: installing into a scratch root needs root and a mount namespace"
   exit 77
 fi
 scratch=$(mktemp -d)
@@ -71,14 +71,23 @@ appstreamcli validate-tree --no-net "$scratch/tree" > "$scratch/validate.log" 2>
   { cat "$scratch/validate.log"; echo "FAIL: appstreamcli validate-tree"; exit 1; }
 
 version=$(dpkg-deb -f "$deb" Version)
+# Status 77 from inside: no overlay here (the check itself ends 0 or 1).
+set +e
 unshare --mount --propagation private bash -euo pipefail -c '
   s=$1
-  mount -t overlay overlay -o "lowerdir=/,upperdir=$s/upper,workdir=$s/work" "$s/root"
+  mount -t overlay overlay -o "lowerdir=/,upperdir=$s/upper,workdir=$s/work" "$s/root" || exit 77
   mount --rbind /dev "$s/root/dev"
   mount -t proc proc "$s/root/proc"
   mount -t tmpfs tmpfs "$s/root/tmp"
   chroot "$s/root" env VERSION="$2" bash /check.sh
 ' unshare-root "$scratch" "$version"
+status=$?
+set -e
+case $status in
+  0) ;;
+  77) echo "skipped: no overlay mount in a namespace of our own here"; exit 77 ;;
+  *) exit "$status" ;;
+esac
 # What the package left in the root, by name. Only records may stay: logs,
 # dpkg's and apt's, and the pages man formatted for reading (man-db's cache,
 # which its daily job clears).
