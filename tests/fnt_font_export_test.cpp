@@ -365,6 +365,36 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
   }
 }
 
+// A set of one width is a monospaced font, as terminals want it: every
+// advance the same, .notdef's too, and post saying so.
+TEST(FntExportTtf, ASetOfOneWidthIsMonospaced) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  TestFont mono;
+  mono.Set({'A', {".#.", "#.#", "###"}});
+  mono.Set({'B', {"##.", "###", "##."}});
+  mono.SetRaw(' ', 3, 0, "");
+  const struct {
+    const char* what;
+    TestFont font;
+    const char* says;  // post's isFixedPitch and the advances, in pixels
+  } cases[] = {{"one width", mono, "1 [4]\n"}, {"several widths", OutlineFont(), "0 [2, 3, 4, 5, 6, 7, 10, 11, 41]\n"}};
+  for (const auto& c : cases)
+    for (const char* format : {"ttf", "otb"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + format);
+      const std::string dir = FontDir("fnt-mono", c.font);
+      const RunResult r = Export(dir, {"--format", format, "-o", "out.font"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      const RunResult t = RunTool(dir, py, {"-c",
+                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
+                                            "f = TTFont('out.font')\n"
+                                            "unit = f['head'].unitsPerEm // int(sys.argv[1])\n"
+                                            "print(f['post'].isFixedPitch, sorted({a // unit for a, _ in f['hmtx'].metrics.values()}))",
+                                            std::to_string(NativeSize(c.font, -1))});
+      EXPECT_EQ(t.out, c.says) << t.err;
+    }
+}
+
 TEST(FntExportWoff2, OtsAcceptsItAndItDecompressesToAFontThatDrawsTheSame) {
   const std::string py = PythonWithPillow(), ots = Tool("ots-sanitize"), decompress = Tool("woff2_decompress"),
                     fcquery = Tool("fc-query");

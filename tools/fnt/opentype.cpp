@@ -57,12 +57,13 @@ OtGlyph FromRecord(const Sprite* s, const ExportOptions& o, int colour) {
   return g;
 }
 
-// .notdef: an empty box over the whole line, half as wide as high.
-OtGlyph NotDef(int ascent, int descent, int spacing) {
+// .notdef: an empty box over the whole line, `width` wide, or half as wide
+// as high when `width` is 0.
+OtGlyph NotDef(int ascent, int descent, int width, int spacing) {
   OtGlyph g;
   g.name = ".notdef";
   g.height = std::max(1, ascent + descent);
-  g.width = std::max(1, (g.height + 1) / 2);
+  g.width = width > 0 ? width : std::max(1, (g.height + 1) / 2);
   g.bottom = -descent;
   g.advance = g.width + spacing;
   g.mask.assign(static_cast<std::size_t>(g.width * g.height), 1);
@@ -218,7 +219,9 @@ std::string Os2(const OtFont& f) {
   w.I16(em * 6 / 10), w.I16(em * 6 / 10), w.I16(0), w.I16(em * 4 / 10);
   w.I16(f.unit), w.I16(f.ascent * f.unit / 2);
   w.I16(0);  // no family class
-  for (int i = 0; i < 10; ++i) w.U8(0);  // PANOSE: any
+  // PANOSE: Latin text of any kind, monospaced when it is.
+  const unsigned char panose[10] = {2, 0, 0, static_cast<unsigned char>(f.monospaced ? 9 : 0), 0, 0, 0, 0, 0, 0};
+  for (unsigned char p : panose) w.U8(p);
   for (std::uint32_t r : ranges) w.U32(r);
   w.Tag("GSX ");
   w.U16(0x40 | 0x80);  // regular; the typographic metrics are the ones to use
@@ -338,7 +341,13 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
   f.descent = -bottom;
   f.ppem = std::max(1, f.ascent + f.descent);
 
-  f.glyphs.push_back(NotDef(f.ascent, f.descent, o.spacing));
+  // When every glyph has the same width, so has .notdef: the font stays
+  // monospaced.
+  int common = 0;
+  for (int c = 1; c < 256; ++c)
+    if (IsGlyph(fonts[c])) common = common == 0 || common == Width(fonts[c]) ? Width(fonts[c]) : -1;
+  f.monospaced = common > 0;
+  f.glyphs.push_back(NotDef(f.ascent, f.descent, std::max(common, 0), o.spacing));
   for (int c = 1; c < 256; ++c) {
     if (!IsGlyph(fonts[c])) continue;
     const char32_t cp = cp437::to_unicode(static_cast<std::uint8_t>(c));
@@ -349,8 +358,6 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
     f.glyphs.push_back(std::move(g));
   }
   std::sort(f.cmap.begin(), f.cmap.end());
-  f.monospaced = true;
-  for (const OtGlyph& g : f.glyphs) f.monospaced = f.monospaced && g.advance == f.glyphs[1 % f.glyphs.size()].advance;
 
   if (layers) {
     // Base glyphs in glyph order, as COLR wants them; a layer for each
