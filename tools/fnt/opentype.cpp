@@ -337,9 +337,10 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
     top = std::max(top, Baseline(s, o));
     bottom = std::min(bottom, Baseline(s, o) - Height(s));
   }
-  f.ascent = top;
+  // A set of blanks only still has a line, one pixel above the baseline.
+  f.ascent = top - bottom > 0 ? top : 1;
   f.descent = -bottom;
-  f.ppem = std::max(1, f.ascent + f.descent);
+  f.ppem = f.ascent + f.descent;
 
   // When every glyph has the same width, so has .notdef: the font stays
   // monospaced.
