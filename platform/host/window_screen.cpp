@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/widen.h"
 #include "platform/host/sdl_library.h"
 #include "platform/host/x_display.h"
 #include "platform/machine/vga.h"
@@ -55,7 +56,7 @@ void WindowScreen::map_palette(const SDL_Surface* surface) {
   for (int i = 0; i < 256; ++i) {
     std::uint8_t r, g, b;
     vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    colours_[i] = sdl::SDL_MapRGB(surface->format, vga::widen6(r), vga::widen6(g), vga::widen6(b));
+    colours_[i] = sdl::SDL_MapRGB(surface->format, core::widen6(r), core::widen6(g), core::widen6(b));
   }
   palette_ = vga::palette_generation();
   format_ = surface->format;
