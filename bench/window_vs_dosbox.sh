@@ -14,6 +14,12 @@
 # screen pixels. Appends NAME=VALUE lines to RESULTS; ratios of each sample
 # as NAME_min, NAME_median, NAME_max.
 #
+# Both programs run as an ordinary user, as people run them: when the
+# benchmark runs as root, as nobody, with a home folder of its own. (Xlib
+# keeps no per-user caches for root, such as the Compose table's.) Each
+# program starts once before the start-up runs, so that what it keeps
+# between runs is there, as on every start but a user's first.
+#
 # Usage: bench/window_vs_dosbox.sh BUILD_DIR RESULTS
 set -euo pipefail
 
@@ -40,7 +46,16 @@ cleanup() {
 }
 trap cleanup EXIT
 nasm -f bin -o "$work/BOX.COM" "$here/dosbox/box.asm"
-dosbox=(dosbox -conf "$here/dosbox/dosbox.conf" "$work/BOX.COM" -exit)
+mkdir "$work/home"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+  chown 65534:65534 "$work/home"
+  chmod a+rx "$work"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+as_user+=(env HOME="$work/home")
+ours=("${as_user[@]}" "$program")
+dosbox=("${as_user[@]}" dosbox -conf "$here/dosbox/dosbox.conf" "$work/BOX.COM" -exit)
 # DOSBox's SDL 1.2 is SDL 2 underneath, which must be told it has X.
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
@@ -84,7 +99,7 @@ measure() {
   "$@" >/dev/null 2>&1 & running=$!
   local window
   window=$(timeout 30 xdotool search --sync --onlyvisible --name "$name" | head -1)
-  [ -n "$window" ] || { echo "window_vs_dosbox.sh: the window of $1 did not appear" >&2; exit 1; }
+  [ -n "$window" ] || { echo "window_vs_dosbox.sh: the window of $* did not appear" >&2; exit 1; }
   sleep 1
   local a b
   a=$(cpu_ns "$running"); sleep "$seconds"; b=$(cpu_ns "$running")
@@ -107,16 +122,18 @@ measure() {
 
 echo "the window against DOSBox under Xvfb 960 x 720..." >&2
 start_x 960x720
+"$first_frame" "${ours[@]}" >/dev/null
+"$first_frame" "${dosbox[@]}" >/dev/null
 ours_start=() their_start=() start_ratio=()
 for _ in $(seq "$starts"); do
-  sleep 0.2; a=$("$first_frame" "$program")
+  sleep 0.2; a=$("$first_frame" "${ours[@]}")
   sleep 0.2; b=$("$first_frame" "${dosbox[@]}")
   ours_start+=("$a"); their_start+=("$b"); start_ratio+=("$(ratio "$a" "$b")")
 done
 ours_idle=() their_idle=() idle_ratio=() ours_moving=() their_moving=() moving_ratio=() ours_peak=() their_peak=()
 peak_ratio=()
 for _ in $(seq "$samples"); do
-  read -r i m p <<< "$(measure '^glyphster$' 3 "$program" --scale 3)"
+  read -r i m p <<< "$(measure '^glyphster$' 3 "${ours[@]}" --scale 3)"
   read -r di dm dp <<< "$(measure '^DOSBox' 3 "${dosbox[@]}")"
   ours_idle+=("$i"); their_idle+=("$di"); idle_ratio+=("$(ratio "$i" "$di")")
   ours_moving+=("$m"); their_moving+=("$dm"); moving_ratio+=("$(ratio "$m" "$dm")")
@@ -128,8 +145,8 @@ echo "the window at --scale 1 and --scale 5..." >&2
 start_x 1600x1200
 scale1=() scale5=() scale_ratio=()
 for _ in $(seq "$samples"); do
-  read -r _ m1 _ <<< "$(measure '^glyphster$' 1 "$program" --scale 1)"
-  read -r _ m5 _ <<< "$(measure '^glyphster$' 5 "$program" --scale 5)"
+  read -r _ m1 _ <<< "$(measure '^glyphster$' 1 "${ours[@]}" --scale 1)"
+  read -r _ m5 _ <<< "$(measure '^glyphster$' 5 "${ours[@]}" --scale 5)"
   scale1+=("$m1"); scale5+=("$m5"); scale_ratio+=("$(ratio "$m5" "$m1")")
 done
 stop_x

@@ -12,7 +12,7 @@ void (*SDL_GetWindowSizeInPixels)(SDL_Window*, int*, int*) = nullptr;
 bool load(std::string* reason) {
   static bool loaded = false;
   if (loaded) return true;
-  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* lib = ::dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!lib) {
     const char* e = ::dlerror();
     *reason = e ? e : "SDL2 cannot be loaded";
