@@ -53,16 +53,6 @@ median_peak_mb() {
   done
   printf '%s\n' "${out[@]}" | sort -n | sed -n 3p | awk '{printf "%.1f", $1 / 1024}'
 }
-# CPU time of all threads of a process so far, in nanoseconds.
-cpu_ns() {
-  local total=0 t a
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r a _ < "$t" 2>/dev/null || continue
-    total=$((total + a))
-  done
-  echo "$total"
-}
-median_of() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 
 echo "headless start-up and demo..." >&2
 put headless_start_ms "$(median_ms headless_start "$program --headless --script esc.script")"

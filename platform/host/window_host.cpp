@@ -106,11 +106,7 @@ class WindowHost final : public Host, private LiveInput::Source {
 
   void present() {
     if (!window_) return;
-    if (screen_.show()) {
-      events_may_wait_ = true;
-      // For measuring start-up: the time to the first frame on the screen.
-      if (exit_after_first_frame_) std::exit(0);
-    }
+    if (screen_.show()) events_may_wait_ = true;
   }
 
   void pump(InputFeed& feed) {
@@ -172,7 +168,6 @@ class WindowHost final : public Host, private LiveInput::Source {
   LiveInput live_;
   FrameClock clock_;
   const int x_socket_;  // the X server's socket, on X11
-  const bool exit_after_first_frame_ = std::getenv("GLYPHSTER_EXIT_AFTER_FIRST_FRAME") != nullptr;
   bool lost_ = false;               // the display's connection broke
   bool pumped_at_retrace_ = false;  // no poll since the retrace took the events
   bool events_may_wait_ = true;     // X traffic since the last look at the events

@@ -109,7 +109,21 @@ bool WindowScreen::show() {
   // The screen must fit what is drawn into; the zoom is at least 1.
   const bool fits = at_.x >= 0 && at_.y >= 0 && vga::width() * scale <= surface->w - at_.x &&
                     h * scale <= surface->h - at_.y;
-  if (whole) sdl::SDL_FillRect(surface, nullptr, sdl::SDL_MapRGB(surface->format, 0, 0, 0));
+  if (whole) {
+    // Black around the screen; the screen itself is all drawn below.
+    const Uint32 black = sdl::SDL_MapRGB(surface->format, 0, 0, 0);
+    if (!fits) {
+      sdl::SDL_FillRect(surface, nullptr, black);
+    } else {
+      const int sw = vga::width() * scale, sh = h * scale;
+      const SDL_Rect around[] = {{0, 0, surface->w, at_.y},
+                                 {0, at_.y + sh, surface->w, surface->h - at_.y - sh},
+                                 {0, at_.y, at_.x, sh},
+                                 {at_.x + sw, at_.y, surface->w - at_.x - sw, sh}};
+      for (const SDL_Rect& r : around)
+        if (r.w > 0 && r.h > 0) sdl::SDL_FillRect(surface, &r, black);
+    }
+  }
   rects_.clear();
   const int w = vga::width();
   const std::size_t row_size = static_cast<std::size_t>(w);
