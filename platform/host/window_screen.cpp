@@ -91,6 +91,14 @@ bool WindowScreen::show() {
   SDL_Surface* surface = sdl::SDL_GetWindowSurface(window_);
   if (!surface) return false;
   if (surface->format->BytesPerPixel > 4) return false;
+  // A new surface (SDL makes one when the window's size changes), or a new
+  // size of the screen: nothing of what was shown counts.
+  const std::size_t screen_pixels = static_cast<std::size_t>(vga::width()) * static_cast<std::size_t>(vga::height());
+  if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ || shown_.size() != screen_pixels)
+    stale_ = true;
+  surface_ = surface;
+  surface_w_ = surface->w;
+  surface_h_ = surface->h;
   const bool whole = stale_;
   if (whole) {
     place(surface);

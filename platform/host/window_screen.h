@@ -48,6 +48,8 @@ class WindowScreen {
   std::uint32_t colours_[256] = {};  // the DAC in the surface's format
   std::uint64_t palette_ = ~std::uint64_t{0};
   const void* format_ = nullptr;  // of the surface colours_ is for
+  const SDL_Surface* surface_ = nullptr;  // the surface last drawn into
+  int surface_w_ = 0, surface_h_ = 0;
   std::vector<SDL_Rect> rects_;
 };
 
