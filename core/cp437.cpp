@@ -40,9 +40,9 @@ int from_unicode(char32_t cp) {
   return -1;
 }
 
-std::string from_utf8(const std::string& text, int* dropped) {
+std::string from_utf8(const std::string& text, int* dropped, int* malformed) {
   std::string out;
-  int lost = 0;
+  int lost = 0, bad = 0;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp = 0;
@@ -57,13 +57,17 @@ std::string from_utf8(const std::string& text, int* dropped) {
       if ((cc & 0xC0) != 0x80) ok = false;
       else cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) { ++lost; ++i; continue; }
+    // The shortest form only, and no surrogate or code point beyond Unicode.
+    static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kLeast[len] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)) ok = false;
+    if (!ok) { ++lost; ++bad; ++i; continue; }
     i += static_cast<std::size_t>(len);
     const int b = from_unicode(cp);
     if (b < 0) ++lost;
     else out.push_back(static_cast<char>(b));
   }
   if (dropped) *dropped = lost;
+  if (malformed) *malformed = bad;
   return out;
 }
 

@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <memory>
 #include <string>
 
 #include "editor/editor.h"
@@ -14,7 +12,9 @@
 #include "platform/machine/vga.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
+#include "platform/host/recorder.h"
 #include "platform/host/script.h"
+#include "platform/host/script_file.h"
 #if GLYPHSTER_WINDOW
 #include "platform/host/window_host.h"
 #endif
@@ -49,20 +49,6 @@ constexpr const char* kHelp =
   std::exit(2);
 }
 
-bool read_all(const std::string& path, std::string* text) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    *text = s.str();
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return !in.bad();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,18 +97,19 @@ int main(int argc, char** argv) {
     });
 
   if (headless) {
-    std::string text, error;
-    if (!read_all(script_path, &text)) {
-      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), std::strerror(errno));
-      return 2;
-    }
-    machine::Script script;
-    if (!machine::parse_script(text, script_path, &script, &error)) {
+    std::string error;
+    std::unique_ptr<machine::ScriptSource> script = machine::open_script_file(script_path, &error);
+    if (!script) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
     machine::set_host(machine::make_headless_host(std::move(script)));
   } else {
+    std::string why;
+    if (!record_path.empty() && !machine::may_record_to(record_path, &why)) {
+      std::fprintf(stderr, "glyphster: %s\n", why.c_str());
+      return 2;
+    }
 #if GLYPHSTER_WINDOW
     machine::WindowOptions options;
     options.scale = scale;
