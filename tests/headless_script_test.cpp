@@ -7,19 +7,14 @@
 #include <filesystem>
 
 #include "platform/host/recorder.h"
+#include "tests/fnt_support.h"
 #include "tests/support.h"
 
 namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-std::vector<std::string> Listing(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using fnt_testing::Listing;
 
 TEST(HeadlessScript, ScriptsThatCannotBeReadWholeAreRefused) {
   const std::string dir = ScratchDir("script-unreadable");
@@ -38,9 +33,10 @@ TEST(HeadlessScript, ScriptsThatCannotBeReadWholeAreRefused) {
   }
 }
 
-// Standard input and pipes are checked whole as well before anything runs,
-// then run from the copy kept aside; a byte-order mark may start any script.
-TEST(HeadlessScript, ScriptsFromPipesAndStandardInputAreCheckedThenRun) {
+// Standard input, a file or a pipe, is checked whole as well before anything
+// runs, then run from the copy kept aside; a byte-order mark may start any
+// script.
+TEST(HeadlessScript, ScriptsFromStandardInputAreCheckedThenRun) {
   const std::string dir = ScratchDir("script-pipe");
   const std::string script = "\xEF\xBB\xBFmouse 10 20\nwait 1\nshot s.png\nkey Esc\n";
   ASSERT_EQ(RunProgram(dir, script).status, 0);
@@ -49,7 +45,6 @@ TEST(HeadlessScript, ScriptsFromPipesAndStandardInputAreCheckedThenRun) {
   const std::string runs[] = {
       "exec '" + program + "' --headless --script - < script.txt",
       "cat script.txt | '" + program + "' --headless --script -",
-      "cat script.txt | '" + program + "' --headless --script /dev/stdin",
   };
   for (const std::string& run : runs) {
     SCOPED_TRACE(run);

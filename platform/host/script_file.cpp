@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/memory_use.h"
+#include "core/read_file.h"
 #include "platform/machine/console.h"
 
 namespace machine {
@@ -89,6 +91,7 @@ class ScriptFile final : public ScriptSource {
   ~ScriptFile() override { ::close(fd_); }
 
   bool next(ScriptLine* out) override {
+    const core::MemoryUse use("script");
     for (;;) {
       if (!reader_.next(&raw_)) {
         if (reader_.error() != 0)
@@ -115,6 +118,8 @@ class ScriptFile final : public ScriptSource {
   int number_ = 0;
 };
 
+std::string too_large() { return "larger than " + std::to_string(kMaxScriptBytes) + " bytes"; }
+
 bool cannot(std::string* error, const std::string& name, const std::string& why) {
   *error = std::string(program_name()) + ": cannot read script " + name + ": " + why;
   return false;
@@ -127,7 +132,7 @@ bool check(int fd, int copy, const std::string& name, std::string* error) {
   std::string raw;
   for (int number = 1;; ++number) {
     if (!reader.next(&raw)) {
-      if (reader.error() == EFBIG) return cannot(error, name, "larger than 64 MiB");
+      if (reader.error() == EFBIG) return cannot(error, name, too_large());
       if (reader.error() != 0) return cannot(error, name, std::strerror(reader.error()));
       return true;
     }
@@ -146,10 +151,15 @@ bool check(int fd, int copy, const std::string& name, std::string* error) {
 }  // namespace
 
 std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::string* error) {
+  const core::MemoryUse use("script");
+  // A named script must be a plain file, opened by the one bounded opener;
+  // standard input may be anything, a pipe most often.
   const bool from_stdin = path == "-";
-  const int fd = from_stdin ? ::dup(STDIN_FILENO) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string why;
+  core::ReadResult result = core::ReadResult::kRead;
+  const int fd = from_stdin ? ::dup(STDIN_FILENO) : core::open_for_reading(path.c_str(), &result, &why);
   if (fd < 0) {
-    cannot(error, path, std::strerror(errno));
+    cannot(error, path, from_stdin ? std::strerror(errno) : why);
     return nullptr;
   }
   struct stat st {};
@@ -159,9 +169,9 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
     return nullptr;
   }
   // A plain file is read again from its start through the same descriptor;
-  // anything else (standard input, a pipe) is copied aside as it is read.
+  // standard input is copied aside as it is read.
   int again = fd, copy = -1;
-  if (!S_ISREG(st.st_mode) || from_stdin) {
+  if (!S_ISREG(st.st_mode)) {
     std::FILE* aside = std::tmpfile();
     if (!aside || (copy = ::dup(fileno(aside))) < 0) {
       if (aside) std::fclose(aside);
@@ -172,7 +182,7 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
     std::fclose(aside);  // the file lives on through `copy`
     again = copy;
   } else if (static_cast<unsigned long long>(st.st_size) > kMaxScriptBytes) {
-    cannot(error, path, "larger than 64 MiB");
+    cannot(error, path, too_large());
     ::close(fd);
     return nullptr;
   }

@@ -8,6 +8,7 @@
 
 #include "core/png_write.h"
 #include "core/safe_save.h"
+#include "core/widen.h"
 #include "platform/machine/vga.h"
 
 namespace machine {
@@ -17,9 +18,9 @@ bool write_shot(const std::string& path, int width, int height, const std::uint8
   for (int i = 0; i < 256; ++i) {
     std::uint8_t r, g, b;
     vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    pal[3 * i] = vga::widen6(r);
-    pal[3 * i + 1] = vga::widen6(g);
-    pal[3 * i + 2] = vga::widen6(b);
+    pal[3 * i] = core::widen6(r);
+    pal[3 * i + 1] = core::widen6(g);
+    pal[3 * i + 2] = core::widen6(b);
   }
   core::PngImage image;
   image.width = width;

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/memory_use.h"
+#include "core/number.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/heap.h"
@@ -52,6 +55,9 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Memory running out inside the standard library ends the program as the
+  // heap kit's blocks do.
+  core::end_on_out_of_memory(OutOfMemory, "working memory");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path;
   int scale = 3;
@@ -71,10 +77,9 @@ int main(int argc, char** argv) {
       script_path = value("a file");
     } else if (a == "--scale") {
       const std::string v = value("a number");
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 16) usage_error("--scale takes a whole number from 1 to 16");
-      scale = static_cast<int>(n);
+      const std::optional<long> n = core::parse_number(v, 1, 16, core::NumberForm::kLooseDecimal);
+      if (!n) usage_error("--scale takes a whole number from 1 to 16");
+      scale = static_cast<int>(*n);
     } else if (a == "--fullscreen") {
       fullscreen = true;
     } else if (a == "--record") {

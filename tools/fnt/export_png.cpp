@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 // The built-in 8-row set the text module keeps: 8 rows a code, the leftmost
@@ -143,7 +144,7 @@ std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const
     Fail(kFailed, "the sheet would be %d x %d pixels; a smaller --scale makes it smaller", l.width, l.height);
 
   std::array<unsigned char, 3> rgb[kColours];
-  for (int v = 0; v < 256; ++v) rgb[v] = {Widen(pal[v * 3]), Widen(pal[v * 3 + 1]), Widen(pal[v * 3 + 2])};
+  for (int v = 0; v < 256; ++v) rgb[v] = {core::widen6(pal[v * 3]), core::widen6(pal[v * 3 + 1]), core::widen6(pal[v * 3 + 2])};
   rgb[kBackgroundColour] = {kBackground[0], kBackground[1], kBackground[2]};
   rgb[kInkColour] = {kInk[0], kInk[1], kInk[2]};
 
