@@ -90,18 +90,32 @@ TEST(HeadlessScript, ShotShowsTheLastRetracesFrameWhateverLinesComeBetween) {
 }
 
 // A shot that cannot be written whole (the file-size limit, as on a full
-// disk) ends the program with status 1 and leaves no part of a picture: an
-// earlier file of that name stays as it was.
+// disk, or a folder of its name) ends the program with status 1 and leaves
+// no part of a picture: an earlier file of that name stays as it was.
 TEST(HeadlessScript, ShotThatCannotBeWrittenWholeLeavesNoPartOfIt) {
-  const std::string dir = ScratchDir("script-shot-limit");
-  WriteFile(dir + "/script.txt", "shot old.png\nshot new.png\nkey Esc\n");
-  WriteFile(dir + "/old.png", "an earlier shot");
-  const RunResult r = RunArgv(dir, {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"}, {}, 1000);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("script line 1: "), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(ReadFile(dir + "/old.png"), "an earlier shot");
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "old.png", "script.txt"}));
+  const struct {
+    const char* name;
+    long max_file_bytes;
+    bool folder;
+  } cases[] = {{"the file-size limit", 1000, false}, {"a folder", -1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = ScratchDir("script-shot-fails");
+    WriteFile(dir + "/script.txt", "shot old.png\nshot new.png\nkey Esc\n");
+    if (c.folder)
+      fs::create_directories(dir + "/old.png");
+    else
+      WriteFile(dir + "/old.png", "an earlier shot");
+    const RunResult r =
+        RunArgv(dir, {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"}, {}, c.max_file_bytes);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("glyphster: script line 1: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (!c.folder) {
+      EXPECT_EQ(ReadFile(dir + "/old.png"), "an earlier shot");
+    }
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "old.png", "script.txt"}));
+  }
 }
 
 // --record writes over no file but an earlier recording (or an empty file):
