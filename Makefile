@@ -14,8 +14,9 @@ BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev li
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
   xvfb xdotool x11-xserver-utils
 # What the benchmarks run: the window under Xvfb, the pointer moved by
-# xdotool, timing by hyperfine and time, and the other tools compared.
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
+# xdotool, timing by hyperfine and time, and the other tools compared
+# (Netpbm, Pillow and numpy scripts).
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
