@@ -34,30 +34,34 @@ TEST(HeadlessScript, ScriptsThatCannotBeReadWholeAreRefused) {
 }
 
 // Standard input, a file or a pipe, is checked whole as well before anything
-// runs, then run from the copy kept aside; a byte-order mark may start any
-// script.
+// runs, then run from where it began: the copy kept aside, or the place in
+// the file; a byte-order mark may start any script.
 TEST(HeadlessScript, ScriptsFromStandardInputAreCheckedThenRun) {
   const std::string dir = ScratchDir("script-pipe");
   const std::string script = "\xEF\xBB\xBFmouse 10 20\nwait 1\nshot s.png\nkey Esc\n";
   ASSERT_EQ(RunProgram(dir, script).status, 0);
   const std::string want = ReadShot(dir + "/s.png").pixels;
-  const std::string program = GLYPHSTER_BINARY;
-  const std::string runs[] = {
-      "exec '" + program + "' --headless --script - < script.txt",
-      "cat script.txt | '" + program + "' --headless --script -",
+  const std::string program = "'" + std::string(GLYPHSTER_BINARY) + "' --headless --script -";
+  const struct {
+    std::string run;
+    std::string before;  // what the shell reads of the file first
+  } runs[] = {
+      {"exec " + program + " < script.txt", ""},
+      {"cat script.txt | " + program, ""},
+      {"{ read -r line; exec " + program + "; } < script.txt", "not a script line\n"},
   };
-  for (const std::string& run : runs) {
-    SCOPED_TRACE(run);
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.run);
     fs::remove(dir + "/s.png");
-    WriteFile(dir + "/script.txt", script);
-    RunResult r = RunArgv(dir, {"/bin/sh", "-c", run});
-    ASSERT_EQ(r.status, 0) << r.err;
+    WriteFile(dir + "/script.txt", r.before + script);
+    RunResult got = RunArgv(dir, {"/bin/sh", "-c", r.run});
+    ASSERT_EQ(got.status, 0) << got.err;
     EXPECT_TRUE(ReadShot(dir + "/s.png").pixels == want) << "the shot differs";
     fs::remove(dir + "/s.png");
-    WriteFile(dir + "/script.txt", "shot s.png\nkey Esc\nkey F11\n");
-    r = RunArgv(dir, {"/bin/sh", "-c", run});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(":3: unknown key 'F11'"), std::string::npos) << r.err;
+    WriteFile(dir + "/script.txt", r.before + "shot s.png\nkey Esc\nkey F11\n");
+    got = RunArgv(dir, {"/bin/sh", "-c", r.run});
+    EXPECT_EQ(got.status, 2);
+    EXPECT_NE(got.err.find("-:3: unknown key 'F11'"), std::string::npos) << got.err;
     EXPECT_FALSE(fs::exists(dir + "/s.png"));
   }
 }
