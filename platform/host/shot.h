@@ -12,9 +12,4 @@ namespace machine {
 // why, false is returned and an earlier file of that name is left as it was.
 bool write_shot(const std::string& path, int width, int height, const std::uint8_t* indices, std::string* error);
 
-// Reads a shot back (for tests and tools): indices and the 256-entry 8-bit
-// palette (missing entries are black).
-bool read_shot(const std::string& path, int* width, int* height, std::string* indices, std::string* palette,
-               std::string* error);
-
 }  // namespace machine
