@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdio>
 
-#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 // The built-in 8-row set the text module keeps: 8 rows a code, the leftmost
@@ -123,7 +122,7 @@ std::vector<Pixel> Draw(const Layout& l, Sprite* const* fonts, int scale, const 
 
 }  // namespace
 
-std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
   Layout l;
   int cell_w = 1, glyph_h = 0;
   bool used[256] = {};
@@ -144,7 +143,7 @@ std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const
     Fail(kFailed, "the sheet would be %d x %d pixels; a smaller --scale makes it smaller", l.width, l.height);
 
   std::array<unsigned char, 3> rgb[kColours];
-  for (int v = 0; v < 256; ++v) rgb[v] = {core::widen6(pal[v * 3]), core::widen6(pal[v * 3 + 1]), core::widen6(pal[v * 3 + 2])};
+  for (std::size_t v = 0; v < 256; ++v) rgb[v] = {o.rgb[v * 3], o.rgb[v * 3 + 1], o.rgb[v * 3 + 2]};
   rgb[kBackgroundColour] = {kBackground[0], kBackground[1], kBackground[2]};
   rgb[kInkColour] = {kInk[0], kInk[1], kInk[2]};
 
