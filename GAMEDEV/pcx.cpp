@@ -119,36 +119,11 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
 
 LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why) {
   const std::string name = machine::resolve_name(FileName);
-  const int f = machine::file_open(name.c_str(), 0);
-  if (f < 0) return Fail(why, "cannot be opened");
-  // The header first: what is not a file of bytes fails here, before its
-  // size is asked.
-  unsigned char header[kHeaderBytes];
-  const std::size_t got = machine::file_read(f, header, kHeaderBytes);
-  if (got < kHeaderBytes) {
-    machine::file_close(f);
-    return DecodePCX(header, got, Palette, why);
-  }
-  const long size = machine::file_seek(f, 0, 2);
-  if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
-    machine::file_close(f);
-    return Fail(why, "cannot be read");
-  }
-  // A larger file is no picture anyone drew; reading it whole would end the
-  // editor for want of memory.
-  if (static_cast<unsigned long>(size) > kMaxPcxFileBytes) {
-    machine::file_close(f);
-    return Fail(why, "file too large");
-  }
-  unsigned char* bytes = static_cast<unsigned char*>(machine::heap_alloc(static_cast<std::size_t>(size)));
-  if (!bytes) {
-    machine::file_close(f);
-    return Fail(why, PcxNoMemory);
-  }
-  const std::size_t read = machine::file_read(f, bytes, static_cast<std::size_t>(size));
-  machine::file_close(f);
-  LINEAR_BITMAP* bm = read == static_cast<std::size_t>(size) ? DecodePCX(bytes, read, Palette, why)
-                                                             : Fail(why, "cannot be read");
+  std::size_t size = 0;
+  const char* reason = nullptr;
+  unsigned char* bytes = machine::read_whole_file(name.c_str(), kMaxPcxFileBytes, &size, &reason);
+  if (!bytes) return Fail(why, reason == machine::kReadNoMemory ? PcxNoMemory : reason);
+  LINEAR_BITMAP* bm = DecodePCX(bytes, size, Palette, why);
   machine::heap_free(bytes);
   return bm;
 }

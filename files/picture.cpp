@@ -1,19 +1,24 @@
 // Picture import and the palette bar.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/png_picture.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
 constexpr int kTextX = 10;
 constexpr int kHintY = 60, kPromptY = 50, kMessageY = 100;
 constexpr int kWhite = 255;
+// A PNG is read whole under the same bound as a PCX.
+constexpr std::size_t kMaxPictureFileBytes = kMaxPcxFileBytes;
 
 // After a message on the prompt page: a key, and the old picture comes back.
 void Abandon() {
@@ -22,6 +27,65 @@ void Abandon() {
 }
 
 bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::resolve_name(name).c_str()); }
+
+void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
+  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, ScrnPhysicalPixelWidth,
+                ScrnPhysicalHeight);
+}
+
+// The picture of a PCX file, or null with the message that refuses it.
+LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
+  const char* why = nullptr;
+  LINEAR_BITMAP* Image = LoadPCX(name, pal, &why);
+  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
+  if (!Image) {
+    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+    return nullptr;
+  }
+  // The blit does not clip: a picture must fit the page.
+  if (Image->Width > ScrnPhysicalPixelWidth || Image->Height > ScrnPhysicalHeight) {
+    TooLarge(refused, room, Image->Width, Image->Height);
+    FreeBitmap(Image);
+    return nullptr;
+  }
+  return Image;
+}
+
+// The picture of a PNG file, numbered into colour indices, or null with
+// the message that refuses it. Its size is checked from the header.
+LINEAR_BITMAP* LoadPngPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
+  std::size_t size = 0;
+  const char* why = nullptr;
+  unsigned char* bytes =
+      machine::read_whole_file(machine::resolve_name(name).c_str(), kMaxPictureFileBytes, &size, &why);
+  if (!bytes && why == machine::kReadNoMemory) OutOfMemory("picture");
+  if (!bytes) {
+    std::snprintf(refused, room, "BAD PNG FILE: %s", why);
+    return nullptr;
+  }
+  const PngLimits page{static_cast<unsigned>(ScrnPhysicalPixelWidth), static_cast<unsigned>(ScrnPhysicalHeight),
+                       std::size_t(ScrnPhysicalPixelWidth) * std::size_t(ScrnPhysicalHeight)};
+  PngPicture picture;
+  const PngResult r = DecodePNG(bytes, size, page, &picture);
+  machine::heap_free(bytes);
+  switch (r.status) {
+    case PngStatus::kOk: break;
+    case PngStatus::kNoMemory: OutOfMemory("picture");
+    case PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
+    case PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
+    case PngStatus::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      return nullptr;
+  }
+  LINEAR_BITMAP* Image = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + picture.pixels.size()));
+  if (!Image) OutOfMemory("picture");
+  Image->Width = static_cast<std::uint16_t>(picture.width);
+  Image->Height = static_cast<std::uint16_t>(picture.height);
+  Image->OriginX = Image->OriginY = 0;
+  std::memcpy(BitmapData(Image), picture.pixels.data(), picture.pixels.size());
+  std::memcpy(pal, picture.palette, sizeof picture.palette);
+  return Image;
+}
 }  // namespace
 
 void LoadPictureCommand() {
@@ -30,28 +94,33 @@ void LoadPictureCommand() {
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
+  // The PCX of the name when there is one, else its PNG.
+  bool png = false;
   if (!CanOpen(filename)) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
-    Abandon();
-    return;
+    char other[sizeof filename];
+    const std::size_t n = std::strlen(filename);
+    png = n >= 4 && std::strcmp(filename + n - 4, ".pcx") == 0;
+    if (png) {
+      std::memcpy(other, filename, n - 4);
+      std::strcpy(other + n - 4, ".png");
+      png = CanOpen(other);
+    }
+    if (!png) {
+      x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
+      Abandon();
+      return;
+    }
+    std::strcpy(filename, other);
   }
 
   // Nothing the editor holds changes until the picture is known to be good:
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
-  const char* why = nullptr;
-  LINEAR_BITMAP* Image = LoadPCX(filename, loaded, &why);
-  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
+  char refused[128] = "";
+  LINEAR_BITMAP* Image = png ? LoadPngPicture(filename, loaded, refused, sizeof refused)
+                             : LoadPcxPicture(filename, loaded, refused, sizeof refused);
   if (!Image) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "BAD PCX FILE: %s", why);
-    Abandon();
-    return;
-  }
-  // The blit does not clip: a picture must fit the page.
-  if (Image->Width > ScrnPhysicalPixelWidth || Image->Height > ScrnPhysicalHeight) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "PICTURE TOO LARGE: %d x %d, at most %d x %d",
-             Image->Width, Image->Height, ScrnPhysicalPixelWidth, ScrnPhysicalHeight);
-    FreeBitmap(Image);
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", refused);
     Abandon();
     return;
   }
@@ -65,7 +134,7 @@ void LoadPictureCommand() {
   ClearPictureArea(HiddenPageOffs);
   BltPlanar(Pic, 0, 0, HiddenPageOffs);
   SetVGAPaletteBlock(Pal, 0, 256);
-  PrintStatus("PCX file %s loaded                  ", filename);
+  PrintStatus("%s file %s loaded                  ", png ? "PNG" : "PCX", filename);
   palette();
   x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/machine/heap.h"
+
 namespace machine {
 
 namespace {
@@ -122,6 +124,37 @@ std::string resolve_name(const char* typed) {
   // Two names that differ only in case leave no way to tell which was meant.
   if (matches != 1) return name;
   return slash == std::string::npos ? found : name.substr(0, slash + 1) + found;
+}
+
+const char kReadNoMemory[] = "out of memory";
+
+unsigned char* read_whole_file(const char* name, std::size_t max_bytes, std::size_t* size, const char** why) {
+  const int f = file_open(name, 0);
+  if (f < 0) {
+    *why = "cannot be opened";
+    return nullptr;
+  }
+  unsigned char* bytes = nullptr;
+  const long end = file_seek(f, 0, 2);
+  if (end < 0 || file_seek(f, 0, 0) != 0) {
+    *why = "cannot be read";
+  } else if (static_cast<unsigned long>(end) > max_bytes) {
+    *why = "file too large";
+  } else {
+    const std::size_t n = static_cast<std::size_t>(end);
+    bytes = static_cast<unsigned char*>(heap_alloc(n ? n : 1));
+    if (!bytes) {
+      *why = kReadNoMemory;
+    } else if (file_read(f, bytes, n) != n) {
+      heap_free(bytes);
+      bytes = nullptr;
+      *why = "cannot be read";
+    } else {
+      *size = n;
+    }
+  }
+  file_close(f);
+  return bytes;
 }
 
 }  // namespace machine
