@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "tests/fnt_support.h"
+#include "tests/pcx_support.h"
+#include "tests/png_support.h"
+#include "tests/support.h"
 
 namespace {
 
@@ -196,6 +199,49 @@ TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
   // And both hold what was drawn.
   EXPECT_EQ(Slots(tool_file)['='], s.Record(12, 5, 8, 16));
   EXPECT_EQ(Slots(tool_file)['|'], s.Record(60, 31, 1, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG on transparency cut by the tool, and the PCX of what F2 showed for
+// it cut with the same bands: the same records and palette.
+TEST(FntCut, APngCutsAsThePcxOfWhatTheEditorShowed) {
+  const std::string dir = ScratchDir("fnt-cut-png");
+  const int w = 30, h = 12;
+  // Glyphs of red, a black shadow (ink, not background) and a half
+  // transparent green on transparent pixels of several colours.
+  std::vector<std::uint16_t> rgba;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::vector<int> px = {x * 8, y * 20, 7, 0};
+      if (x >= 2 && x < 6 && y >= 1 && y < 9) px = {240, 20, 20, 255};
+      if (x == 6 && y >= 2 && y < 10) px = {0, 0, 0, 255};
+      if (x >= 10 && x < 13 && y >= 3 && y < 7) px = {20, 240, 20, y == 4 ? 90 : 255};
+      if (x >= 20 && x < 27 && y == 5) px = {241, 20, 20, 255};
+      for (int v : px) rgba.push_back(static_cast<std::uint16_t>(v));
+    }
+  WriteFile(dir + "/sheet.png", png_support::WritePng(png_support::Spec(w, h, 6, 8, rgba)));
+  const RunResult shown = pcx_support::Import(dir, "sheet", "s.png");  // the box parked far from the picture
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const testing_support::Shot s = testing_support::ReadShot(dir + "/s.png");
+  std::string px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px += static_cast<char>(s.at(x, y));
+  std::array<unsigned char, 768> pal{};
+  for (std::size_t i = 0; i < 765; ++i) pal[i] = static_cast<unsigned char>(static_cast<unsigned char>(s.palette[i]) >> 2);
+  WriteFile(dir + "/shown.pcx", PcxBytes(w, h, px, pal));
+
+  for (const char* picture : {"sheet.png", "shown.pcx"}) {
+    const RunResult r = RunFnt(dir, {"cut", picture, "-o", std::string(picture) + ".fnt", "0:12:AB-"});
+    ASSERT_EQ(r.status, 0) << picture << ": " << r.err;
+  }
+  const std::string from_png = ReadFile(dir + "/sheet.png.fnt"), from_pcx = ReadFile(dir + "/shown.pcx.fnt");
+  EXPECT_EQ(Slots(from_png), Slots(from_pcx));
+  EXPECT_EQ(from_png.substr(0, 3 + 765), from_pcx.substr(0, 3 + 765));
+  // The shadow is part of the A: five columns.
+  EXPECT_EQ(Slots(from_png)['A'].substr(0, 2), std::string("\x05\x0c"));
 }
 
 }  // namespace
