@@ -37,6 +37,23 @@ TEST(Docs, ScreenshotsAreWhatTheirScriptShows) {
   }
 }
 
+// The walk-through's example picture, saved as PNG too: cutting it with the
+// demo's script gives the font file the PCX gives.
+TEST(Docs, TheExamplePictureAsPngCutsAsThePcx) {
+  std::string fonts[2];
+  int i = 0;
+  for (const std::string picture : {"alphabet.pcx", "alphabet.png"}) {
+    const std::string dir = ScratchDir("docs_example_" + picture.substr(9));
+    fs::copy_file(std::string(GLYPHSTER_EXAMPLES_DIR) + "/" + picture, dir + "/" + picture);
+    const RunResult r = RunProgram(dir, ReadFile(std::string(GLYPHSTER_EXAMPLES_DIR) + "/cut-alphabet.script"));
+    ASSERT_EQ(r.status, 0) << picture << ": " << r.err;
+    fonts[i++] = ReadFile(dir + "/alphabet.fnt");
+  }
+  EXPECT_GT(fonts[0].size(), 1283u) << "no glyphs cut";
+  EXPECT_EQ(fonts[0].size(), fonts[1].size());
+  EXPECT_TRUE(fonts[0] == fonts[1]);
+}
+
 // A 64 x 24 picture: ink in columns 4 to 9 (black, on white only), 14 to 21
 // (red) and a blue disc round (34, 12) of radius 4, edges smoothed.
 struct PngCase {
