@@ -6,7 +6,7 @@ build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log"
-for f in bin/glyphster share/glyphster/smalthin.fnt share/glyphster/examples/alphabet.pcx \
+for f in bin/glyphster share/glyphster/smalthin.fnt share/glyphster/examples/alphabet.pcx share/glyphster/examples/alphabet.png \
          share/glyphster/examples/cut-alphabet.script share/applications/glyphster.desktop; do
   [ -e "$scratch/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
