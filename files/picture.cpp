@@ -4,9 +4,11 @@
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/png_picture.h"
+#include "core/read_file.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
@@ -26,48 +28,57 @@ void Abandon() {
   x_page_flip(0, 0);
 }
 
-bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::resolve_name(name).c_str()); }
+// The host's name of a typed name when a file of it can be opened.
+bool Found(const char* typed, std::string* name) {
+  return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
+}
 
 void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
   std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, ScrnPhysicalPixelWidth,
                 ScrnPhysicalHeight);
 }
 
+// The largest picture the page takes: the blit does not clip. One that does
+// not fit is refused from its header.
+PictureLimits Page() {
+  PictureLimits page;
+  page.max_width = static_cast<unsigned>(ScrnPhysicalPixelWidth);
+  page.max_height = static_cast<unsigned>(ScrnPhysicalHeight);
+  return page;
+}
+
 // The picture of a PCX file, or null with the message that refuses it.
-LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
+LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   const char* why = nullptr;
-  LINEAR_BITMAP* Image = LoadPCX(name, pal, &why);
+  PcxSize size;
+  LINEAR_BITMAP* Image = nullptr;
+  {
+    const core::MemoryUse use("picture");
+    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
+  }
   if (!Image && why == PcxNoMemory) OutOfMemory("picture");
-  if (!Image) {
+  if (!Image && why == PcxTooLarge)
+    TooLarge(refused, room, size.width, size.height);
+  else if (!Image)
     std::snprintf(refused, room, "BAD PCX FILE: %s", why);
-    return nullptr;
-  }
-  // The blit does not clip: a picture must fit the page.
-  if (Image->Width > ScrnPhysicalPixelWidth || Image->Height > ScrnPhysicalHeight) {
-    TooLarge(refused, room, Image->Width, Image->Height);
-    FreeBitmap(Image);
-    return nullptr;
-  }
   return Image;
 }
 
-// The picture of a PNG file, numbered into colour indices, or null with
-// the message that refuses it. Its size is checked from the header.
-LINEAR_BITMAP* LoadPngPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
-  std::size_t size = 0;
-  const char* why = nullptr;
-  unsigned char* bytes =
-      machine::read_whole_file(machine::resolve_name(name).c_str(), kMaxPictureFileBytes, &size, &why);
-  if (!bytes && why == machine::kReadNoMemory) OutOfMemory("picture");
-  if (!bytes) {
-    std::snprintf(refused, room, "BAD PNG FILE: %s", why);
-    return nullptr;
+// The picture of a PNG file, its colours numbered, or null with the message
+// that refuses it.
+LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
+  const core::MemoryUse use("picture");
+  std::string bytes;
+  switch (core::read_file(name.c_str(), kMaxPictureFileBytes, core::Longer::kRefuse, &bytes, nullptr)) {
+    case core::ReadResult::kRead: break;
+    case core::ReadResult::kCannotOpen:
+    case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
+    case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
+    case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
   }
-  const PngLimits page{static_cast<unsigned>(ScrnPhysicalPixelWidth), static_cast<unsigned>(ScrnPhysicalHeight),
-                       std::size_t(ScrnPhysicalPixelWidth) * std::size_t(ScrnPhysicalHeight)};
   PngPicture picture;
-  const PngResult r = DecodePNG(bytes, size, page, &picture);
-  machine::heap_free(bytes);
+  const PngResult r =
+      DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
   switch (r.status) {
     case PngStatus::kOk: break;
     case PngStatus::kNoMemory: OutOfMemory("picture");
@@ -95,15 +106,16 @@ void LoadPictureCommand() {
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
   // The PCX of the name when there is one, else its PNG.
+  std::string name;
   bool png = false;
-  if (!CanOpen(filename)) {
+  if (!Found(filename, &name)) {
     char other[sizeof filename];
     const std::size_t n = std::strlen(filename);
     png = n >= 4 && std::strcmp(filename + n - 4, ".pcx") == 0;
     if (png) {
       std::memcpy(other, filename, n - 4);
       std::strcpy(other + n - 4, ".png");
-      png = CanOpen(other);
+      png = Found(other, &name);
     }
     if (!png) {
       x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
@@ -117,8 +129,8 @@ void LoadPictureCommand() {
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
   char refused[128] = "";
-  LINEAR_BITMAP* Image = png ? LoadPngPicture(filename, loaded, refused, sizeof refused)
-                             : LoadPcxPicture(filename, loaded, refused, sizeof refused);
+  LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
+                             : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) {
     x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", refused);
     Abandon();

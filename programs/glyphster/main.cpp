@@ -5,9 +5,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "core/memory_use.h"
+#include "core/number.h"
+#include "core/read_file.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/heap.h"
@@ -37,7 +41,8 @@ constexpr const char* kHelp =
     "  --record FILE    write the session as a headless script to FILE\n"
     "  --headless       run without a window, driven by a script\n"
     "  --script FILE    the script for --headless (- reads standard input)\n"
-    "  --help           show this help\n"
+    "  -h, --help       show this help\n"
+    "  --version        show the program's version\n"
     "\n"
     "Exit status: 0 after Esc or closing the window, 1 when the program cannot\n"
     "run (no display, no UI font, out of memory) or loses its display, 2 for\n"
@@ -49,23 +54,23 @@ constexpr const char* kHelp =
   std::exit(2);
 }
 
-bool read_all(const std::string& path, std::string* text) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    *text = s.str();
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return !in.bad();
+// The longest script read: far more than any session recorded by hand.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// The whole script, from a plain file or standard input, or false with why.
+bool read_script(const std::string& path, std::string* text, std::string* why) {
+  const core::MemoryUse use("script");
+  const core::ReadResult r =
+      path == "-" ? core::read_open_file(0, kMaxScriptBytes, core::Longer::kRefuse, text, why)
+                  : core::read_file(path.c_str(), kMaxScriptBytes, core::Longer::kRefuse, text, why);
+  return r == core::ReadResult::kRead;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Memory running out inside the standard library ends the program as the
+  // heap kit's blocks do.
+  core::end_on_out_of_memory(OutOfMemory, "working memory");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path;
   int scale = 3;
@@ -79,16 +84,18 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (a == "--version") {
+      std::puts("glyphster " GLYPHSTER_VERSION);
+      return 0;
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--script") {
       script_path = value("a file");
     } else if (a == "--scale") {
       const std::string v = value("a number");
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 16) usage_error("--scale takes a whole number from 1 to 16");
-      scale = static_cast<int>(n);
+      const std::optional<long> n = core::parse_number(v, 1, 16, core::NumberForm::kLooseDecimal);
+      if (!n) usage_error("--scale takes a whole number from 1 to 16");
+      scale = static_cast<int>(*n);
     } else if (a == "--fullscreen") {
       fullscreen = true;
     } else if (a == "--record") {
@@ -112,12 +119,17 @@ int main(int argc, char** argv) {
 
   if (headless) {
     std::string text, error;
-    if (!read_all(script_path, &text)) {
-      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), std::strerror(errno));
+    if (!read_script(script_path, &text, &error)) {
+      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), error.c_str());
       return 2;
     }
     machine::Script script;
-    if (!machine::parse_script(text, script_path, &script, &error)) {
+    bool parsed = false;
+    {
+      const core::MemoryUse use("script");
+      parsed = machine::parse_script(text, script_path, &script, &error);
+    }
+    if (!parsed) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }

@@ -43,6 +43,8 @@ void DecodePicture(const std::string& path, const std::string& bytes, Picture* p
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const char* name = path.c_str();
   if (IsPng(data, bytes.size())) {
+    // The same column limit from the header, and a bound on the memory
+    // that numbering the colours takes.
     const PngLimits limits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
     const PngResult r = DecodePNG(data, bytes.size(), limits, &pic->png);
     switch (r.status) {
@@ -63,9 +65,15 @@ void DecodePicture(const std::string& path, const std::string& bytes, Picture* p
     return;
   }
   const char* bad = nullptr;
-  pic->bm = DecodePCX(data, bytes.size(), pal, &bad);
+  // The run search counts columns in 16 bits, as the editor's screen does;
+  // a wider picture is refused from its header.
+  PictureLimits limits;
+  limits.max_width = INT16_MAX;
+  PcxSize size;
+  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, limits, &size);
   if (!pic->bm) {
     if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
+    if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, size.width, INT16_MAX);
     Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
   }
   pic->w = pic->bm->Width;
@@ -88,14 +96,11 @@ std::string Describe(std::uint8_t code) {
 
 int CutCommand(const CutRequest& req) {
   std::string bytes, why;
-  if (!ReadWholeFile(req.picture, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  ReadInput(req.picture, kMaxPcxFileBytes, false, &bytes);
   Picture pic;
   unsigned char pal[768];
   DecodePicture(req.picture, bytes, &pic, pal);
-
-  // The run search counts columns in 16 bits, as the editor's screen does.
-  if (pic.width() > INT16_MAX)
-    Fail(kFailed, "%s is %d columns wide; cut takes %d at most", req.picture.c_str(), pic.width(), INT16_MAX);
+  bytes = std::string();
 
   GlyphSet set;
   if (!req.into.empty()) {
@@ -169,7 +174,9 @@ int CutCommand(const CutRequest& req) {
   }
   std::memcpy(set.pal, pal, sizeof pal);
   const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts);
-  if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
+                    &why))
+    Fail(kFailed, "%s", why.c_str());
   std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), cuts.size(), cuts.size() == 1 ? "glyph" : "glyphs",
               req.picture.c_str());
   return 0;

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/memory_use.h"
+#include "core/number.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 
@@ -21,7 +24,8 @@ constexpr const char* kUsageText =
     "usage: glyphster-fnt info FONT.fnt\n"
     "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c -o OUT [OPTIONS]\n"
-    "       glyphster-fnt COMMAND --help\n";
+    "       glyphster-fnt COMMAND --help\n"
+    "       glyphster-fnt -h | --help | --version\n";
 
 constexpr const char* kHelp =
     "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
@@ -157,12 +161,9 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
 }
 
 int Number(const char* command, const std::string& option, const std::string& text, int lo, int hi) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || n < lo || n > hi)
-    UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-  return static_cast<int>(n);
+  const std::optional<long> n = core::parse_number(text, lo, hi, core::NumberForm::kLooseDecimal);
+  if (!n) UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return static_cast<int>(*n);
 }
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
@@ -276,13 +277,8 @@ int Export(int argc, char** argv) {
     files.emplace_back(*out, std::move(bm.descriptor));
   }
   // An export never replaces the font file it was made from.
-  for (const auto& [path, bytes] : files) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, a.rest[0], ec))
-      Fail(kFailed, "%s is the font file being exported; write to another name", path.c_str());
-  }
   std::string why;
-  if (!WriteOutputs(files, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs(files, {{a.rest[0], "the font file being exported"}}, &why)) Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -301,6 +297,13 @@ int main(int argc, char** argv) {
     std::fputs(kUsageText, stdout);
     return 0;
   }
+  if (command == "--version") {
+    std::puts("glyphster-fnt " GLYPHSTER_VERSION);
+    return 0;
+  }
+  // Memory running out inside the standard library ends the command with
+  // one line, as a failed heap block does.
+  core::end_on_out_of_memory([](const char* what) { Fail(kFailed, "out of memory (%s)", what); }, argv[1]);
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
