@@ -245,3 +245,42 @@ TEST(FntCut, APngCutsAsThePcxOfWhatTheEditorShowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A PNG is told by its first bytes whatever its name; one the tool does not
+// take is refused from its header or by what is wrong with it, and nothing
+// is written.
+TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
+  std::vector<std::uint16_t> many, two;
+  for (int i = 0; i < 300; ++i)
+    for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
+  for (int i = 0; i < 8; ++i) two.push_back(i == 2 || i == 3 || i == 6 ? 200 : 0);
+  const std::string good = png_support::WritePng(png_support::Spec(8, 1, 0, 8, two));
+  const struct {
+    const char* what;
+    std::string file;
+    int status;
+    const char* says;  // on stderr, or stdout when it is cut
+  } cases[] = {
+      {"a PNG named .pcx", good, 0, "2 glyphs cut from pic.pcx"},
+      {"cut short", good.substr(0, good.size() - 30), 1, "pic.pcx is not a picture glyphster can read (data end early)"},
+      {"300 colours", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)), 1,
+       "pic.pcx has too many colours: 299, at most 255 besides the background"},
+      {"40000 columns", png_support::HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
+       "pic.pcx is 40000 columns wide; cut takes 32767 at most"},
+      {"20 million pixels", png_support::HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
+       "pic.pcx is 5000 x 4000 pixels; cut takes 16777216 pixels at most"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = ScratchDir("fnt-cut-png-refused");
+    WriteFile(dir + "/pic.pcx", c.file);
+    const RunResult r = RunFnt(dir, {"cut", "pic.pcx", "-o", "out.fnt", "0:1:ab"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((c.status ? r.err : r.out).find(c.says), std::string::npos) << r.err << r.out;
+    EXPECT_EQ(Listing(dir).size(), c.status ? 3u : 4u) << "out.fnt written only when cut";
+  }
+}
+
+}  // namespace

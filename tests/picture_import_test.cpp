@@ -368,34 +368,44 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
 }
 
 TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
-  const std::string dir = ScratchDir("import_no_memory");
-  WriteFile(dir + "/pic.pcx", EncodePcx(Pattern(90, 50, 3)));
-  auto run = [&dir](long n) {
-    setenv("GLYPHSTER_FAIL_ALLOC", std::to_string(n).c_str(), 1);
-    RunResult r = Import(dir, "pic", "s.png");
-    unsetenv("GLYPHSTER_FAIL_ALLOC");
-    return r;
-  };
-  auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
-  if (!in_start_up(run(1))) GTEST_SKIP() << "built without allocation faults";
-  // The last allocation of start-up, found by halving: the import's come
-  // after it.
-  long lo = 1, hi = 1 << 14;
-  ASSERT_EQ(run(hi).status, 0);
-  while (hi - lo > 1) {
-    const long mid = (lo + hi) / 2;
-    (in_start_up(run(mid)) ? lo : hi) = mid;
+  std::vector<std::uint16_t> grey;
+  for (int i = 0; i < 90 * 50; ++i) grey.push_back(static_cast<std::uint16_t>(i * 7 % 200));
+  const struct {
+    const char* name;
+    std::string file;
+  } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))},
+                  {"pic.png", png_support::WritePng(png_support::Spec(90, 50, 0, 8, grey))}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const std::string dir = ScratchDir("import_no_memory");
+    WriteFile(dir + "/" + p.name, p.file);
+    auto run = [&dir](long n) {
+      setenv("GLYPHSTER_FAIL_ALLOC", std::to_string(n).c_str(), 1);
+      RunResult r = Import(dir, "pic", "s.png");
+      unsetenv("GLYPHSTER_FAIL_ALLOC");
+      return r;
+    };
+    auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
+    if (!in_start_up(run(1))) GTEST_SKIP() << "built without allocation faults";
+    // The last allocation of start-up, found by halving: the import's come
+    // after it.
+    long lo = 1, hi = 1 << 14;
+    ASSERT_EQ(run(hi).status, 0);
+    while (hi - lo > 1) {
+      const long mid = (lo + hi) / 2;
+      (in_start_up(run(mid)) ? lo : hi) = mid;
+    }
+    int failed = 0;
+    for (long n = lo + 1; n < lo + 12; ++n) {
+      const RunResult r = run(n);
+      if (r.status == 0) break;
+      ++failed;
+      EXPECT_EQ(r.status, 1) << n;
+      EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
+    }
+    EXPECT_GE(failed, 1);
+    EXPECT_LT(failed, 11);
   }
-  int failed = 0;
-  for (long n = lo + 1; n < lo + 12; ++n) {
-    const RunResult r = run(n);
-    if (r.status == 0) break;
-    ++failed;
-    EXPECT_EQ(r.status, 1) << n;
-    EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
-  }
-  EXPECT_GE(failed, 1);
-  EXPECT_LT(failed, 11);
 }
 
 // In process: what the import keeps, replaces and leaves alone.
