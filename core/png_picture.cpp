@@ -91,6 +91,12 @@ bool Start(Run* run, Header* h) {
   }
   if (setjmp(run->jump)) return false;
   png_set_read_fn(run->png, run, ReadBytes);
+  // Only the chunks the picture needs are read: text, colour profiles and
+  // the rest are skipped unread, whatever length they claim (libpng takes
+  // a chunk over its malloc limit as a warning only).
+  static const png_byte kTransparency[] = {'t', 'R', 'N', 'S', '\0'};
+  png_set_keep_unknown_chunks(run->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_keep_unknown_chunks(run->png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTransparency, 1);
   png_set_user_limits(run->png, kMaxSide, kMaxSide);
   png_set_chunk_cache_max(run->png, kMaxAncillaryChunks);
   png_set_chunk_malloc_max(run->png, kMaxChunkBytes);
