@@ -89,6 +89,13 @@ def main():
         row("importing the same picture as an RGBA PNG headless (F2, then Esc; whole process)", w["import_png_ms"],
             "ms", "%.2fx the PCX import's time" % (w["import_png_ms"] / w["import_ms"]))
 
+    if "ttf_export_ms" in w:
+        ratio = w["fontforge_ttf_ms"] / w["ttf_export_ms"]
+        row("`glyphster-fnt export --format ttf`: 95 glyphs of 12 x 16 (whole process)", w["ttf_export_ms"], "ms",
+            "FontForge drawing the same squares and removing overlaps takes %.0fx as long" % ratio,
+            "FontForge >= 20x", ratio >= 20)
+        row("FontForge: one square a pixel, overlaps removed, generated (whole process)", w["fontforge_ttf_ms"], "ms",
+            "")
     print("| what | figure | compared | goal met |")
     print("|---|---|---|---|")
     print("\n".join(rows))
