@@ -14,7 +14,7 @@ bool RecordingFile::open(const std::string& path, std::string* error) {
   }
   path_ = path;
   recorder_ = std::make_unique<Recorder>(file_);
-  recorder_->comment("glyphster session; replay with: glyphster --headless --script FILE");
+  recorder_->comment(kRecordingHeader);
   recorder_->flush();
   return true;
 }
