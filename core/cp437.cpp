@@ -40,9 +40,8 @@ int from_unicode(char32_t cp) {
   return -1;
 }
 
-std::string from_utf8(const std::string& text, int* dropped) {
-  std::string out;
-  int lost = 0;
+std::u32string decode_utf8(const std::string& text) {
+  std::u32string out;
   for (std::size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp = 0;
@@ -57,8 +56,17 @@ std::string from_utf8(const std::string& text, int* dropped) {
       if ((cc & 0xC0) != 0x80) ok = false;
       else cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) { ++lost; ++i; continue; }
+    if (!ok) { out.push_back(kMalformed); ++i; continue; }
     i += static_cast<std::size_t>(len);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+std::string from_utf8(const std::string& text, int* dropped) {
+  std::string out;
+  int lost = 0;
+  for (const char32_t cp : decode_utf8(text)) {
     const int b = from_unicode(cp);
     if (b < 0) ++lost;
     else out.push_back(static_cast<char>(b));

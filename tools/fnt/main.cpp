@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsageText =
     "usage: glyphster-fnt info FONT.fnt\n"
-    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
+    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+    "                         [--no-trim] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c -o OUT [OPTIONS]\n"
     "       glyphster-fnt COMMAND --help\n";
 
@@ -43,26 +44,42 @@ constexpr const char* kInfoHelp =
     "record has columns, as in the editor's viewer.\n";
 
 constexpr const char* kCutHelp =
-    "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
+    "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+    "                         [--no-trim] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background.\n"
-    "A BAND is Y:H:CHARS. In rows Y to Y+H-1 of the picture, every run of\n"
+    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is UTF-8, taken through code\n"
+    "page 437 as the editor takes typed keys; quote it for the shell. No\n"
+    "character may come twice.\n"
+    "\n"
+    "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
     "from left to right, becomes the glyph of the next character of CHARS: H\n"
     "rows high and as wide as the run, the same record the editor's F8 cut\n"
-    "makes. CHARS is UTF-8, taken through code page 437 as the editor takes\n"
-    "typed keys; quote it for the shell. The band must have exactly as many\n"
-    "runs as CHARS has characters, and no character may come twice.\n"
+    "makes. The band must have exactly as many runs as CHARS has characters.\n"
+    "\n"
+    "X,Y:WxH:CHARS, a grid band: cells of W x H pixels from (X, Y), left to\n"
+    "right, wrapping to the next row of cells (H lower) at the picture's right\n"
+    "edge; each character of CHARS takes the next cell, a space too. A glyph\n"
+    "is its cell's ink columns (blank columns at its left and right dropped,\n"
+    "all H rows kept); a cell without ink is a blank W columns wide.\n"
     "\n"
     "Options:\n"
     "  -o FILE         the font file to write (with --into, defaults to that file)\n"
     "  --into FILE     add the glyphs to this font file's set instead of starting\n"
     "                  with empty slots; its glyphs of the same codes are replaced\n"
+    "  --gap N         run bands: runs at most N blank columns apart are one glyph,\n"
+    "                  the blank columns inside it kept as colour 0 (0 to 127,\n"
+    "                  default 0), so that \" and % cut whole\n"
+    "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
+    "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --no-trim       grid bands: every cell whole, W x H\n"
     "\n"
     "The font file gets the picture's palette, as when the editor saves after\n"
     "importing the picture. Nothing is written when any band fails.\n"
     "\n"
-    "Example: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n";
+    "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
+    "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
 
 constexpr const char* kExportHelp =
     "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
@@ -113,8 +130,10 @@ struct Args {
   }
 };
 
-// Options take a value, as "--name VALUE" or "--name=VALUE"; "--" ends them.
-Args Parse(const char* command, int argc, char** argv, const std::vector<std::string>& known) {
+// Options take a value, as "--name VALUE" or "--name=VALUE", except the
+// `flags`, which stand alone; "--" ends them.
+Args Parse(const char* command, int argc, char** argv, const std::vector<std::string>& known,
+           const std::vector<std::string>& flags = {}) {
   Args a;
   bool options_over = false;
   for (int i = 0; i < argc; ++i) {
@@ -139,10 +158,12 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
       s = s.substr(0, eq);
       has_value = true;
     }
-    bool ok = false;
+    bool ok = false, flag = false;
     for (const std::string& k : known) ok = ok || k == s;
-    if (!ok) UsageError(command, "unknown option '" + s + "'");
-    if (!has_value) {
+    for (const std::string& k : flags) flag = flag || k == s;
+    if (!ok && !flag) UsageError(command, "unknown option '" + s + "'");
+    if (flag && has_value) UsageError(command, s + " takes no value");
+    if (!has_value && !flag) {
       if (i + 1 >= argc) UsageError(command, s + " needs a value");
       value = argv[++i];
     }
@@ -177,8 +198,33 @@ int Info(int argc, char** argv) {
   return 0;
 }
 
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+Band ParseBand(std::size_t i, const std::string& b) {
+  const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
+  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  Band band;
+  band.text = b;
+  band.chars = b.substr(c2 + 1);
+  const std::string place = b.substr(0, c1), size = b.substr(c1 + 1, c2 - c1 - 1);
+  const std::size_t comma = place.find(',');
+  if (comma == std::string::npos) {
+    band.y = Number("cut", what + ": Y", place, 0, 65535);
+    band.h = Number("cut", what + ": H", size, 1, kMaxSpriteSize);
+    return band;
+  }
+  const std::size_t by = size.find('x');
+  if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
+  band.grid = true;
+  band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
+  band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
+  band.w = Number("cut", what + ": W", size.substr(0, by), 1, kMaxSpriteSize);
+  band.h = Number("cut", what + ": H", size.substr(by + 1), 1, kMaxSpriteSize);
+  return band;
+}
+
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -190,20 +236,19 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS");
-  for (std::size_t i = 1; i < a.rest.size(); ++i) {
-    // Y and H are numbers; CHARS is the rest, colons included.
-    const std::string& b = a.rest[i];
-    const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-    if (c2 == std::string::npos)
-      UsageError("cut", "band " + std::to_string(i) + " '" + b + "' is not Y:H:CHARS");
-    Band band;
-    band.text = b;
-    band.y = Number("cut", "band " + std::to_string(i) + " '" + b + "': Y", b.substr(0, c1), 0, 65535);
-    band.h = Number("cut", "band " + std::to_string(i) + " '" + b + "': H", b.substr(c1 + 1, c2 - c1 - 1), 1, 127);
-    band.chars = b.substr(c2 + 1);
-    req.bands.push_back(band);
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
+  bool runs = false, grid = false;
+  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  if (const std::string* v = a.Get("--gap")) {
+    if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
+    req.gap = Number("cut", "--gap", *v, 0, kMaxSpriteSize);
   }
+  if (a.Get("--no-trim")) {
+    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
+    req.no_trim = true;
+  }
+  if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, kMaxSpriteSize);
   return CutCommand(req);
 }
 
