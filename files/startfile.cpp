@@ -1,0 +1,129 @@
+// The file named on the command line: a picture or a font file, told apart
+// by its first bytes, read whole and checked before the display opens, and
+// shown once the editor has started, as F2 or F3 shows it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "GAMEDEV/gamedev.h"
+#include "LIBRARY/XLIB/xlib.h"
+#include "LIBRARY/XLIB/xtext.h"
+#include "core/cp437.h"
+#include "editor/editor.h"
+#include "files/files.h"
+#include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
+
+namespace {
+// What the file is, by its first bytes.
+enum class Kind { kNone, kPcx, kPng, kFont };
+constexpr unsigned char kPcxFirst = 10;  // ZSoft's manufacturer byte
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr char kFontSignature[3] = {'G', 'S', 'X'};
+constexpr int kStatusColumn = 5;  // where the status line starts
+
+Kind KindOf(const unsigned char* head, std::size_t n) {
+  if (n >= sizeof kPngSignature && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) return Kind::kPng;
+  if (n >= sizeof kFontSignature && std::memcmp(head, kFontSignature, sizeof kFontSignature) == 0) return Kind::kFont;
+  if (n >= 1 && head[0] == kPcxFirst) return Kind::kPcx;
+  return Kind::kNone;
+}
+
+// The file waiting to be shown.
+LINEAR_BITMAP* picture = nullptr;
+Sprite* records[256] = {};
+bool font = false;
+unsigned char pal[256 * 3];
+std::string shown_name;  // code page 437, as the status line shows it
+
+void Release() {
+  FreeBitmap(picture);
+  picture = nullptr;
+  if (font)
+    for (Sprite*& s : records) {
+      machine::heap_free(s);
+      s = nullptr;
+    }
+  font = false;
+}
+
+int TextWidth(const char* text) {
+  int w = 0;
+  for (const char* p = text; *p; ++p) w += x_get_char_width(static_cast<unsigned char>(*p));
+  return w;
+}
+
+// The status text with the file's name, its start dropped (behind "...")
+// until the whole text fits the line: text past the screen's right edge
+// would wrap into the rows below.
+std::string Status(const char* format) {
+  char text[100];
+  for (std::size_t cut = 0;; ++cut) {
+    const std::string name = cut == 0 ? shown_name : "..." + shown_name.substr(cut);
+    std::snprintf(text, sizeof text, format, name.c_str());
+    if (cut >= shown_name.size() || TextWidth(text) <= ScrnPhysicalPixelWidth - kStatusColumn) return text;
+  }
+}
+}  // namespace
+
+bool ReadStartFile(const char* path, std::string* why) {
+  std::atexit(Release);
+  unsigned char head[8];
+  std::size_t got = 0;
+  const int f = machine::file_open(path, 0);
+  if (f >= 0) {
+    got = machine::file_read(f, head, sizeof head);
+    machine::file_close(f);
+  } else {
+    std::error_code ec;
+    *why = std::filesystem::exists(path, ec) ? "FILE NOT LOADED: not a file that can be read" : "FILE NOT LOADED: no such file";
+    return false;
+  }
+  shown_name = cp437::from_utf8(std::filesystem::path(path).filename().string());
+
+  const char* bad = nullptr;
+  char text[100];
+  switch (KindOf(head, got)) {
+    case Kind::kNone:
+      *why = "FILE NOT LOADED: not a picture (PCX, PNG) nor a FONT file";
+      return false;
+    case Kind::kPng:
+      *why = "BAD PNG FILE: this build reads no PNG pictures";
+      return false;
+    case Kind::kPcx:
+      picture = LoadPCX(path, pal, &bad);
+      if (!picture && bad == PcxNoMemory) OutOfMemory("picture");
+      if (!picture) {
+        *why = std::string("BAD PCX FILE: ") + bad;
+        return false;
+      }
+      if (!PictureFits(picture->Width, picture->Height)) {
+        std::snprintf(text, sizeof text, kPictureTooLarge, picture->Width, picture->Height, kPageWidth, kPageHeight);
+        Release();
+        *why = text;
+        return false;
+      }
+      return true;
+    case Kind::kFont:
+      if ((bad = ReadFontFile(path, pal, records))) {
+        *why = std::string("FONT File not loaded: ") + bad;
+        return false;
+      }
+      font = true;
+      return true;
+  }
+  return false;
+}
+
+void ShowStartFile() {
+  if (picture) {
+    ShowPicture(picture, pal, Status(kPcxLoaded).c_str());
+    picture = nullptr;
+  } else if (font) {
+    InstallFontSet(pal, records);
+    font = false;
+    PrintStatus("%s", Status(kFontLoaded).c_str());
+  }
+}
