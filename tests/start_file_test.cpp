@@ -130,3 +130,29 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// `make run` opens the editor in the example's folder with its picture
+// loaded (the build itself is taken as made: -o build).
+TEST(StartFile, MakeRunOpensTheExampleInItsFolder) {
+  const std::string examples = GLYPHSTER_EXAMPLES_DIR;
+  const std::string dir = ScratchDir("make-run");
+  WriteFile(dir + "/script.txt", "wait 1\nshot make-run-check.png\nkey Esc\n");
+  const std::string shot = examples + "/make-run-check.png";
+  fs::remove(shot);
+  const RunResult r = RunArgv(dir, {"/usr/bin/make", "-s", "-C", GLYPHSTER_SOURCE_DIR, "-o", "build", "run",
+                                    "BUILD=" + fs::path(examples).parent_path().string(),
+                                    "ARGS=--headless --script " + dir + "/script.txt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(fs::exists(shot));
+  const Shot s = ReadShot(shot);
+  fs::remove(shot);
+  EXPECT_TRUE(StatusBand(s) == ExpectedStatus("PCX file alphabet.pcx loaded                  "));
+  int ink = 0;  // the alphabet's, in the picture area
+  for (int y = 20; y < 100; ++y)
+    for (int x = 0; x < 320; ++x) ink += s.at(x, y) != 0;
+  EXPECT_GT(ink, 1000);
+}
+
+}  // namespace
