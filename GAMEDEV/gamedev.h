@@ -36,6 +36,10 @@ extern int row_bytes;
 // it at a few words saying why (PcxNoMemory when memory ran out).
 LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
 extern const char PcxNoMemory[];
+// The palette DecodePCX takes from a file it decodes, at the file's 8 bits:
+// the 256-colour block of a version 5 file that has one, else the header's
+// 16 colours and black.
+void PCXPalette8(const unsigned char* data, std::size_t size, unsigned char* Palette8);
 // The longest file LoadPCX reads. A picture of the screen's 320 x 240
 // needs under 32 MiB even with the longest scan lines a header allows and
 // every byte coded as a run of one.

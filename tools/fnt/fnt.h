@@ -62,6 +62,11 @@ BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const Export
 std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 
+// `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
+// font as an RGBA PNG, in the colours `pal8` (0 to 255), colour 0
+// transparent; a character the set lacks is a frame of the space's width.
+std::string RenderText(const unsigned char* pal8, Sprite* const* fonts, const std::string& text, const ExportOptions& o);
+
 // A PNG of 8-bit samples: channels 3 (RGB) or 4 (RGBA), rows top first.
 std::string EncodePng(int width, int height, int channels, const std::vector<unsigned char>& samples);
 
@@ -73,6 +78,11 @@ std::string FormatInfo(const std::string& path, Sprite* const* fonts);
 // False with *why naming the file at the first that fails: that one is left
 // as it was, and so are those after it.
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, std::string* why);
+
+// The 256 colours (red, green, blue, 0 to 255) of the PCX or PNG picture
+// at `path`, told apart by its first bytes, at the file's own 8 bits; fails
+// (status 1) when it is no picture glyphster reads.
+void LoadPicturePalette(const std::string& path, unsigned char* pal8);
 
 // Reads a whole file; false with *why.
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why);

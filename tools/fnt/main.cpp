@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/number.h"
+#include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 
@@ -24,6 +25,8 @@ constexpr const char* kUsageText =
     "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
     "                         [--no-trim] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c -o OUT [OPTIONS]\n"
+    "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+    "                            [--palette PICTURE]\n"
     "       glyphster-fnt COMMAND --help\n";
 
 constexpr const char* kHelp =
@@ -33,6 +36,7 @@ constexpr const char* kHelp =
     "  info     list the glyphs of a font file\n"
     "  cut      cut bands of a PCX picture into glyphs in one go\n"
     "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview or a C header\n"
+    "  render   set a text in a glyph set, as a PNG\n"
     "\n"
     "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
     "nothing has been written), 2 a bad command line.\n";
@@ -82,6 +86,28 @@ constexpr const char* kCutHelp =
     "\n"
     "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
     "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
+
+constexpr const char* kRenderHelp =
+    "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
+    "                            [--baseline N] [--palette PICTURE]\n"
+    "\n"
+    "Sets TEXT in the font as a program using it would, so that spacing and\n"
+    "baseline show before an export: each glyph at its advance (its width plus\n"
+    "the spacing), all on one baseline as the exports place them; \\n (or a\n"
+    "line feed) starts a new line one font height lower, \\\\ is a backslash.\n"
+    "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
+    "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
+    "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT.png      the picture to write\n"
+    "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
+    "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
+    "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
+    "                  default each glyph's height, so that glyphs stand on it)\n"
+    "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
+    "                  was cut from) at its full 8 bits, instead of the set's\n"
+    "                  6-bit levels widened\n";
 
 constexpr const char* kExportHelp =
     "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
@@ -327,6 +353,37 @@ int Export(int argc, char** argv) {
   return 0;
 }
 
+int Render(int argc, char** argv) {
+  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"});
+  if (a.help) {
+    std::fputs(kRenderHelp, stdout);
+    return 0;
+  }
+  if (a.rest.empty()) UsageError("render", "no font file given");
+  if (a.rest.size() < 2) UsageError("render", "no text given");
+  if (a.rest.size() > 2) UsageError("render", "one text at a time: quote it for the shell");
+  const std::string* out = a.Get("-o");
+  if (!out) UsageError("render", "no output given: -o OUT.png");
+  ExportOptions o;
+  o.scale = 1;
+  if (const std::string* v = a.Get("--scale")) o.scale = Number("render", "--scale", *v, 1, 16);
+  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
+  if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
+
+  GlyphSet set;
+  LoadFont(a.rest[0], &set);
+  unsigned char pal8[768];
+  if (const std::string* picture = a.Get("--palette")) LoadPicturePalette(*picture, pal8);
+  else
+    for (int i = 0; i < 768; ++i) pal8[i] = core::widen6(set.pal[i]);
+  std::error_code ec;
+  if (std::filesystem::equivalent(*out, a.rest[0], ec))
+    Fail(kFailed, "%s is the font file being rendered; write to another name", out->c_str());
+  std::string why;
+  if (!WriteOutputs({{*out, RenderText(pal8, set.fonts, a.rest[1], o)}}, &why)) Fail(kFailed, "%s", why.c_str());
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace fnt
@@ -334,7 +391,7 @@ int Export(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace fnt;
   machine::set_program_name("glyphster-fnt");
-  if (argc < 2) UsageError(nullptr, "no command given: info, cut or export");
+  if (argc < 2) UsageError(nullptr, "no command given: info, cut, export or render");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp, stdout);
@@ -345,5 +402,6 @@ int main(int argc, char** argv) {
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
-  UsageError(nullptr, "unknown command '" + command + "': info, cut or export");
+  if (command == "render") return Render(argc - 2, argv + 2);
+  UsageError(nullptr, "unknown command '" + command + "': info, cut, export or render");
 }
