@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/picture_limits.h"
+
 // A bitmap is one block: this header, then its pixel bytes.
 struct LINEAR_BITMAP {
   std::uint16_t Width, Height;  // pixels
@@ -29,12 +31,26 @@ extern int screen_height;
 extern int row_bytes;
 }  // namespace gamedev
 
+// What a PCX header says about the picture.
+struct PcxSize {
+  unsigned width = 0, height = 0;
+};
+// Checks a PCX header (the first header_bytes bytes of a file of file_bytes
+// bytes): the format, a sound size, data enough for that size and the
+// caller's limits. Null when the picture can be decoded, else why not
+// (PcxTooLarge beyond the limits, with the header's size in *size).
+const char* CheckPcxHeader(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
+                           const PictureLimits& limits, PcxSize* size);
+extern const char PcxTooLarge[];
 // Decodes a PCX picture of 8 bits per pixel in one plane, run-length
 // encoded, held in data[0..size). On success returns a new bitmap and puts
 // its palette into Palette (256 entries of red, green, blue, 0 to 63); on
 // failure returns NULL, leaves Palette alone and, when why is given, points
-// it at a few words saying why (PcxNoMemory when memory ran out).
-LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
+// it at a few words saying why (PcxNoMemory when memory ran out). The
+// header is checked first, as CheckPcxHeader does, and the pixels are
+// allocated only for a picture within `limits`.
+LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why,
+                         const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
 extern const char PcxNoMemory[];
 // The palette DecodePCX takes from a file it decodes, at the file's 8 bits:
 // the 256-colour block of a version 5 file that has one, else the header's
@@ -44,10 +60,11 @@ void PCXPalette8(const unsigned char* data, std::size_t size, unsigned char* Pal
 // needs under 32 MiB even with the longest scan lines a header allows and
 // every byte coded as a run of one.
 constexpr std::size_t kMaxPcxFileBytes = std::size_t{64} << 20;
-// Reads the file FileName (or the one whose name differs only in letter
-// case) and decodes it as DecodePCX does. A longer file than
-// kMaxPcxFileBytes is refused unread ("file too large").
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr);
+// Reads the file FileName and decodes it as DecodePCX does. Its header is
+// read and checked first: a longer file than kMaxPcxFileBytes ("file too
+// large") or a picture beyond the limits is refused having read no more.
+LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
+                       const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
 void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

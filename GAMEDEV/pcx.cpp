@@ -3,11 +3,13 @@
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/read_file.h"
 #include "platform/machine/dosfiles.h"
 #include "platform/machine/heap.h"
 #include "platform/machine/vga.h"
 
 const char PcxNoMemory[] = "out of memory";
+const char PcxTooLarge[] = "larger than the caller takes";
 
 namespace {
 // The 128-byte header, as ZSoft laid it out (16-bit fields little-endian).
@@ -35,24 +37,42 @@ LINEAR_BITMAP* Fail(const char** why, const char* reason) {
 }
 }  // namespace
 
-LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why) {
-  if (size < kHeaderBytes) return Fail(why, "short header");
-  const unsigned char* h = data;
-  if (h[kManufacturer] != kZSoft) return Fail(why, "not a PCX file");
-  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return Fail(why, "not 8 bits in one plane");
-  if (h[kEncoding] != kRunLength) return Fail(why, "not run-length encoded");
+const char* CheckPcxHeader(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
+                           const PictureLimits& limits, PcxSize* size) {
+  if (header_bytes < kHeaderBytes || file_bytes < kHeaderBytes) return "short header";
+  const unsigned char* h = header;
+  if (h[kManufacturer] != kZSoft) return "not a PCX file";
+  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return "not 8 bits in one plane";
+  if (h[kEncoding] != kRunLength) return "not run-length encoded";
   const unsigned x0 = Word(h + kXMin), y0 = Word(h + kYMin), x1 = Word(h + kXMax), y1 = Word(h + kYMax);
-  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF) return Fail(why, "bad picture size");
+  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF) return "bad picture size";
   const std::size_t width = x1 - x0 + 1, height = y1 - y0 + 1;
   const std::size_t line = Word(h + kBytesPerLine);
-  if (line < width) return Fail(why, "bad line length");
+  if (line < width) return "bad line length";
 
   // The data are one stream of scan lines, each `line` bytes, of which the
   // first `width` are pixels; it ends with the picture's last pixel. A run
   // pair of two bytes gives at most 63 of them, so the file bounds the size.
   const std::size_t stream = (height - 1) * line + width;
-  const std::size_t coded = size - kHeaderBytes;
-  if (stream > coded / 2 * kMaxRun + coded % 2) return Fail(why, "larger than its data");
+  const std::size_t coded = file_bytes - kHeaderBytes;
+  if (stream > coded / 2 * kMaxRun + coded % 2) return "larger than its data";
+  if (size) *size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
+  if (!limits.Fit(static_cast<unsigned>(width), static_cast<unsigned>(height))) return PcxTooLarge;
+  return nullptr;
+}
+
+LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why,
+                         const PictureLimits& limits, PcxSize* header_size) {
+  PcxSize found;
+  if (const char* bad = CheckPcxHeader(data, size, size, limits, &found)) {
+    if (header_size) *header_size = found;
+    return Fail(why, bad);
+  }
+  if (header_size) *header_size = found;
+  const unsigned char* h = data;
+  const std::size_t width = found.width, height = found.height;
+  const std::size_t line = Word(h + kBytesPerLine);
+  const std::size_t stream = (height - 1) * line + width;
 
   LINEAR_BITMAP* bm = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + width * height));
   if (!bm) return Fail(why, PcxNoMemory);
@@ -119,17 +139,18 @@ void PCXPalette8(const unsigned char* data, std::size_t size, unsigned char* Pal
   for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette8[i] = pal ? pal[i] : i < 48 ? data[kColorMap + i] : 0;
 }
 
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why) {
-  const std::string name = machine::resolve_name(FileName);
-  const int f = machine::file_open(name.c_str(), 0);
+LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const PictureLimits& limits,
+                       PcxSize* header_size) {
+  const int f = machine::file_open(FileName, 0);
   if (f < 0) return Fail(why, "cannot be opened");
   // The header first: what is not a file of bytes fails here, before its
-  // size is asked.
+  // size is asked, and a picture that cannot be taken is refused before the
+  // rest of the file is read.
   unsigned char header[kHeaderBytes];
   const std::size_t got = machine::file_read(f, header, kHeaderBytes);
   if (got < kHeaderBytes) {
     machine::file_close(f);
-    return DecodePCX(header, got, Palette, why);
+    return DecodePCX(header, got, Palette, why, limits, header_size);
   }
   const long size = machine::file_seek(f, 0, 2);
   if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
@@ -142,17 +163,17 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
     machine::file_close(f);
     return Fail(why, "file too large");
   }
-  unsigned char* bytes = static_cast<unsigned char*>(machine::heap_alloc(static_cast<std::size_t>(size)));
-  if (!bytes) {
+  if (const char* bad = CheckPcxHeader(header, got, static_cast<std::size_t>(size), limits, header_size)) {
     machine::file_close(f);
-    return Fail(why, PcxNoMemory);
+    return Fail(why, bad);
   }
-  const std::size_t read = machine::file_read(f, bytes, static_cast<std::size_t>(size));
+  std::string bytes;
+  const core::ReadResult read = core::read_open_file(f, kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
   machine::file_close(f);
-  LINEAR_BITMAP* bm = read == static_cast<std::size_t>(size) ? DecodePCX(bytes, read, Palette, why)
-                                                             : Fail(why, "cannot be read");
-  machine::heap_free(bytes);
-  return bm;
+  if (read == core::ReadResult::kTooLarge) return Fail(why, "file too large");
+  if (read != core::ReadResult::kRead) return Fail(why, "cannot be read");
+  return DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Palette, why, limits,
+                   header_size);
 }
 
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM) {

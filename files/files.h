@@ -22,10 +22,10 @@ constexpr const char* kPcxLoaded = "PCX file %s loaded                  ";
 constexpr const char* kFontLoaded = "FONT File Loaded from %s        ";
 // The page the editor sets up, and the largest picture it shows.
 constexpr int kPageWidth = 320, kPageHeight = 240;
-// A picture the page cannot hold: its size, then the page's.
-constexpr const char* kPictureTooLarge = "PICTURE TOO LARGE: %d x %d, at most %d x %d";
-// Whether a picture fits the page: the blit does not clip.
-bool PictureFits(int width, int height);
+// The picture of the PCX file `name`, within the page, or null with the
+// message that refuses it ("BAD PCX FILE: ...", "PICTURE TOO LARGE: ...")
+// in refused[0..room). Ends the program when memory runs out.
+LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room);
 // Shows a decoded picture as an import does: it becomes Pic (Image is
 // released), its palette `loaded` goes to Pal and the display, the status
 // line says `status`, the palette bar is drawn and the picture's page

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/memory_use.h"
+#include "core/read_file.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
@@ -30,9 +32,6 @@ constexpr const char* kTooLarge = "glyph size over 127";
 
 constexpr const char* kNotLoaded = "FILE NOT LOADED!!!!! Try without extension!";
 constexpr const char* kNotSaved = "FILE NOT SAVED!!!!! Try without extension!";
-
-// DOS names ignore letter case: the file a typed name stands for.
-std::string NameOnDisk(const char* typed) { return machine::resolve_name(typed); }
 }  // namespace
 
 std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts) {
@@ -92,36 +91,27 @@ bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* p
 }
 
 bool SaveFontFile(const char* Filename) {
+  const core::MemoryUse use("font save");
   const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
   return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
 const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out) {
-  // The whole file is read and checked before anything is kept.
+  const core::MemoryUse use("font file");
+  // The whole file is read and checked before anything is kept; bytes
+  // behind the longest set of records a file can hold are never read.
   const int handle = f_open(Filename, 0);
   if (handle == -1) return kCannotRead;
-  const long end = f_seek(handle, 0, 2);
-  if (end < 0 || f_seek(handle, 0, 0) != 0) {
-    f_close(handle);
-    return kCannotRead;
-  }
-  const std::size_t size = static_cast<std::size_t>(end) < kMaxFontFileBytes ? static_cast<std::size_t>(end)
-                                                                             : kMaxFontFileBytes;
-  unsigned char* data = static_cast<unsigned char*>(machine::heap_alloc(size));
-  if (!data) {
-    f_close(handle);
-    OutOfMemory("font file");
-  }
-  const unsigned got = f_read(handle, data, static_cast<unsigned>(size));
+  std::string bytes;
+  const core::ReadResult read =
+      core::read_open_file(handle, kMaxFontFileBytes, core::Longer::kReadPart, &bytes, nullptr);
   f_close(handle);
-  if (got != size) {
-    machine::heap_free(data);
-    return kCannotRead;
-  }
+  if (read != core::ReadResult::kRead) return kCannotRead;
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
 
   const char* why = nullptr;
   const bool ok = ParseFontFile(data, size, pal_out, records_out, &why);
-  machine::heap_free(data);
   if (!ok) {
     if (why == kFontFileNoMemory) OutOfMemory("font file");
     return why;
@@ -149,8 +139,8 @@ void LoadFontCommand() {
   x_page_flip(0, 0);
   x_printf(10, 60, VisiblePageOffs, 255, "DO NOT include extension!");
   GetFile("FONT file to load (no extension): ", 10, 50, ".fnt");
-  const std::string name = NameOnDisk(filename);
-  if (!machine::can_open_for_reading(name.c_str())) {
+  std::string name;
+  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
     x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotLoaded);
     FileCommandFailed("F3", kNotLoaded);
     machine::read_key();
@@ -179,7 +169,8 @@ void SaveFontCommand() {
   x_char_put(answer, 101, 40, VisiblePageOffs, 255);
   if (answer == 'y') {
     GetFile("Save FONT file as (no extension): ", 10, 80, ".fnt");
-    if (!SaveFontFile(NameOnDisk(filename).c_str())) {
+    std::string name;
+    if (!machine::host_file_name(filename, &name) || !SaveFontFile(name.c_str())) {
       x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotSaved);
       FileCommandFailed("F4", kNotSaved);
       machine::read_key();

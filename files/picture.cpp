@@ -1,10 +1,10 @@
 // Picture import and the palette bar.
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
@@ -25,22 +25,35 @@ void Abandon() {
 
 // A refused picture: the message on the prompt page, told to the host too,
 // then a key and the old picture.
-void Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void Refuse(const char* format, ...) {
-  char text[100];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
+void Refuse(const char* text) {
   x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", text);
   FileCommandFailed("F2", text);
   Abandon();
 }
 
-bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::resolve_name(name).c_str()); }
 }  // namespace
 
-bool PictureFits(int width, int height) { return width <= kPageWidth && height <= kPageHeight; }
+LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
+  // The blit does not clip: a picture must fit the page, and one that does
+  // not is refused from its header.
+  const char* why = nullptr;
+  PictureLimits page;
+  page.max_width = kPageWidth;
+  page.max_height = kPageHeight;
+  PcxSize size;
+  LINEAR_BITMAP* Image = nullptr;
+  {
+    const core::MemoryUse use("picture");
+    Image = LoadPCX(name, pal, &why, page, &size);
+  }
+  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
+  if (!Image && why == PcxTooLarge)
+    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", size.width, size.height, kPageWidth,
+                  kPageHeight);
+  else if (!Image)
+    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  return Image;
+}
 
 void ShowPicture(LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status) {
   PLANAR_BITMAP* planar = LinearToPlanar(Image);
@@ -65,21 +78,16 @@ void LoadPictureCommand() {
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
-  if (!CanOpen(filename)) return Refuse("FILE NOT LOADED!!!!! Try without extension!");
+  std::string name;
+  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str()))
+    return Refuse("FILE NOT LOADED!!!!! Try without extension!");
 
   // Nothing the editor holds changes until the picture is known to be good:
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
-  const char* why = nullptr;
-  LINEAR_BITMAP* Image = LoadPCX(filename, loaded, &why);
-  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
-  if (!Image) return Refuse("BAD PCX FILE: %s", why);
-  // The blit does not clip: a picture must fit the page.
-  if (!PictureFits(Image->Width, Image->Height)) {
-    const int w = Image->Width, h = Image->Height;
-    FreeBitmap(Image);
-    return Refuse(kPictureTooLarge, w, h, kPageWidth, kPageHeight);
-  }
+  char refused[100];
+  LINEAR_BITMAP* Image = LoadPcxPicture(name.c_str(), loaded, refused, sizeof refused);
+  if (!Image) return Refuse(refused);
   char status[100];
   std::snprintf(status, sizeof status, kPcxLoaded, filename);
   ShowPicture(Image, loaded, status);

@@ -13,7 +13,7 @@
 #include "core/cp437.h"
 #include "editor/editor.h"
 #include "files/files.h"
-#include "platform/machine/dosfiles.h"
+#include "core/read_file.h"
 #include "platform/machine/heap.h"
 
 namespace {
@@ -70,21 +70,17 @@ std::string Status(const char* format) {
 
 bool ReadStartFile(const char* path, std::string* why) {
   std::atexit(Release);
-  unsigned char head[8];
-  std::size_t got = 0;
-  const int f = machine::file_open(path, 0);
-  if (f >= 0) {
-    got = machine::file_read(f, head, sizeof head);
-    machine::file_close(f);
-  } else {
-    std::error_code ec;
-    *why = std::filesystem::exists(path, ec) ? "FILE NOT LOADED: not a file that can be read" : "FILE NOT LOADED: no such file";
+  std::string first, reason;
+  if (core::read_file(path, sizeof kPngSignature, core::Longer::kReadPart, &first, &reason) != core::ReadResult::kRead) {
+    *why = "FILE NOT LOADED: " + reason;
     return false;
   }
+  const auto* head = reinterpret_cast<const unsigned char*>(first.data());
+  const std::size_t got = first.size();
   shown_name = cp437::from_utf8(std::filesystem::path(path).filename().string());
 
   const char* bad = nullptr;
-  char text[100];
+  char refused[100];
   switch (KindOf(head, got)) {
     case Kind::kNone:
       *why = "FILE NOT LOADED: not a picture (PCX, PNG) nor a FONT file";
@@ -93,19 +89,9 @@ bool ReadStartFile(const char* path, std::string* why) {
       *why = "BAD PNG FILE: this build reads no PNG pictures";
       return false;
     case Kind::kPcx:
-      picture = LoadPCX(path, pal, &bad);
-      if (!picture && bad == PcxNoMemory) OutOfMemory("picture");
-      if (!picture) {
-        *why = std::string("BAD PCX FILE: ") + bad;
-        return false;
-      }
-      if (!PictureFits(picture->Width, picture->Height)) {
-        std::snprintf(text, sizeof text, kPictureTooLarge, picture->Width, picture->Height, kPageWidth, kPageHeight);
-        Release();
-        *why = text;
-        return false;
-      }
-      return true;
+      picture = LoadPcxPicture(path, pal, refused, sizeof refused);
+      if (!picture) *why = refused;
+      return picture != nullptr;
     case Kind::kFont:
       if ((bad = ReadFontFile(path, pal, records))) {
         *why = std::string("FONT File not loaded: ") + bad;

@@ -105,9 +105,9 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
     const char* file;
     const char* says;
   } cases[] = {
-      {"missing.pcx", "FILE NOT LOADED: no such file"},
-      {"folder.pcx", "FILE NOT LOADED: not a file that can be read"},
-      {"/dev/zero", "FILE NOT LOADED: not a file that can be read"},
+      {"missing.pcx", "FILE NOT LOADED: No such file or directory"},
+      {"folder.pcx", "FILE NOT LOADED: it is a folder"},
+      {"/dev/zero", "FILE NOT LOADED: it is a device"},
       {"text.pcx", "FILE NOT LOADED: not a picture (PCX, PNG) nor a FONT file"},
       {"short.pcx", "BAD PCX FILE: short header"},
       {"huge.pcx", "PICTURE TOO LARGE: 321 x 4, at most 320 x 240"},

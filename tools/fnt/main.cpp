@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_use.h"
 #include "core/number.h"
 #include "core/widen.h"
 #include "tools/fnt/commands.h"
@@ -343,13 +344,8 @@ int Export(int argc, char** argv) {
     files.emplace_back(*out, std::move(bm.descriptor));
   }
   // An export never replaces the font file it was made from.
-  for (const auto& [path, bytes] : files) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, a.rest[0], ec))
-      Fail(kFailed, "%s is the font file being exported; write to another name", path.c_str());
-  }
   std::string why;
-  if (!WriteOutputs(files, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs(files, {{a.rest[0], "the font file being exported"}}, &why)) Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -376,11 +372,11 @@ int Render(int argc, char** argv) {
   if (const std::string* picture = a.Get("--palette")) LoadPicturePalette(*picture, pal8);
   else
     for (int i = 0; i < 768; ++i) pal8[i] = core::widen6(set.pal[i]);
-  std::error_code ec;
-  if (std::filesystem::equivalent(*out, a.rest[0], ec))
-    Fail(kFailed, "%s is the font file being rendered; write to another name", out->c_str());
+  std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
+  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture of the palette"});
   std::string why;
-  if (!WriteOutputs({{*out, RenderText(pal8, set.fonts, a.rest[1], o)}}, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs({{*out, RenderText(pal8, set.fonts, a.rest[1], o)}}, inputs, &why))
+    Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -399,6 +395,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsageText, stdout);
     return 0;
   }
+  // Memory running out inside the standard library ends the command with
+  // one line, as a failed heap block does.
+  core::end_on_out_of_memory([](const char* what) { Fail(kFailed, "out of memory (%s)", what); }, argv[1]);
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);

@@ -10,8 +10,8 @@
 namespace fnt {
 
 void LoadPicturePalette(const std::string& path, unsigned char* pal8) {
-  std::string bytes, why;
-  if (!ReadWholeFile(path, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  std::string bytes;
+  ReadInput(path, kMaxPcxFileBytes, false, &bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const char* name = path.c_str();
   if (IsPng(data, bytes.size())) {
