@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
     options.scale = scale;
     options.fullscreen = fullscreen;
     options.record_path = record_path;
+    options.start_file = start_file;
     std::string error;
     machine::Host* host = machine::open_window_host(options, &error);
     if (!host) {

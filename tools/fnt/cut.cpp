@@ -1,6 +1,7 @@
-// `cut`: every run of ink columns in a band of rows becomes the glyph of the
-// next character, through the editor's own PCX decoder, run search and
-// record builder, so the records are those the editor's F8 cut makes.
+// `cut`: every run of ink columns in a band of rows, or every cell of a grid,
+// becomes the glyph of the next character, through the editor's own PCX
+// decoder, run search and record builder, so that the records of a run band
+// are those the editor's F8 cut makes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -30,10 +31,9 @@ struct Picture {
   }
 };
 
-struct Cut {
-  std::uint8_t code;
-  Sprite* record;
-};
+// The glyphs a command will cut, in order: each code and how to make its
+// record, made once every band has been checked.
+using Plan = std::vector<std::pair<std::uint8_t, std::function<Sprite*()>>>;
 
 std::string Describe(std::uint8_t code) {
   char buf[48];
@@ -103,7 +103,7 @@ Sprite* Blank(int columns, int rows) {
 
 // A run band: each run the record F8 makes for it.
 void CutRuns(const Picture& pic, const Band& band, int n, const std::string& codes, int gap,
-             std::vector<std::pair<std::uint8_t, std::function<Sprite*()>>>* out) {
+             Plan* out) {
   const char* text = band.text.c_str();
   if (band.y + band.h > pic.height())
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
@@ -124,7 +124,7 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
 
 // A grid band: each character the ink columns of its cell, or the whole cell.
 void CutGrid(const Picture& pic, const Band& band, int n, const std::string& codes, bool no_trim,
-             std::vector<std::pair<std::uint8_t, std::function<Sprite*()>>>* out) {
+             Plan* out) {
   const int across = band.x + band.w <= pic.width() ? (pic.width() - band.x) / band.w : 0;
   const int down = band.y + band.h <= pic.height() ? (pic.height() - band.y) / band.h : 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -188,7 +188,7 @@ int CutCommand(const CutRequest& req) {
   }
 
   // Every band is checked before anything is cut or written.
-  std::vector<std::pair<std::uint8_t, std::function<Sprite*()>>> planned;
+  Plan planned;
   int seen[256];
   std::memset(seen, 0, sizeof seen);
   int tallest = 0;

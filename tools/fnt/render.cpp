@@ -16,6 +16,7 @@ constexpr long kMaxPixels = 64L << 20;  // a picture viewers still open
 constexpr unsigned char kFrame[3] = {255, 0, 255};
 constexpr int kMissing = -1;
 constexpr int kNewLine = -2;
+constexpr int kSpace = 0x20;
 
 // The text as codes: "\n" (backslash, n) and a line feed start a new line,
 // "\\" is one backslash; a character with no code page 437 code is missing.
@@ -47,7 +48,7 @@ std::string RenderText(const unsigned char* pal8, Sprite* const* fonts, const st
   if (line_height == 0) Fail(kFailed, "the set has no glyph with rows to render");
   // A missing character takes the space's advance; without a space, half
   // the line's height.
-  const Sprite* space = fonts[' '];
+  const Sprite* space = fonts[kSpace];
   const int missing_width = IsGlyph(space) ? Width(space) : std::max(1, line_height / 2);
 
   struct Placed {
