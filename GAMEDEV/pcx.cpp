@@ -125,18 +125,18 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   }
 
   // Components are 0 to 255 in the file, 0 to 63 for the display.
-  unsigned char file_palette[kPaletteBytes];
-  PCXPalette8(data, size, file_palette);
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette[i] = static_cast<unsigned char>(file_palette[i] / 4);
+  unsigned char rgb[kPaletteBytes];
+  PCXColours(data, size, rgb);
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette[i] = static_cast<unsigned char>(rgb[i] / 4);
   return bm;
 }
 
-void PCXPalette8(const unsigned char* data, std::size_t size, unsigned char* Palette8) {
+void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours) {
+  const unsigned char* h = data;
   const unsigned char* pal = nullptr;
-  if (data[kVersion] == kPaletteVersion && size >= kPaletteBytes + 1 &&
-      data[size - kPaletteBytes - 1] == kPaletteMarker)
+  if (h[kVersion] == kPaletteVersion && size >= kPaletteBytes + 1 && data[size - kPaletteBytes - 1] == kPaletteMarker)
     pal = data + size - kPaletteBytes;
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette8[i] = pal ? pal[i] : i < 48 ? data[kColorMap + i] : 0;
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) Colours[i] = pal ? pal[i] : i < 48 ? h[kColorMap + i] : 0;
 }
 
 LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const PictureLimits& limits,

@@ -12,10 +12,6 @@ char32_t to_unicode(std::uint8_t code);
 // The byte for a code point, or -1 when code page 437 has none. ASCII maps
 // to itself.
 int from_unicode(char32_t cp);
-// Decodes UTF-8 into code points; each byte of a malformed sequence becomes
-// kMalformed, which code page 437 has no byte for.
-constexpr char32_t kMalformed = 0xFFFD;
-std::u32string decode_utf8(const std::string& text);
 // Decodes UTF-8 into CP437 bytes; characters without a byte are dropped and
 // counted in *dropped (when given). Malformed sequences count as dropped.
 std::string from_utf8(const std::string& text, int* dropped = nullptr);

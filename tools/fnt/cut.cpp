@@ -13,6 +13,7 @@
 #include "GAMEDEV/gamedev.h"
 #include "files/files.h"
 #include "core/cp437.h"
+#include "core/utf8.h"
 #include "platform/machine/heap.h"
 #include "tools/fnt/commands.h"
 
@@ -45,10 +46,11 @@ std::string Describe(std::uint8_t code) {
 // one is named by its code point.
 std::string Codes(const Band& band, int n) {
   std::string codes;
-  for (const char32_t cp : cp437::decode_utf8(band.chars)) {
-    const int code = cp437::from_unicode(cp);
-    if (code < 0 && cp == cp437::kMalformed)
+  for (std::size_t at = 0; at < band.chars.size();) {
+    char32_t cp = 0;
+    if (!utf8::next(band.chars, &at, &cp))
       Fail(kFailed, "band %d '%s': its characters are not UTF-8", n, band.text.c_str());
+    const int code = cp437::from_unicode(cp);
     if (code < 0)
       Fail(kFailed, "band %d '%s': '%s' (U+%04X) has no code page 437 code", n, band.text.c_str(),
            cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));

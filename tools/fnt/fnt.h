@@ -3,6 +3,8 @@
 // and 256 records by code, and gives back the bytes of its file.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,11 @@ struct ExportOptions {
   std::string name;      // font name (bdf, bmfont) or C identifier stem (c)
   int scale = 2;         // png: glyph zoom
   std::string page_file; // bmfont: the page's file name as the descriptor gives it
+  bool colour = false;   // ttf, woff2: colour layers (COLR and CPAL)
+  // The colours as 8-bit red, green, blue: the set's palette widened, or a
+  // picture's own palette.
+  std::array<unsigned char, 256 * 3> rgb{};
+  std::int64_t modified = 0;  // ttf, woff2, otb: the font's date, seconds since 1970
 };
 
 // Rows from a glyph's top to its baseline.
@@ -61,11 +68,20 @@ struct BmFont {
 BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportTtf(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportWoff2(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportOtb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+struct WebSpecimen {
+  std::string font_file;  // the font's file name beside the page
+  std::string woff2;
+  std::string html;       // index.html
+};
+WebSpecimen ExportWeb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 
 // `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
-// font as an RGBA PNG, in the colours `pal8` (0 to 255), colour 0
-// transparent; a character the set lacks is a frame of the space's width.
-std::string RenderText(const unsigned char* pal8, Sprite* const* fonts, const std::string& text, const ExportOptions& o);
+// font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
+// character the set lacks is a frame of the space's width.
+std::string RenderText(Sprite* const* fonts, const std::string& text, const ExportOptions& o);
 
 // A PNG of 8-bit samples: channels 3 (RGB) or 4 (RGBA), rows top first.
 std::string EncodePng(int width, int height, int channels, const std::vector<unsigned char>& samples);
@@ -86,11 +102,6 @@ struct Input {
 // when an output is one of the inputs (the same file under any name).
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
                   std::string* why);
-
-// The 256 colours (red, green, blue, 0 to 255) of the PCX or PNG picture
-// at `path`, told apart by its first bytes, at the file's own 8 bits; fails
-// (status 1) when it is no picture glyphster reads.
-void LoadPicturePalette(const std::string& path, unsigned char* pal8);
 
 // Reads the file at `path`, at most `most` bytes, through the bounded
 // reader: a longer file is refused, or with `read_part` read that far only.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/utf8.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -17,15 +18,23 @@ constexpr unsigned char kFrame[3] = {255, 0, 255};
 constexpr int kMissing = -1;
 constexpr int kNewLine = -2;
 constexpr int kSpace = 0x20;
+// What a byte that is not UTF-8 stands for: no character of code page 437.
+constexpr char32_t kNoCharacter = 0xFFFD;
 
 // The text as codes: "\n" (backslash, n) and a line feed start a new line,
 // "\\" is one backslash; a character with no code page 437 code is missing.
 std::vector<int> Codes(const std::string& text) {
-  const std::u32string cps = cp437::decode_utf8(text);
+  std::u32string cps;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    if (!utf8::next(text, &at, &cp)) cp = kNoCharacter;
+    cps.push_back(cp);
+  }
   std::vector<int> codes;
   for (std::size_t i = 0; i < cps.size(); ++i) {
     char32_t cp = cps[i];
-    if (cp == U'\\' && i + 1 < cps.size() && (cps[i + 1] == U'n' || cps[i + 1] == U'\\')) cp = cps[++i] == U'n' ? U'\n' : U'\\';
+    if (cp == U'\\' && i + 1 < cps.size() && (cps[i + 1] == U'n' || cps[i + 1] == U'\\'))
+      cp = cps[++i] == U'n' ? U'\n' : U'\\';
     if (cp == U'\n') codes.push_back(kNewLine);
     else codes.push_back(cp437::from_unicode(cp));
   }
@@ -33,7 +42,7 @@ std::vector<int> Codes(const std::string& text) {
 }
 }  // namespace
 
-std::string RenderText(const unsigned char* pal8, Sprite* const* fonts, const std::string& text, const ExportOptions& o) {
+std::string RenderText(Sprite* const* fonts, const std::string& text, const ExportOptions& o) {
   // The line: from the highest glyph top above the baseline to the lowest
   // bottom below it, over the set's glyphs (slot 0 left out, as the exports
   // leave it out).
@@ -91,7 +100,7 @@ std::string RenderText(const unsigned char* pal8, Sprite* const* fonts, const st
     const int w = Width(s), h = Height(s), y0 = line_top + top - Baseline(s, o);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c)
-        if (const unsigned char v = Pixels(s)[r * w + c]) put(p.x + c, y0 + r, pal8 + v * 3);
+        if (const unsigned char v = Pixels(s)[r * w + c]) put(p.x + c, y0 + r, &o.rgb[v * 3u]);
   }
   if (o.scale == 1) return EncodePng(width, height, 4, rgba);
   const int sw = width * o.scale, sh = height * o.scale;
