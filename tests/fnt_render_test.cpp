@@ -164,6 +164,8 @@ TEST(FntRender, RefusalsSayWhyAndWriteNothing) {
       {{"render", "blanks.fnt", "  ", "-o", "out.png"}, 1, "the set has no glyph with rows to render"},
       {{"render", "missing.fnt", "Hi", "-o", "out.png"}, 1, "cannot open missing.fnt"},
       {{"render", "font.fnt", "Hi", "-o", "out.png", "--palette", "font.fnt"}, 1, "font.fnt is not a picture"},
+      {{"render", "font.fnt", "Hi", "-o", "out.png", "--palette", "other.pcx"}, 1,
+       "other.pcx is not the picture the set was cut from"},
       {{"render", "font.fnt", "Hi", "-o", "out.png", "--scale", "17"}, 2, "--scale takes a whole number from 1 to 16"},
       {{"render", "font.fnt", "Hi", "-o", "out.png", "--spacing", "-1"}, 2, "--spacing takes a whole number from 0 to 255"},
       {{"render", "font.fnt", "Hi", "-o", "out.png", "--format", "png"}, 2, "unknown option '--format'"},
@@ -176,10 +178,11 @@ TEST(FntRender, RefusalsSayWhyAndWriteNothing) {
     const std::string dir = ScratchDir("fnt-render-refused");
     WriteFile(dir + "/font.fnt", RenderFont().FileBytes());
     WriteFile(dir + "/blanks.fnt", blanks.FileBytes());
+    WriteFile(dir + "/other.pcx", pcx_support::EncodePcx(pcx_support::Pattern(4, 4, 7)));
     const RunResult r = RunFnt(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "blanks.fnt", "font.fnt"}));
+    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "blanks.fnt", "font.fnt", "other.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/font.fnt"), RenderFont().FileBytes());
   }
 }

@@ -113,7 +113,8 @@ constexpr const char* kRenderHelp =
     "                  default each glyph's height, so that glyphs stand on it)\n"
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
-    "                  6-bit levels widened\n";
+    "                  6-bit levels widened; a picture whose colours are not\n"
+    "                  the set's is refused\n";
 
 constexpr const char* kExportHelp =
     "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
