@@ -19,13 +19,18 @@ void palette();
 // The status lines after a picture import and a font-file load, with the
 // file's name.
 constexpr const char* kPcxLoaded = "PCX file %s loaded                  ";
+constexpr const char* kPngLoaded = "PNG file %s loaded                  ";
 constexpr const char* kFontLoaded = "FONT File Loaded from %s        ";
 // The page the editor sets up, and the largest picture it shows.
 constexpr int kPageWidth = 320, kPageHeight = 240;
-// The picture of the PCX file `name`, within the page, or null with the
-// message that refuses it ("BAD PCX FILE: ...", "PICTURE TOO LARGE: ...")
-// in refused[0..room). Ends the program when memory runs out.
-LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room);
+// The picture of the PCX file `name` (the host's name), within the page,
+// or null with the message that refuses it ("BAD PCX FILE: ...", "PICTURE
+// TOO LARGE: ...") in refused[0..room). Ends the program when memory runs
+// out.
+LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room);
+// The same for a PNG file, its colours numbered into indices ("BAD PNG
+// FILE: ...", "TOO MANY COLOURS: ...").
+LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room);
 // Shows a decoded picture as an import does: it becomes Pic (Image is
 // released), its palette `loaded` goes to Pal and the display, the status
 // line says `status`, the palette bar is drawn and the picture's page

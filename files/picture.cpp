@@ -7,15 +7,20 @@
 #include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/png_picture.h"
+#include "core/read_file.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
 constexpr int kTextX = 10;
 constexpr int kHintY = 60, kPromptY = 50, kMessageY = 100;
 constexpr int kWhite = 255;
+// A PNG is read whole under the same bound as a PCX.
+constexpr std::size_t kMaxPictureFileBytes = kMaxPcxFileBytes;
 
 // After a message on the prompt page: a key, and the old picture comes back.
 void Abandon() {
@@ -31,27 +36,70 @@ void Refuse(const char* text) {
   Abandon();
 }
 
-}  // namespace
+// The host's name of a typed name when a file of it can be opened.
+bool Found(const char* typed, std::string* name) {
+  return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
+}
 
-LINEAR_BITMAP* LoadPcxPicture(const char* name, unsigned char* pal, char* refused, std::size_t room) {
-  // The blit does not clip: a picture must fit the page, and one that does
-  // not is refused from its header.
-  const char* why = nullptr;
+void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
+  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, kPageWidth, kPageHeight);
+}
+
+// The largest picture the page takes: the blit does not clip. One that does
+// not fit is refused from its header.
+PictureLimits Page() {
   PictureLimits page;
   page.max_width = kPageWidth;
   page.max_height = kPageHeight;
+  return page;
+}
+}  // namespace
+
+LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
+  const char* why = nullptr;
   PcxSize size;
   LINEAR_BITMAP* Image = nullptr;
   {
     const core::MemoryUse use("picture");
-    Image = LoadPCX(name, pal, &why, page, &size);
+    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
   }
   if (!Image && why == PcxNoMemory) OutOfMemory("picture");
   if (!Image && why == PcxTooLarge)
-    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", size.width, size.height, kPageWidth,
-                  kPageHeight);
+    TooLarge(refused, room, size.width, size.height);
   else if (!Image)
     std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  return Image;
+}
+
+LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
+  const core::MemoryUse use("picture");
+  std::string bytes;
+  switch (core::read_file(name.c_str(), kMaxPictureFileBytes, core::Longer::kRefuse, &bytes, nullptr)) {
+    case core::ReadResult::kRead: break;
+    case core::ReadResult::kCannotOpen:
+    case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
+    case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
+    case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
+  }
+  PngPicture picture;
+  const PngResult r =
+      DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
+  switch (r.status) {
+    case PngStatus::kOk: break;
+    case PngStatus::kNoMemory: OutOfMemory("picture");
+    case PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
+    case PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
+    case PngStatus::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      return nullptr;
+  }
+  LINEAR_BITMAP* Image = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + picture.pixels.size()));
+  if (!Image) OutOfMemory("picture");
+  Image->Width = static_cast<std::uint16_t>(picture.width);
+  Image->Height = static_cast<std::uint16_t>(picture.height);
+  Image->OriginX = Image->OriginY = 0;
+  std::memcpy(BitmapData(Image), picture.pixels.data(), picture.pixels.size());
+  std::memcpy(pal, picture.palette, sizeof picture.palette);
   return Image;
 }
 
@@ -78,18 +126,31 @@ void LoadPictureCommand() {
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
+  // The PCX of the name when there is one, else its PNG.
   std::string name;
-  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str()))
-    return Refuse("FILE NOT LOADED!!!!! Try without extension!");
+  bool png = false;
+  if (!Found(filename, &name)) {
+    char other[sizeof filename];
+    const std::size_t n = std::strlen(filename);
+    png = n >= 4 && std::strcmp(filename + n - 4, ".pcx") == 0;
+    if (png) {
+      std::memcpy(other, filename, n - 4);
+      std::strcpy(other + n - 4, ".png");
+      png = Found(other, &name);
+    }
+    if (!png) return Refuse("FILE NOT LOADED!!!!! Try without extension!");
+    std::strcpy(filename, other);
+  }
 
   // Nothing the editor holds changes until the picture is known to be good:
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
-  char refused[100];
-  LINEAR_BITMAP* Image = LoadPcxPicture(name.c_str(), loaded, refused, sizeof refused);
+  char refused[128] = "";
+  LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
+                             : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) return Refuse(refused);
   char status[100];
-  std::snprintf(status, sizeof status, kPcxLoaded, filename);
+  std::snprintf(status, sizeof status, png ? kPngLoaded : kPcxLoaded, filename);
   ShowPicture(Image, loaded, status);
 }
 

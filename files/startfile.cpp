@@ -11,6 +11,7 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "core/cp437.h"
+#include "core/png_picture.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "core/read_file.h"
@@ -20,12 +21,12 @@ namespace {
 // What the file is, by its first bytes.
 enum class Kind { kNone, kPcx, kPng, kFont };
 constexpr unsigned char kPcxFirst = 10;  // ZSoft's manufacturer byte
-constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kHeadBytes = 8;   // as many as a PNG's signature
 constexpr char kFontSignature[3] = {'G', 'S', 'X'};
 constexpr int kStatusColumn = 5;  // where the status line starts
 
 Kind KindOf(const unsigned char* head, std::size_t n) {
-  if (n >= sizeof kPngSignature && std::memcmp(head, kPngSignature, sizeof kPngSignature) == 0) return Kind::kPng;
+  if (IsPng(head, n)) return Kind::kPng;
   if (n >= sizeof kFontSignature && std::memcmp(head, kFontSignature, sizeof kFontSignature) == 0) return Kind::kFont;
   if (n >= 1 && head[0] == kPcxFirst) return Kind::kPcx;
   return Kind::kNone;
@@ -35,6 +36,7 @@ Kind KindOf(const unsigned char* head, std::size_t n) {
 LINEAR_BITMAP* picture = nullptr;
 Sprite* records[256] = {};
 bool font = false;
+bool png = false;  // the picture came from a PNG
 unsigned char pal[256 * 3];
 std::string shown_name;  // code page 437, as the status line shows it
 
@@ -71,7 +73,7 @@ std::string Status(const char* format) {
 bool ReadStartFile(const char* path, std::string* why) {
   std::atexit(Release);
   std::string first, reason;
-  if (core::read_file(path, sizeof kPngSignature, core::Longer::kReadPart, &first, &reason) != core::ReadResult::kRead) {
+  if (core::read_file(path, kHeadBytes, core::Longer::kReadPart, &first, &reason) != core::ReadResult::kRead) {
     *why = "FILE NOT LOADED: " + reason;
     return false;
   }
@@ -81,15 +83,16 @@ bool ReadStartFile(const char* path, std::string* why) {
 
   const char* bad = nullptr;
   char refused[100];
-  switch (KindOf(head, got)) {
+  const Kind kind = KindOf(head, got);
+  switch (kind) {
     case Kind::kNone:
       *why = "FILE NOT LOADED: not a picture (PCX, PNG) nor a FONT file";
       return false;
     case Kind::kPng:
-      *why = "BAD PNG FILE: this build reads no PNG pictures";
-      return false;
     case Kind::kPcx:
-      picture = LoadPcxPicture(path, pal, refused, sizeof refused);
+      png = kind == Kind::kPng;
+      picture = png ? LoadPngPicture(path, pal, refused, sizeof refused)
+                    : LoadPcxPicture(path, pal, refused, sizeof refused);
       if (!picture) *why = refused;
       return picture != nullptr;
     case Kind::kFont:
@@ -105,7 +108,7 @@ bool ReadStartFile(const char* path, std::string* why) {
 
 void ShowStartFile() {
   if (picture) {
-    ShowPicture(picture, pal, Status(kPcxLoaded).c_str());
+    ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
     picture = nullptr;
   } else if (font) {
     InstallFontSet(pal, records);

@@ -10,6 +10,7 @@
 #include "tests/command_support.h"
 #include "tests/fnt_support.h"
 #include "tests/pcx_support.h"
+#include "tests/png_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -29,10 +30,19 @@ std::string ExpectedStatus(const std::string& text) {
 const char kShot[] = "wait 1\nshot s.png\nkey Esc\n";
 
 struct Files {
-  std::string pcx, font;
+  std::string pcx, png, font;
 };
 Files Sample() {
-  return {pcx_support::EncodePcx(pcx_support::Pattern(90, 50, 3)), fnt_testing::SampleFont().FileBytes()};
+  // An RGB PNG on black: a frame of red round a blue square.
+  std::vector<std::uint16_t> rgb;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x) {
+      const bool frame = x == 2 || x == 27 || y == 2 || y == 17, square = x >= 10 && x < 16 && y >= 6 && y < 12;
+      for (int v : frame ? std::vector<int>{230, 30, 20} : square ? std::vector<int>{20, 40, 220} : std::vector<int>{0, 0, 0})
+        rgb.push_back(static_cast<std::uint16_t>(v));
+    }
+  return {pcx_support::EncodePcx(pcx_support::Pattern(90, 50, 3)), png_support::WritePng(png_support::Spec(30, 20, 2, 8, rgb)),
+          fnt_testing::SampleFont().FileBytes()};
 }
 
 TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
@@ -41,14 +51,17 @@ TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
   const std::string ref = ScratchDir("start-file-ref");
   WriteFile(ref + "/pic.pcx", f.pcx);
   WriteFile(ref + "/font.fnt", f.font);
+  WriteFile(ref + "/png.png", f.png);
   ASSERT_EQ(RunProgram(ref, "key F2\ntype pic\nkey Enter\nwait 1\nshot f2.png\nkey Esc\n").status, 0);
   ASSERT_EQ(RunProgram(ref, "key F3\ntype font\nkey Enter\nwait 1\nshot f3.png\nkey Esc\n").status, 0);
-  const Shot f2 = ReadShot(ref + "/f2.png"), f3 = ReadShot(ref + "/f3.png");
+  ASSERT_EQ(RunProgram(ref, "key F2\ntype png\nkey Enter\nwait 1\nshot f2png.png\nkey Esc\n").status, 0);
+  const Shot f2 = ReadShot(ref + "/f2.png"), f2png = ReadShot(ref + "/f2png.png"), f3 = ReadShot(ref + "/f3.png");
 
   const std::string dir = ScratchDir("start-file");
   const std::string far = dir + "/a folder named at length/and another";
   fs::create_directories(far);
   WriteFile(far + "/pic.pcx", f.pcx);
+  WriteFile(far + "/png.png", f.png);
   // A font file by its first bytes, whatever its name says.
   WriteFile(far + "/font.pcx", f.font);
   const struct {
@@ -58,6 +71,7 @@ TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
   } cases[] = {
       {far + "/pic.pcx", f2, ""},
       {"a folder named at length/and another/pic.pcx", f2, ""},
+      {"a folder named at length/and another/png.png", f2png, ""},
       {"a folder named at length/and another/font.pcx", f3, "FONT File Loaded from font.pcx        "},
   };
   for (const auto& c : cases) {
@@ -101,6 +115,11 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
   WriteFile(dir + "/short.pcx", f.pcx.substr(0, 60));
   WriteFile(dir + "/huge.pcx", pcx_support::EncodePcx(pcx_support::Pattern(321, 4, 1)));
   WriteFile(dir + "/cut.fnt", f.font.substr(0, 500));
+  WriteFile(dir + "/short.png", f.png.substr(0, 40));
+  std::vector<std::uint16_t> many;
+  for (int i = 0; i < 300; ++i)
+    for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
+  WriteFile(dir + "/many.png", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)));
   const struct {
     const char* file;
     const char* says;
@@ -112,6 +131,8 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
       {"short.pcx", "BAD PCX FILE: short header"},
       {"huge.pcx", "PICTURE TOO LARGE: 321 x 4, at most 320 x 240"},
       {"cut.fnt", "FONT File not loaded: ends in the palette"},
+      {"short.png", "BAD PNG FILE: data end early"},
+      {"many.png", "TOO MANY COLOURS: 299, at most 255 besides the background"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
