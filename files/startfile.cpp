@@ -64,8 +64,9 @@ std::string Status(const char* format) {
   char text[100];
   for (std::size_t cut = 0;; ++cut) {
     const std::string name = cut == 0 ? shown_name : "..." + shown_name.substr(cut);
-    std::snprintf(text, sizeof text, format, name.c_str());
-    if (cut >= shown_name.size() || TextWidth(text) <= ScrnPhysicalPixelWidth - kStatusColumn) return text;
+    const int n = std::snprintf(text, sizeof text, format, name.c_str());
+    const bool whole = n >= 0 && static_cast<std::size_t>(n) < sizeof text;
+    if (cut >= shown_name.size() || (whole && TextWidth(text) <= ScrnPhysicalPixelWidth - kStatusColumn)) return text;
   }
 }
 }  // namespace
