@@ -197,12 +197,14 @@ class WindowHost final : public Host {
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
       x_connection_ = ConnectionNumber(info.info.x11.display);
     if (recorder_) {
+      recorder_->comment(kRecordingHeader);
       // A session started with a file replays with the same file.
-      std::string replay = "glyphster session; replay with: glyphster --headless --script FILE";
-      if (!start_file.empty())
-        replay += start_file.find_first_of(" \t'\"\\$`") == std::string::npos ? " " + start_file
-                                                                             : " '" + start_file + "'";
-      recorder_->comment(replay);
+      if (!start_file.empty()) {
+        const std::string named = start_file.find_first_of(" \t'\"\\$`") == std::string::npos
+                                      ? start_file
+                                      : "'" + start_file + "'";
+        recorder_->comment("started with " + named + ": glyphster --headless --script FILE " + named);
+      }
       recorder_->flush();
     }
   }

@@ -14,6 +14,7 @@
 #include "core/png_picture.h"
 #include "files/files.h"
 #include "core/cp437.h"
+#include "core/ink_columns.h"
 #include "core/utf8.h"
 #include "platform/machine/heap.h"
 #include "tools/fnt/commands.h"
@@ -128,12 +129,11 @@ std::string RunList(const std::vector<InkRun>& runs) {
 // The runs of ink columns of rows top to top + rows - 1, left to right; runs
 // at most `gap` blank columns apart are joined into one.
 std::vector<InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
+  std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
+  core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
+                   static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
+  auto ink = [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; };
   std::vector<InkRun> runs;
-  auto ink = [&](std::int16_t c) {
-    for (int r = top; r < top + rows; ++r)
-      if (pic.at(c, r) != 0) return true;
-    return false;
-  };
   for (int from = 0;;) {
     const InkRun run = FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
     if (!run.found) break;
@@ -192,13 +192,12 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::string& cod
     const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
     int first = 0, last = band.w - 1;
     if (!no_trim) {
-      auto ink = [&](int c) {
-        for (int r = top; r < top + band.h; ++r)
-          if (pic.at(left + c, r) != 0) return true;
-        return false;
-      };
-      while (first <= last && !ink(first)) ++first;
-      while (last >= first && !ink(last)) --last;
+      std::uint8_t ink[kMaxSpriteSize];
+      core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
+                                   static_cast<std::size_t>(left)],
+                       static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(band.w), band.h, ink);
+      while (first <= last && !ink[first]) ++first;
+      while (last >= first && !ink[last]) --last;
     }
     if (first > last)
       out->emplace_back(code, [&band] { return Blank(band.w, band.h); });

@@ -102,15 +102,22 @@ std::string RenderText(Sprite* const* fonts, const std::string& text, const Expo
       for (int c = 0; c < w; ++c)
         if (const unsigned char v = Pixels(s)[r * w + c]) put(p.x + c, y0 + r, &o.rgb[v * 3u]);
   }
-  if (o.scale == 1) return EncodePng(width, height, 4, rgba);
+  std::vector<unsigned char> scaled;
   const int sw = width * o.scale, sh = height * o.scale;
-  std::vector<unsigned char> scaled(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4);
-  for (int py = 0; py < sh; ++py)
-    for (int px = 0; px < sw; ++px)
-      std::copy_n(&rgba[(static_cast<std::size_t>(py / o.scale) * static_cast<std::size_t>(width) +
-                         static_cast<std::size_t>(px / o.scale)) * 4],
-                  4, &scaled[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(px)) * 4]);
-  return EncodePng(sw, sh, 4, scaled);
+  if (o.scale > 1) {
+    scaled.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4);
+    for (int py = 0; py < sh; ++py)
+      for (int px = 0; px < sw; ++px)
+        std::copy_n(&rgba[(static_cast<std::size_t>(py / o.scale) * static_cast<std::size_t>(width) +
+                           static_cast<std::size_t>(px / o.scale)) * 4],
+                    4, &scaled[(static_cast<std::size_t>(py) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(px)) * 4]);
+  }
+  core::PngImage image;
+  image.width = sw;
+  image.height = sh;
+  image.type = core::PngImage::kRgba;
+  image.pixels = o.scale > 1 ? scaled.data() : rgba.data();
+  return EncodePng(image, core::PngCompression{});
 }
 
 }  // namespace fnt
