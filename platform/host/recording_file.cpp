@@ -6,7 +6,7 @@
 
 namespace machine {
 
-bool RecordingFile::open(const std::string& path, std::string* error) {
+bool RecordingFile::open(const std::string& path, const std::string& start_file, std::string* error) {
   file_.open(path, std::ios::binary | std::ios::trunc);
   if (!file_) {
     *error = std::strerror(errno);
@@ -15,6 +15,12 @@ bool RecordingFile::open(const std::string& path, std::string* error) {
   path_ = path;
   recorder_ = std::make_unique<Recorder>(file_);
   recorder_->comment(kRecordingHeader);
+  // A session started with a file replays with the same file.
+  if (!start_file.empty()) {
+    const std::string named =
+        start_file.find_first_of(" \t'\"\\$`") == std::string::npos ? start_file : "'" + start_file + "'";
+    recorder_->comment("started with " + named + ": glyphster --headless --script FILE " + named);
+  }
   recorder_->flush();
   return true;
 }

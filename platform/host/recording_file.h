@@ -12,9 +12,10 @@ namespace machine {
 
 class RecordingFile {
  public:
-  // Creates `path` afresh and writes the recording's first line; false with
-  // *error (why the system refused) when it cannot.
-  bool open(const std::string& path, std::string* error);
+  // Creates `path` afresh and writes the recording's first lines (with the
+  // file the session started with, when there is one); false with *error
+  // (why the system refused) when it cannot.
+  bool open(const std::string& path, const std::string& start_file, std::string* error);
   // The recorder writing into the file, or null when nothing is recorded.
   Recorder* recorder() { return recorder_.get(); }
   // Writes out the rest and closes the file; says on stderr when the file

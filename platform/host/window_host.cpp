@@ -221,7 +221,7 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
     sdl::SDL_Quit();
     return nullptr;
   }
-  if (!options.record_path.empty() && !the_recording.open(options.record_path, &reason)) {
+  if (!options.record_path.empty() && !the_recording.open(options.record_path, options.start_file, &reason)) {
     sdl::SDL_DestroyWindow(window);
     sdl::SDL_Quit();
     fail(1, "cannot write the recording %s: %s", options.record_path.c_str(), reason.c_str());
