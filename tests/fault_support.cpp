@@ -34,6 +34,13 @@ pid_t Start(const Job& job) {
   if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr) ||
       !std::freopen("/dev/null", "r", stdin))
     _exit(127);
+  if (!job.argv.empty()) {
+    std::vector<char*> argv;
+    for (const std::string& a : job.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
   execl(GLYPHSTER_BINARY, GLYPHSTER_BINARY, "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
   _exit(127);
 }

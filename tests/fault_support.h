@@ -15,6 +15,8 @@ namespace fault_support {
 struct Job {
   std::string dir;
   std::vector<std::string> env;
+  // Another program and its arguments, when not empty (argv[0] a path).
+  std::vector<std::string> argv = {};
 };
 // A run that outlives its deadline is killed and reported with this status.
 constexpr int kHung = -2;
