@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +23,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "core/number.h"
 
 namespace {
 
@@ -131,16 +132,11 @@ std::string_view nextWord(std::string_view& s) {
     return word;
 }
 
-std::optional<int> parseNumber(std::string_view word) {
-    int base = 10;
-    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
-        word.remove_prefix(2);
-        base = 16;
-    }
-    int value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (ec != std::errc{} || end != word.data() + word.size() || word.empty()) return std::nullopt;
-    return value;
+// A code or an advance: decimal or 0x hex, within [lo, hi].
+std::optional<int> parseNumber(std::string_view word, int lo, int hi) {
+    const std::optional<long> v = core::parse_number(word, lo, hi, core::NumberForm::kDecimalOrHex);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 std::string describeCode(int code) {
@@ -272,8 +268,8 @@ private:
     static int parseCharHeader(std::string_view rest, int lineNo, std::optional<int>& advance) {
         const std::string_view codeWord = nextWord(rest);
         if (codeWord.empty()) throw ParseError{lineNo, "'char' needs a code, e.g. char 0x41 'A'"};
-        const std::optional<int> code = parseNumber(codeWord);
-        if (!code || *code < 0 || *code >= kCodes)
+        const std::optional<int> code = parseNumber(codeWord, 0, kCodes - 1);
+        if (!code)
             throw ParseError{lineNo, "bad character code '" + std::string(codeWord) +
                                          "' (expected 0..255, decimal or 0x hex)"};
 
@@ -305,8 +301,8 @@ private:
         if (word != "advance")
             throw ParseError{lineNo, "unexpected '" + std::string(word) + "' (expected 'advance N' or end of line)"};
         const std::string_view number = nextWord(rest);
-        const std::optional<int> value = parseNumber(number);
-        if (!value || *value < 1 || *value > 255)
+        const std::optional<int> value = parseNumber(number, 1, 255);
+        if (!value)
             throw ParseError{lineNo, "bad advance '" + std::string(number) + "' (expected 1..255)"};
         if (!trimLeft(rest).empty())
             throw ParseError{lineNo, "unexpected text after the advance: '" + std::string(trimLeft(rest)) + "'"};

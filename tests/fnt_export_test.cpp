@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "core/cp437.h"
+#include "core/widen.h"
 #include "tests/fnt_support.h"
 
 namespace {
@@ -21,7 +22,6 @@ using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
-unsigned char Widen(unsigned char v) { return static_cast<unsigned char>(v << 2 | v >> 4); }
 unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
 // A folder holding the sample font as font.fnt.
@@ -402,7 +402,7 @@ TEST(FntExportBmfont, DescriptorReadsByLibgdxRulesAndThePageHoldsEveryGlyph) {
           const unsigned char* p = page.at(c.x + x, c.y + y);
           const std::vector<unsigned char> want =
               v == 0 ? std::vector<unsigned char>{0, 0, 0, 0}
-                     : std::vector<unsigned char>{Widen(f.pal[v * 3u]), Widen(f.pal[v * 3u + 1]), Widen(f.pal[v * 3u + 2]), 255};
+                     : std::vector<unsigned char>{core::widen6(f.pal[v * 3u]), core::widen6(f.pal[v * 3u + 1]), core::widen6(f.pal[v * 3u + 2]), 255};
           EXPECT_EQ(std::vector<unsigned char>(p, p + 4), want) << "pixel " << x << "," << y;
         }
     }
@@ -438,7 +438,7 @@ TEST(FntExportPng, SheetShowsEveryGlyphInItsColours) {
             for (int x = 0; all && x < w; ++x) {
               const unsigned char v = f.px(code, x / scale, y / scale);
               const unsigned char* p = sheet.at(ox + x, oy + y);
-              all = p[0] == Widen(f.pal[v * 3u]) && p[1] == Widen(f.pal[v * 3u + 1]) && p[2] == Widen(f.pal[v * 3u + 2]);
+              all = p[0] == core::widen6(f.pal[v * 3u]) && p[1] == core::widen6(f.pal[v * 3u + 1]) && p[2] == core::widen6(f.pal[v * 3u + 2]);
             }
           found = all;
         }
@@ -474,7 +474,7 @@ TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {
     want << '\n';
   }
   for (int i = 0; i < 256; ++i)
-    want << int{Widen(f.pal[i * 3u])} << ' ' << int{Widen(f.pal[i * 3u + 1])} << ' ' << int{Widen(f.pal[i * 3u + 2])} << '\n';
+    want << int{core::widen6(f.pal[i * 3u])} << ' ' << int{core::widen6(f.pal[i * 3u + 1])} << ' ' << int{core::widen6(f.pal[i * 3u + 2])} << '\n';
 
   struct Compiler {
     std::string path;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/widen.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "platform/machine/vga.h"
 #include "tests/command_support.h"
@@ -74,7 +75,7 @@ TEST(FontSession, LoadBrowseSaveThenStartAgain) {
   for (int i : {0, 10, 254})
     for (int c = 0; c < 3; ++c)
       EXPECT_EQ(static_cast<std::uint8_t>(loaded.palette[static_cast<std::size_t>(3 * i + c)]),
-                vga::widen6(static_cast<std::uint8_t>(font[static_cast<std::size_t>(3 + 3 * i + c)])));
+                core::widen6(static_cast<std::uint8_t>(font[static_cast<std::size_t>(3 + 3 * i + c)])));
   EXPECT_EQ(loaded.palette.substr(255 * 3), "\xff\xff\xff");
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/saved.png")) == ExpectedStatus("FONT File Saved to b.fnt "));
 
@@ -260,7 +261,7 @@ TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
   const Shot cut = ReadShot(dir + "/cut.png");
   EXPECT_TRUE(StatusOf(cut) == ExpectedStatus("FONT File cut.fnt not loaded: ends in a glyph's pixels"));
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/sig.png")) == ExpectedStatus("FONT File sig.fnt not loaded: not a FONT file"));
-  EXPECT_EQ(static_cast<std::uint8_t>(cut.palette[30]), vga::widen6(static_cast<std::uint8_t>(good[33])));
+  EXPECT_EQ(static_cast<std::uint8_t>(cut.palette[30]), core::widen6(static_cast<std::uint8_t>(good[33])));
 }
 
 TEST(FontSession, FullDiskLeavesTheOldFileIntact) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/widen.h"
 #include "tests/support.h"
 
 namespace pcx_support {
@@ -60,8 +61,7 @@ bool UnderParkedBox(int x, int y);
 
 // The widened 8-bit component a monitor shows for a file component.
 inline std::uint8_t Shown(std::uint8_t file_component) {
-  const std::uint8_t v = static_cast<std::uint8_t>(file_component >> 2);
-  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+  return core::widen6(static_cast<std::uint8_t>(file_component >> 2));
 }
 
 }  // namespace pcx_support

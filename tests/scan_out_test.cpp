@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/widen.h"
 #include "platform/machine/vga.h"
 #include "tests/support.h"
 
@@ -56,8 +57,8 @@ TEST(ScanOutTest, EveryPixelAsTheRegistersPlaceIt) {
         const std::uint8_t e = Expected(x, y);
         std::uint8_t r, g, b;
         vga::get_dac(e, &r, &g, &b);
-        const std::uint32_t colour = 0xff000000u | std::uint32_t{vga::widen6(r)} << 16 |
-                                     std::uint32_t{vga::widen6(g)} << 8 | vga::widen6(b);
+        const std::uint32_t colour = 0xff000000u | std::uint32_t{core::widen6(r)} << 16 |
+                                     std::uint32_t{core::widen6(g)} << 8 | core::widen6(b);
         const std::size_t i = static_cast<std::size_t>(y * w + x);
         if (indices[i] != e || rgb[i] != colour) ++wrong;
       }

@@ -2,6 +2,7 @@
 // shows them.
 #include <gtest/gtest.h>
 
+#include "core/widen.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
 #include "tests/support.h"
@@ -72,9 +73,9 @@ TEST_F(VideoTest, DacKeepsSixBitsAndWidensThemForTheMonitor) {
   EXPECT_EQ(r, 63);
   EXPECT_EQ(g, 32);
   EXPECT_EQ(b, 1);
-  EXPECT_EQ(vga::widen6(63), 255);
-  EXPECT_EQ(vga::widen6(32), 130);
-  EXPECT_EQ(vga::widen6(0), 0);
+  EXPECT_EQ(core::widen6(63), 255);
+  EXPECT_EQ(core::widen6(32), 130);
+  EXPECT_EQ(core::widen6(0), 0);
   x_put_pix(0, 0, VisiblePageOffs, 7);
   std::uint32_t rgb[320 * 240];
   vga::scan_out_rgb(rgb);

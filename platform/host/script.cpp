@@ -1,11 +1,11 @@
 #include "platform/host/script.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <optional>
 #include <sstream>
 
 #include "core/cp437.h"
+#include "core/number.h"
 #include "platform/machine/keys.h"
 
 namespace machine {
@@ -13,16 +13,9 @@ namespace machine {
 namespace {
 // A whole decimal or 0x-hex number within [lo, hi].
 bool parse_number(const std::string& s, long lo, long hi, long* out) {
-  if (s.empty()) return false;
-  const bool hex = s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-  const char* begin = s.c_str() + (hex ? 2 : 0);
-  if (*begin == '\0' || *begin == '-' || *begin == '+' || *begin == ' ') return false;
-  errno = 0;
-  char* end = nullptr;
-  const long v = std::strtol(begin, &end, hex ? 16 : 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-  *out = v;
-  return true;
+  const std::optional<long> v = core::parse_number(s, lo, hi, core::NumberForm::kDecimalOrHex);
+  if (v) *out = *v;
+  return v.has_value();
 }
 
 std::vector<std::string> words(const std::string& s) {

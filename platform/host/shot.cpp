@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/widen.h"
 #include "platform/machine/vga.h"
 
 namespace machine {
@@ -31,9 +32,9 @@ bool write_shot(const std::string& path, int width, int height, const std::uint8
   for (int i = 0; i < 256; ++i) {
     std::uint8_t r, g, b;
     vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    pal[i].red = vga::widen6(r);
-    pal[i].green = vga::widen6(g);
-    pal[i].blue = vga::widen6(b);
+    pal[i].red = core::widen6(r);
+    pal[i].green = core::widen6(g);
+    pal[i].blue = core::widen6(b);
   }
   png_set_PLTE(png, info, pal, 256);
   png_write_info(png, info);

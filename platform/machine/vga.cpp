@@ -6,6 +6,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/widen.h"
+
 namespace vga {
 
 std::uint64_t memory_writes = 0;
@@ -24,8 +26,8 @@ struct Registers {
 } regs;
 
 void refresh_rgb(int i) {
-  regs.dac_rgb[i] = 0xff000000u | (std::uint32_t{widen6(regs.dac[i][0])} << 16) |
-                    (std::uint32_t{widen6(regs.dac[i][1])} << 8) | widen6(regs.dac[i][2]);
+  regs.dac_rgb[i] = 0xff000000u | (std::uint32_t{core::widen6(regs.dac[i][0])} << 16) |
+                    (std::uint32_t{core::widen6(regs.dac[i][1])} << 8) | core::widen6(regs.dac[i][2]);
 }
 
 

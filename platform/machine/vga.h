@@ -61,11 +61,6 @@ inline std::uint8_t read(std::uint16_t offset, int plane) { return memory[plane 
 // DAC: 256 entries of 6-bit red, green, blue; only the low six bits count.
 void set_dac(std::uint8_t index, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 void get_dac(std::uint8_t index, std::uint8_t* r, std::uint8_t* g, std::uint8_t* b);
-// A 6-bit component widened to 8 bits as a monitor shows it.
-inline std::uint8_t widen6(std::uint8_t v) {
-  v &= 63;
-  return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
 
 // A counter that changes whenever anything that could change the picture
 // changes: memory, DAC, start address, line compare, mode.

@@ -3,9 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "core/memory_use.h"
+#include "core/number.h"
 #include "core/read_file.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
@@ -93,10 +98,9 @@ int main(int argc, char** argv) {
       script_path = value("a file");
     } else if (a == "--scale") {
       const std::string v = value("a number");
-      char* end = nullptr;
-      const long n = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || n < 1 || n > 16) usage_error("--scale takes a whole number from 1 to 16");
-      scale = static_cast<int>(n);
+      const std::optional<long> n = core::parse_number(v, 1, 16, core::NumberForm::kLooseDecimal);
+      if (!n) usage_error("--scale takes a whole number from 1 to 16");
+      scale = static_cast<int>(*n);
     } else if (a == "--fullscreen") {
       fullscreen = true;
     } else if (a == "--record") {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -75,9 +76,9 @@ BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const Export
         if (v == 0) continue;
         unsigned char* px = &rgba[(static_cast<std::size_t>(p.y + r) * static_cast<std::size_t>(page_w) +
                                    static_cast<std::size_t>(p.x + col)) * 4];
-        px[0] = Widen(pal[v * 3]);
-        px[1] = Widen(pal[v * 3 + 1]);
-        px[2] = Widen(pal[v * 3 + 2]);
+        px[0] = core::widen6(pal[v * 3]);
+        px[1] = core::widen6(pal[v * 3 + 1]);
+        px[2] = core::widen6(pal[v * 3 + 2]);
         px[3] = 255;
       }
   }

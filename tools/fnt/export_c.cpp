@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -85,7 +86,7 @@ std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const 
 
   AppendF(&out, "static const unsigned char %s_palette[256][3] = {\n", id.c_str());
   for (int i = 0; i < 256; ++i)
-    AppendF(&out, "  {%u, %u, %u},%s", Widen(pal[i * 3]), Widen(pal[i * 3 + 1]), Widen(pal[i * 3 + 2]),
+    AppendF(&out, "  {%u, %u, %u},%s", core::widen6(pal[i * 3]), core::widen6(pal[i * 3 + 1]), core::widen6(pal[i * 3 + 2]),
            i % 4 == 3 ? "\n" : "");
   out += "};\n\n";
   AppendF(&out, "#endif /* %s */\n", guard.c_str());

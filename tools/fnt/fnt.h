@@ -40,8 +40,6 @@ inline const unsigned char* Pixels(const Sprite* s) { return s + 2; }
 inline bool IsGlyph(const Sprite* s) { return s && s[0] != 0; }
 // The formats keyed by Unicode leave out slot 0: code 0 is NUL there, no character.
 inline bool HasCharacter(int code) { return code != 0; }
-// A 6-bit palette component as 8 bits.
-inline unsigned char Widen(unsigned char v) { return static_cast<unsigned char>((v & 63) << 2 | (v & 63) >> 4); }
 
 struct ExportOptions {
   int spacing = 1;       // columns added to each glyph's width for its advance

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/memory_use.h"
+#include "core/number.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 
@@ -155,12 +157,9 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
 }
 
 int Number(const char* command, const std::string& option, const std::string& text, int lo, int hi) {
-  char* end = nullptr;
-  errno = 0;
-  const long n = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || errno || n < lo || n > hi)
-    UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-  return static_cast<int>(n);
+  const std::optional<long> n = core::parse_number(text, lo, hi, core::NumberForm::kLooseDecimal);
+  if (!n) UsageError(command, option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return static_cast<int>(*n);
 }
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
