@@ -13,11 +13,21 @@ void Append(png_structp png, png_bytep data, png_size_t n) {
   out->append(reinterpret_cast<const char*>(data), n);
 }
 void Flush(png_structp) {}
+
+// libpng's complaints are not printed: the command says in its one line
+// what went wrong. Running out of memory is told apart from the rest.
+bool out_of_memory = false;
+void Error(png_structp png, png_const_charp message) {
+  const std::string m = message ? message : "";
+  out_of_memory = m.find("emory") != std::string::npos;
+  png_longjmp(png, 1);
+}
+void Warning(png_structp, png_const_charp) {}
 }  // namespace
 
 std::string EncodePng(int width, int height, int channels, const std::vector<unsigned char>& samples) {
   std::string out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
@@ -25,6 +35,7 @@ std::string EncodePng(int width, int height, int channels, const std::vector<uns
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
+    if (out_of_memory) Fail(kFailed, "out of memory (png)");
     Fail(kFailed, "cannot encode a %d x %d PNG", width, height);
   }
   png_set_write_fn(png, &out, Append, Flush);
