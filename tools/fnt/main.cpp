@@ -24,7 +24,8 @@ constexpr const char* kUsageText =
     "usage: glyphster-fnt info FONT.fnt\n"
     "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c -o OUT [OPTIONS]\n"
-    "       glyphster-fnt COMMAND --help\n";
+    "       glyphster-fnt COMMAND --help\n"
+    "       glyphster-fnt -h | --help | --version\n";
 
 constexpr const char* kHelp =
     "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
@@ -291,6 +292,10 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     std::fputs("\n", stdout);
     std::fputs(kUsageText, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::puts("glyphster-fnt " GLYPHSTER_VERSION);
     return 0;
   }
   // Memory running out inside the standard library ends the command with
