@@ -11,18 +11,23 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building needs, and what the tests need besides.
-# The icon is drawn with Pillow, the manual pages written with scdoc.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev python3 \
-  python3-pil scdoc
+# The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
+# fonts compressed by Google's woff2 library.
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev libgtest-dev libgmock-dev \
+  libbenchmark-dev python3 python3-pil scdoc
 # What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
+# The font exports are read back by fontTools, OTS, woff2_decompress,
+# pango-view and Chromium.
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
   xvfb xdotool x11-xserver-utils \
-  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES)
+  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
+  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: the window under Xvfb, the pointer moved by
-# xdotool, timing by hyperfine and time, and the other tools compared.
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil
+# xdotool, timing by hyperfine and time, and the other tools compared
+# (FontForge's Python module for the TrueType export).
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-fontforge
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -212,6 +212,7 @@ class Completion(unittest.TestCase):
             (("glyphster-fnt", "cut", "b.pcx", "--into", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "export", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "export", "a.fnt", "-o", ""), {"a.fnt", "b.pcx", "C.PCX", "d.png", "e.txt", "sub"}),
+            (("glyphster-fnt", "export", "a.fnt", "--palette", ""), {"b.pcx", "C.PCX", "d.png", "sub"}),
             # The input is given: nothing more to offer but options.
             (("glyphster-fnt", "info", "a.fnt", ""), set()),
         ]
