@@ -171,6 +171,10 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
       {"bmfont", {"export", "font.fnt", "--format", "bmfont", "-o", "out.fnt"}},
       {"png", {"export", "font.fnt", "--format", "png", "-o", "out.png"}},
       {"c", {"export", "font.fnt", "--format", "c", "-o", "out.h"}},
+      {"ttf", {"export", "font.fnt", "--format", "ttf", "-o", "out.ttf"}},
+      {"woff2", {"export", "font.fnt", "--format", "woff2", "-o", "out.woff2"}},
+      {"otb", {"export", "font.fnt", "--format", "otb", "-o", "out.otb"}},
+      {"web", {"export", "font.fnt", "--format", "web", "-o", "web"}},
   };
   for (const auto& c : commands) {
     Session s;
@@ -179,7 +183,8 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
     s.exit_report = false;
     // Old outputs, to be kept or replaced whole.
     s.files = {{"font.fnt", font}, {"sheet.pcx", picture}, {"out.fnt", "old"}, {"out_0.png", "old"},
-               {"out.bdf", "old"}, {"out.psf", "old"}, {"out.png", "old"}, {"out.h", "old"}};
+               {"out.bdf", "old"}, {"out.psf", "old"}, {"out.png", "old"}, {"out.h", "old"},
+               {"out.ttf", "old"}, {"out.woff2", "old"}, {"out.otb", "old"}};
     s.argv = {fnt};
     s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
     Sweep(s);
