@@ -257,7 +257,7 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
   const std::uint64_t stored_rows = std::uint64_t{h.height} * (1 + (h.width * stored_bits + 7) / 8);
   if (stored_rows > kMaxInflation * size) return Status(PngStatus::kBad, "larger than its data");
   const std::size_t count = std::size_t{h.width} * h.height;
-  if (!limits.Fit(h.width, h.height) || count > limits.max_pixels) {
+  if (!limits.sides().Fit(h.width, h.height) || count > limits.max_pixels) {
     PngResult r = Status(PngStatus::kTooLarge);
     r.width = h.width;
     r.height = h.height;
