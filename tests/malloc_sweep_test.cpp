@@ -7,7 +7,9 @@
 // failure are whole, and nothing is half written.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -47,8 +49,14 @@ bool Sanitized() {
   return false;
 }
 
+// The files of a session, each with the same time in every run: the font
+// exports carry the font file's time.
 std::string Prepare(const Session& s, const std::string& dir) {
-  for (const auto& [name, bytes] : s.files) WriteFile(dir + "/" + name, bytes);
+  static const auto fixed = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [name, bytes] : s.files) {
+    WriteFile(dir + "/" + name, bytes);
+    std::filesystem::last_write_time(dir + "/" + name, fixed);
+  }
   return dir;
 }
 
