@@ -10,14 +10,9 @@
 // Whether the bytes start with the PNG signature.
 bool IsPng(const unsigned char* data, std::size_t size);
 
-// The largest picture the caller takes, and the most pixels; checked from
-// the header, before any pixel is decoded, as every picture format is
-// (PictureLimits).
-struct PngLimits {
-  unsigned max_width = 0, max_height = 0;
-  std::size_t max_pixels = 0;
-  PictureLimits sides() const { return {max_width, max_height}; }
-};
+// The largest picture the caller takes; checked from the header, before any
+// pixel is decoded.
+using PngLimits = PictureLimits;
 
 struct PngPicture {
   unsigned width = 0, height = 0;
