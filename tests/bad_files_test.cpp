@@ -60,6 +60,15 @@ void Huge(const std::string& p) {
   fs::resize_file(p, std::uintmax_t{100} << 30);  // sparse: takes no room
 }
 
+unsigned long Crc32(const std::string& bytes) {
+  unsigned long c = 0xFFFFFFFFul;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320ul ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFul;
+}
+
 // A picture whose header claims 65535 x 32000 pixels (2 GB), in a 64 MiB
 // file whose data could hold them.
 void HugeHeader(const std::string& p) {
@@ -70,6 +79,14 @@ void HugeHeader(const std::string& p) {
   header[11] = '\x7c';
   header[66] = header[67] = '\xff';  // bytes per line 65535
   WriteFile(p, header);
+  fs::resize_file(p, std::uintmax_t{64} << 20);
+}
+// The same claim in a PNG's header, in a file of 64 MiB.
+void HugePngHeader(const std::string& p) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xff\xff\0\0\x7d\0\x08\x03\0\0\0", 29);
+  const unsigned long crc = Crc32(png.substr(12));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(crc >> shift & 0xFF));
+  WriteFile(p, png);
   fs::resize_file(p, std::uintmax_t{64} << 20);
 }
 // A file with no write permission bit, which no user replaces, root neither.
@@ -87,9 +104,9 @@ struct Case {
   int x, y;
 };
 
-// Runs with far less memory than the pictures claim: refusing one must not
-// cost what it claims.
-constexpr long kMemoryLimit = 512L << 20;
+// Runs with far less memory than the pictures claim, less even than their
+// files: refusing one must cost no more than its header.
+constexpr long kMemoryLimit = 64L << 20;
 
 TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
   const std::string bad_font = "FONT File x.fnt not loaded: cannot be read";
@@ -101,6 +118,8 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"picture, a link loop", "key F2\n", ".pcx", LinkLoop, kNotLoaded, kPageX, kPageY},
       {"picture, 100 GB", "key F2\n", ".pcx", Huge, "BAD PCX FILE: file too large", kPageX, kPageY},
       {"picture, 65535 x 32000 in 64 MiB", "key F2\n", ".pcx", HugeHeader,
+       "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
+      {"PNG picture, 65535 x 32000 in 64 MiB", "key F2\n", ".png", HugePngHeader,
        "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
       {"font, a folder", "key F3\n", ".fnt", Folder, bad_font, kStatusX, kStatusY},
       {"font, a pipe", "key F3\n", ".fnt", Pipe, bad_font, kStatusX, kStatusY},

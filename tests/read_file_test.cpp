@@ -59,6 +59,38 @@ TEST(ReadFile, PlainFilesWithinTheLimitAndNothingElse) {
   }
 }
 
+// A file's first bytes judge whether the rest is read.
+TEST(ReadFile, TheFirstBytesJudgeTheFile) {
+  const std::string dir = ScratchDir("read_file_judged");
+  WriteFile(dir + "/ten", "0123456789");
+  struct Seen {
+    std::string header;
+    std::size_t file_bytes = 0;
+    bool agree = false;
+  };
+  const core::HeaderJudge judge = [](const unsigned char* h, std::size_t n, std::size_t file_bytes, void* context) {
+    Seen* seen = static_cast<Seen*>(context);
+    seen->header.assign(reinterpret_cast<const char*>(h), n);
+    seen->file_bytes = file_bytes;
+    return seen->agree;
+  };
+  for (const bool agree : {false, true}) {
+    Seen seen;
+    seen.agree = agree;
+    std::string bytes = "unchanged", why;
+    const ReadResult r = core::read_file_judged((dir + "/ten").c_str(), 100, 4, judge, &seen, &bytes, &why);
+    EXPECT_EQ(r, agree ? ReadResult::kRead : ReadResult::kRefused);
+    EXPECT_EQ(seen.header, "0123");
+    EXPECT_EQ(seen.file_bytes, 10u);
+    EXPECT_EQ(bytes, agree ? "0123456789" : "unchanged");
+  }
+  // Over the limit, the judge is not asked.
+  Seen seen;
+  std::string bytes, why;
+  EXPECT_EQ(core::read_file_judged((dir + "/ten").c_str(), 9, 4, judge, &seen, &bytes, &why), ReadResult::kTooLarge);
+  EXPECT_EQ(seen.header, "");
+}
+
 // Standard input may be a pipe: it is read to its end, within the limit.
 TEST(ReadFile, APipeAlreadyOpenIsReadToItsEnd) {
   for (const std::size_t most : {std::size_t{100000}, std::size_t{70000}}) {
