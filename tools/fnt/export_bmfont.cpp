@@ -100,7 +100,12 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
             static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y, h ? w : 0, h,
             h ? top - Baseline(s, o) : 0, w + o.spacing);
   }
-  return {d, EncodePng(page_w, page_h, 4, rgba)};
+  core::PngImage page;
+  page.width = page_w;
+  page.height = page_h;
+  page.type = core::PngImage::kRgba;
+  page.pixels = rgba.data();
+  return {d, EncodePng(page, core::PngCompression{})};
 }
 
 }  // namespace fnt
