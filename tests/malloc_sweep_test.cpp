@@ -60,15 +60,15 @@ std::string Prepare(const Session& s, const std::string& dir) {
   return dir;
 }
 
-// "out of memory (WHAT)" for a clean end of that kind, "whole" for a run that
-// went through, else what went wrong.
+// The line of a clean end for want of memory, "whole" for a run that went
+// through, else "BAD: " and what went wrong.
 std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
                    const std::map<std::string, std::string>& whole) {
   std::string lines = r.err;
   if (s.exit_report) {
     if (lines.size() < std::string(kCleanReport).size() ||
         lines.compare(lines.size() - std::string(kCleanReport).size(), std::string::npos, kCleanReport) != 0)
-      return "no clean exit report, status " + std::to_string(r.status) + ": " + r.err;
+      return "BAD: no clean exit report, status " + std::to_string(r.status) + ": " + r.err;
     lines.erase(lines.size() - std::string(kCleanReport).size());
   }
   // Every file is as the whole run left it or as it was before.
@@ -78,18 +78,20 @@ std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
     const auto before = s.files.find(name);
     const auto after = whole.find(name);
     if ((before == s.files.end() || before->second != now) && (after == whole.end() || after->second != now))
-      return "a file changed but not whole: " + name;
+      return "BAD: a file changed but not whole: " + name;
   }
   if (r.status == 0 && lines.empty()) {
     for (const auto& [name, bytes] : whole)
-      if (ReadFile(dir + "/" + name) != bytes) return "status 0 without " + name + " as a whole run makes it";
+      if (ReadFile(dir + "/" + name) != bytes) return "BAD: status 0 without " + name + " as a whole run makes it";
     return "whole";
   }
-  // "out of memory (WHAT)", or glyphster-fnt's "out of memory reading FILE".
-  const std::string head = s.program_name + ": out of memory";
-  if (r.status == 1 && lines.rfind(head, 0) == 0 && lines.find('\n') == lines.size() - 1)
-    return "out of memory" + lines.substr(head.size(), lines.size() - head.size() - 1);
-  return "status " + std::to_string(r.status) + ": " + r.err;
+  // "out of memory (WHAT)", glyphster-fnt's "out of memory reading FILE", or
+  // a script's shot: "script line N: cannot write FILE: out of memory (png)".
+  const std::string head = s.program_name + ": ";
+  const std::size_t said = lines.find("out of memory");
+  if (r.status == 1 && lines.rfind(head, 0) == 0 && lines.find('\n') == lines.size() - 1 && said != std::string::npos)
+    return said == head.size() ? lines.substr(said, lines.size() - said - 1) : lines.substr(head.size(), lines.size() - head.size() - 1);
+  return "BAD: status " + std::to_string(r.status) + ": " + r.err;
 }
 
 // Runs the session once whole, then once for each allocation failing;
@@ -117,7 +119,7 @@ std::map<std::string, int> Sweep(const Session& s) {
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const std::string how = Ending(s, results[i], jobs[i].dir, whole);
       ++endings[how];
-      const bool sound = how == "whole" || how.rfind("out of memory", 0) == 0;
+      const bool sound = how.rfind("BAD: ", 0) != 0;
       EXPECT_TRUE(sound) << s.name << ", malloc " << from + static_cast<long>(i) << " of " << total << " failing: " << how;
     }
   }
@@ -155,6 +157,7 @@ TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
               "key F3\ntype set\nkey Enter\n"
               "key F5\nkey Esc\n"
               "key F7\ntype b\nkey Enter\n"
+              "wait 1\nshot s.png\n"
               "key F4\ntype y\ntype out\nkey Enter\n"
               "key Esc\n"}};
   const std::map<std::string, int> endings = Sweep(s);
