@@ -37,19 +37,23 @@ TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
     std::string shown;  // the text of the shot, as drawn in code page 437
     int x, y;
     std::set<std::string> after;
+    std::string refusal;  // the line a refused command writes on stderr; the run then ends with status 4
   } cases[] = {
       {"F4 saves é.fnt", {}, "key F4\ntype y\ntype " + e + "\nkey Enter\n" + shot, "FONT File Saved to \x82.fnt ",
-       kStatusX, kStatusY, {e + ".fnt"}},
+       kStatusX, kStatusY, {e + ".fnt"}, ""},
       {"F3 loads é.fnt", {e + ".fnt"}, "key F3\ntype " + e + "\nkey Enter\n" + shot,
-       "FONT File Loaded from \x82.fnt        ", kStatusX, kStatusY, {e + ".fnt"}},
+       "FONT File Loaded from \x82.fnt        ", kStatusX, kStatusY, {e + ".fnt"}, ""},
       {"F2 loads é.pcx", {e + ".pcx"}, "key F2\ntype " + e + "\nkey Enter\n" + shot,
-       "PCX file \x82.pcx loaded                  ", kStatusX, kStatusY, {e + ".pcx"}},
+       "PCX file \x82.pcx loaded                  ", kStatusX, kStatusY, {e + ".pcx"}, ""},
       {"F4 refuses code 1 (typed as ☺)", {}, "key F4\ntype y\ntype a☺\nkey Enter\n" + shot + "key Space\n",
-       "FILE NOT SAVED!!!!! Try without extension!", kPageX, kPageY, {}},
+       "FILE NOT SAVED!!!!! Try without extension!", kPageX, kPageY, {},
+       "glyphster: F4: a☺.fnt: FILE NOT SAVED!!!!! Try without extension!\n"},
       {"F3 refuses code 1 though a file has that name", {"a\x01.fnt"}, "key F3\ntype a☺\nkey Enter\n" + shot + "key Space\n",
-       "FILE NOT LOADED!!!!! Try without extension!", kPageX, kPageY, {"a\x01.fnt"}},
+       "FILE NOT LOADED!!!!! Try without extension!", kPageX, kPageY, {"a\x01.fnt"},
+       "glyphster: F3: a☺.fnt: FILE NOT LOADED!!!!! Try without extension!\n"},
       {"F2 refuses code 127 (typed as ⌂)", {"a\x7f.pcx"}, "key F2\ntype a⌂\nkey Enter\n" + shot + "key Space\n",
-       "FILE NOT LOADED!!!!! Try without extension!", kPageX, kPageY, {"a\x7f.pcx"}},
+       "FILE NOT LOADED!!!!! Try without extension!", kPageX, kPageY, {"a\x7f.pcx"},
+       "glyphster: F2: a⌂.pcx: FILE NOT LOADED!!!!! Try without extension!\n"},
   };
   std::vector<Job> jobs;
   for (const auto& c : cases) {
@@ -64,8 +68,8 @@ TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(results[i].status, 0) << results[i].err;
-    EXPECT_TRUE(EndedCleanly(results[i])) << results[i].err;
+    EXPECT_EQ(results[i].status, c.refusal.empty() ? 0 : 4) << results[i].err;
+    EXPECT_TRUE(EndedCleanly(results[i], c.refusal)) << results[i].err;
     EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/shown.png"), c.shown, c.x, c.y));
     std::set<std::string> want = c.after;
     want.insert({"script.txt", "shown.png"});
