@@ -4,7 +4,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/vga.h"
 
 const char PcxNoMemory[] = "out of memory";

@@ -10,8 +10,8 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/console.h"
-#include "platform/machine/heap.h"
+#include "core/console.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
 

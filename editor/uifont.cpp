@@ -4,10 +4,10 @@
 
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
-#include "platform/machine/console.h"
+#include "core/console.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 namespace {
 constexpr const char* kUiFontName = "smalthin.fnt";

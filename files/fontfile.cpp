@@ -10,7 +10,7 @@
 #include "files/files.h"
 #include "glyphs/glyphs.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "core/safe_save.h"
 

@@ -2,7 +2,7 @@
 // and the records that go into it.
 #include "editor/editor.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 Sprite* Fonts[256] = {};
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/machine/console.h"
+#include "core/console.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
 #include "platform/host/shot.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/machine/console.h"
+#include "core/console.h"
 #include "core/cp437.h"
 #include "platform/host/input_feed.h"
 #include "platform/machine/keyboard.h"

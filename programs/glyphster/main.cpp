@@ -12,7 +12,7 @@
 #include "core/number.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/vga.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"

@@ -10,7 +10,7 @@
 #include "GAMEDEV/gamedev.h"
 #include "files/files.h"
 #include "core/cp437.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {

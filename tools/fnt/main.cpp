@@ -1,7 +1,7 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
-#include "platform/machine/console.h"
+#include "core/console.h"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/machine/console.h"
-#include "platform/machine/heap.h"
+#include "core/console.h"
+#include "core/heap.h"
 #include "core/safe_save.h"
 #include "tools/fnt/fnt.h"
 

@@ -1,4 +1,4 @@
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 #include <cstdlib>
 
