@@ -5,21 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// A bitmap is one block: this header, then its pixel bytes.
-struct LINEAR_BITMAP {
-  std::uint16_t Width, Height;  // pixels
-  std::int16_t OriginX, OriginY;
-};
-// Width counts the bytes of one plane row: pixels rounded up to a multiple
-// of four, divided by four. The data hold plane 0 (x mod 4 = 0), then planes
-// 1, 2 and 3, each Height rows of Width bytes; pad pixels are 0.
-struct PLANAR_BITMAP {
-  std::uint16_t Width, Height;
-  std::int16_t OriginX, OriginY;
-};
-
-inline unsigned char* BitmapData(LINEAR_BITMAP* bm) { return reinterpret_cast<unsigned char*>(bm + 1); }
-inline unsigned char* BitmapData(PLANAR_BITMAP* bm) { return reinterpret_cast<unsigned char*>(bm + 1); }
+#include "core/bitmap.h"
+#include "core/pcx.h"
 
 void SetModeX();
 // The geometry SetModeX records; BltPlanar takes its row stride from it.
@@ -29,13 +16,6 @@ extern int screen_height;
 extern int row_bytes;
 }  // namespace gamedev
 
-// Decodes a PCX picture of 8 bits per pixel in one plane, run-length
-// encoded, held in data[0..size). On success returns a new bitmap and puts
-// its palette into Palette (256 entries of red, green, blue, 0 to 63); on
-// failure returns NULL, leaves Palette alone and, when why is given, points
-// it at a few words saying why (PcxNoMemory when memory ran out).
-LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why);
-extern const char PcxNoMemory[];
 // The longest file LoadPCX reads. A picture of the screen's 320 x 240
 // needs under 32 MiB even with the longest scan lines a header allows and
 // every byte coded as a run of one.
@@ -47,5 +27,3 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
 void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);
-// Both kinds of bitmap go back to the heap they came from.
-void FreeBitmap(void* bm);

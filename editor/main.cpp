@@ -90,8 +90,6 @@ void DrawBox() {
 }
 }  // namespace
 
-void OutOfMemory(const char* what) { machine::fail(1, "out of memory (%s)", what); }
-
 void SetMouseWindow() {
   x_mouse_window(0, 0, ScrnPhysicalPixelWidth - RecLength - 1,
                  ScrnPhysicalHeight - RecWidth - 1 - SplitScrnVisibleHeight);

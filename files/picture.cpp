@@ -5,6 +5,7 @@
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/console.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"

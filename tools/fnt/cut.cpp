@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GAMEDEV/gamedev.h"
-#include "files/files.h"
 #include "core/cp437.h"
+#include "core/font_file.h"
+#include "core/glyph_table.h"
 #include "core/heap.h"
+#include "core/ink_run.h"
+#include "core/pcx.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {
@@ -61,11 +63,7 @@ int CutCommand(const CutRequest& req) {
   if (!req.into.empty()) {
     LoadFont(req.into, &set);
   } else {
-    for (Sprite*& s : set.fonts) {
-      s = static_cast<Sprite*>(machine::heap_alloc(2));
-      if (!s) Fail(kFailed, "out of memory (glyph table)");
-      s[0] = s[1] = 0;
-    }
+    FillGlyphSlots(set.fonts);
   }
 
   // Every band is checked and cut before anything is written.
@@ -123,8 +121,7 @@ int CutCommand(const CutRequest& req) {
   }
 
   for (Cut& c : cuts) {
-    machine::heap_free(set.fonts[c.code]);
-    set.fonts[c.code] = c.record;
+    ReplaceGlyphSlot(set.fonts, c.code, c.record);
     c.record = nullptr;
   }
   std::memcpy(set.pal, pal, sizeof pal);

@@ -5,12 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/builtin_charsets.h"
 #include "core/widen.h"
 #include "tools/fnt/fnt.h"
-
-// The built-in 8-row set the text module keeps: 8 rows a code, the leftmost
-// pixel in bit 7 of a row byte.
-extern const unsigned char BuiltinCharset8[256 * 8];
 
 namespace fnt {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "glyphs/glyphs.h"
+#include "core/glyph_record.h"
 
 namespace fnt {
 

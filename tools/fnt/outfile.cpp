@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/console.h"
-#include "core/heap.h"
+#include "core/glyph_table.h"
 #include "core/safe_save.h"
 #include "tools/fnt/fnt.h"
 
@@ -33,12 +33,7 @@ void AppendF(std::string* out, const char* fmt, ...) {
   *out += buf;
 }
 
-GlyphSet::~GlyphSet() {
-  for (Sprite*& s : fonts) {
-    machine::heap_free(s);
-    s = nullptr;
-  }
-}
+GlyphSet::~GlyphSet() { ReleaseGlyphSlots(fonts); }
 
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
   std::error_code ec;
