@@ -1,0 +1,316 @@
+// PNG pictures through libpng, as colour indices and a palette.
+#include "core/png_picture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// What libpng itself accepts, whatever the caller takes: the sides a bitmap
+// can hold, a few ancillary chunks (text, suggested palettes) and no chunk
+// larger than a megabyte.
+constexpr png_uint_32 kMaxSide = 65535;
+constexpr png_uint_32 kMaxAncillaryChunks = 64;
+constexpr png_alloc_size_t kMaxChunkBytes = png_alloc_size_t{1} << 20;
+// Deflate gives at most 1032 bytes for each byte it reads (a 258-byte match
+// in two bits), so a file of n bytes holds at most 1032 n bytes of rows.
+constexpr std::uint64_t kMaxInflation = 1032;
+
+constexpr int kColours = 256;
+constexpr unsigned long kMaxInk = 255;
+
+// Everything libpng's callbacks reach. Plain data only: the error handler
+// leaves with longjmp, which must not skip a destructor.
+struct Run {
+  const unsigned char* data;
+  std::size_t size, at;
+  std::jmp_buf jump;
+  bool no_memory;
+  char message[96];
+  png_structp png;
+  png_infop info;
+};
+
+void ReadBytes(png_structp png, png_bytep out, std::size_t n) {
+  Run* run = static_cast<Run*>(png_get_io_ptr(png));
+  if (n > run->size - run->at) png_error(png, "data end early");
+  std::memcpy(out, run->data + run->at, n);
+  run->at += n;
+}
+
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  Run* run = static_cast<Run*>(png_get_error_ptr(png));
+  std::snprintf(run->message, sizeof run->message, "%s", message);
+  std::longjmp(run->jump, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+png_voidp Allocate(png_structp png, png_alloc_size_t n) {
+  void* p = std::malloc(n);
+  if (!p) static_cast<Run*>(png_get_mem_ptr(png))->no_memory = true;
+  return p;
+}
+
+void Release(png_structp, png_voidp p) { std::free(p); }
+
+// What the header says, and how the rows come out of libpng.
+struct Header {
+  png_uint_32 width, height;
+  int depth, colour_type;
+  bool indexed;
+  std::size_t row_bytes;  // after the transformations: 1 byte a pixel indexed, else RGBA
+  int palette_entries;
+  png_color palette[kColours];
+  int alpha_entries;
+  png_byte alpha[kColours];
+};
+
+// The functions that call libpng hold only plain data, and so does every
+// frame between them and the error handler: libpng's own (C) and the
+// callbacks above. Each sets its own return point before calling libpng.
+
+bool Start(Run* run, Header* h) {
+  run->png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, run, OnError, OnWarning, run, Allocate, Release);
+  if (!run->png) {
+    run->no_memory = true;
+    return false;
+  }
+  run->info = png_create_info_struct(run->png);
+  if (!run->info) {
+    run->no_memory = true;
+    return false;
+  }
+  if (setjmp(run->jump)) return false;
+  png_set_read_fn(run->png, run, ReadBytes);
+  png_set_user_limits(run->png, kMaxSide, kMaxSide);
+  png_set_chunk_cache_max(run->png, kMaxAncillaryChunks);
+  png_set_chunk_malloc_max(run->png, kMaxChunkBytes);
+  png_read_info(run->png, run->info);
+  int interlace = 0;
+  png_get_IHDR(run->png, run->info, &h->width, &h->height, &h->depth, &h->colour_type, &interlace, nullptr, nullptr);
+  h->indexed = h->colour_type == PNG_COLOR_TYPE_PALETTE;
+  h->palette_entries = h->alpha_entries = 0;
+  if (h->indexed) {
+    png_colorp plte = nullptr;
+    int n = 0;
+    if (png_get_PLTE(run->png, run->info, &plte, &n) & PNG_INFO_PLTE) {
+      h->palette_entries = n < kColours ? n : kColours;
+      std::memcpy(h->palette, plte, sizeof(png_color) * static_cast<std::size_t>(h->palette_entries));
+    }
+    png_bytep trns = nullptr;
+    n = 0;
+    if (png_get_tRNS(run->png, run->info, &trns, &n, nullptr) & PNG_INFO_tRNS) {
+      h->alpha_entries = n < kColours ? n : kColours;
+      std::memcpy(h->alpha, trns, static_cast<std::size_t>(h->alpha_entries));
+    }
+    png_set_packing(run->png);
+  } else {
+    // Low grey depths to 8 bits and a tRNS colour key to alpha, both
+    // before 16-bit levels lose their low byte; then grey to RGB and an
+    // opaque alpha where there is none.
+    png_set_expand(run->png);
+    png_set_strip_16(run->png);
+    png_set_gray_to_rgb(run->png);
+    png_set_add_alpha(run->png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(run->png);
+  png_read_update_info(run->png, run->info);
+  h->row_bytes = png_get_rowbytes(run->png, run->info);
+  return true;
+}
+
+bool Finish(Run* run, png_bytepp rows) {
+  if (setjmp(run->jump)) return false;
+  png_read_image(run->png, rows);
+  // The rest of the file must be whole too: a file cut short after its
+  // pixels is as broken as one cut short inside them.
+  png_read_end(run->png, nullptr);
+  return true;
+}
+
+void Stop(Run* run) {
+  if (run->png) png_destroy_read_struct(&run->png, run->info ? &run->info : nullptr, nullptr);
+}
+
+PngResult Status(PngStatus s, const char* reason = "") {
+  PngResult r;
+  r.status = s;
+  const std::size_t n = std::min(std::strlen(reason), sizeof r.reason - 1);
+  std::memcpy(r.reason, reason, n);
+  r.reason[n] = 0;
+  return r;
+}
+
+// Colours seen so far, by 24-bit RGB, in an open-addressed table twice as
+// large as the 255 it ever holds.
+class ColourTable {
+ public:
+  ColourTable() { std::memset(slots_, 0xFF, sizeof slots_); }
+  // The index of a colour, or -1 when it is new.
+  int Find(std::uint32_t rgb) const {
+    for (unsigned i = Hash(rgb);; i = (i + 1) % kSlots) {
+      if (slots_[i].rgb == kEmpty) return -1;
+      if (slots_[i].rgb == rgb) return slots_[i].index;
+    }
+  }
+  void Add(std::uint32_t rgb, int index) {
+    unsigned i = Hash(rgb);
+    while (slots_[i].rgb != kEmpty) i = (i + 1) % kSlots;
+    slots_[i] = {rgb, index};
+  }
+
+ private:
+  static constexpr unsigned kSlots = 512;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+  static unsigned Hash(std::uint32_t rgb) { return (rgb * 2654435761u) >> 23; }
+  struct Slot {
+    std::uint32_t rgb;
+    int index;
+  } slots_[kSlots];
+};
+
+std::uint32_t Rgb(const unsigned char* px) { return std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]; }
+
+// Numbers the colours of RGBA rows into `pixels` and `palette8`; false
+// with the count of colours besides the background when there are too many.
+bool NumberColours(const std::vector<unsigned char>& rgba, std::size_t count, std::vector<unsigned char>* pixels,
+                   unsigned char* palette8, unsigned long* colours) {
+  bool transparent = false;
+  for (std::size_t i = 0; i < count && !transparent; ++i) transparent = rgba[i * 4 + 3] == 0;
+  const std::uint32_t background = Rgb(rgba.data());
+  std::memset(palette8, 0, 3 * kColours);
+  if (!transparent) std::memcpy(palette8, rgba.data(), 3);
+
+  ColourTable table;
+  int next = 1;
+  std::uint32_t last = 0;
+  int last_index = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const unsigned char* px = &rgba[i * 4];
+    int index;
+    const std::uint32_t rgb = Rgb(px);
+    if (transparent ? px[3] == 0 : rgb == background) {
+      index = 0;
+    } else if (last_index >= 0 && rgb == last) {
+      index = last_index;
+    } else {
+      index = table.Find(rgb);
+      if (index < 0) {
+        if (static_cast<unsigned long>(next) > kMaxInk) {
+          // Too many: count them all, for the message, one bit per colour.
+          std::vector<std::uint64_t> seen(std::size_t{1} << 18, 0);
+          unsigned long n = 0;
+          for (std::size_t j = 0; j < count; ++j) {
+            const unsigned char* q = &rgba[j * 4];
+            const std::uint32_t c = Rgb(q);
+            if (transparent ? q[3] == 0 : c == background) continue;
+            std::uint64_t& word = seen[c >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+            if (!(word & bit)) ++n, word |= bit;
+          }
+          *colours = n;
+          return false;
+        }
+        index = next++;
+        table.Add(rgb, index);
+        std::memcpy(palette8 + 3 * index, px, 3);
+      }
+      last = rgb;
+      last_index = index;
+    }
+    (*pixels)[i] = static_cast<unsigned char>(index);
+  }
+  return true;
+}
+
+PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out) {
+  if (!IsPng(data, size)) return Status(PngStatus::kBad, "not a PNG file");
+  Run run{};
+  run.data = data;
+  run.size = size;
+  struct Stopper {
+    Run* run;
+    ~Stopper() { Stop(run); }
+  } stopper{&run};
+  auto failed = [&run] {
+    return run.no_memory ? Status(PngStatus::kNoMemory) : Status(PngStatus::kBad, run.message);
+  };
+
+  Header h;
+  if (!Start(&run, &h)) return failed();
+  // The sizes, from the header alone: what the data cannot hold, then what
+  // the caller does not take.
+  unsigned samples = 1;
+  if (h.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) samples = 2;
+  if (h.colour_type == PNG_COLOR_TYPE_RGB) samples = 3;
+  if (h.colour_type == PNG_COLOR_TYPE_RGB_ALPHA) samples = 4;
+  const std::uint64_t stored_bits = std::uint64_t{samples} * static_cast<unsigned>(h.depth);
+  const std::uint64_t stored_rows = std::uint64_t{h.height} * (1 + (h.width * stored_bits + 7) / 8);
+  if (stored_rows > kMaxInflation * size) return Status(PngStatus::kBad, "larger than its data");
+  const std::size_t count = std::size_t{h.width} * h.height;
+  if (h.width > limits.max_width || h.height > limits.max_height || count > limits.max_pixels) {
+    PngResult r = Status(PngStatus::kTooLarge);
+    r.width = h.width;
+    r.height = h.height;
+    return r;
+  }
+  if (h.row_bytes != std::size_t{h.width} * (h.indexed ? 1 : 4)) return Status(PngStatus::kBad, "unexpected row layout");
+
+  std::vector<unsigned char> decoded(h.row_bytes * h.height);
+  std::vector<png_bytep> rows(h.height);
+  for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = decoded.data() + y * h.row_bytes;
+  if (!Finish(&run, rows.data())) return failed();
+
+  PngPicture pic;
+  pic.width = h.width;
+  pic.height = h.height;
+  if (h.indexed) {
+    pic.pixels = std::move(decoded);
+    for (int i = 0; i < h.palette_entries; ++i) {
+      pic.palette8[3 * i] = h.palette[i].red;
+      pic.palette8[3 * i + 1] = h.palette[i].green;
+      pic.palette8[3 * i + 2] = h.palette[i].blue;
+    }
+    int clear = -1;
+    for (int i = 0; i < h.alpha_entries && clear < 0; ++i)
+      if (h.alpha[i] == 0) clear = i;
+    if (clear > 0) {
+      for (int k = 0; k < 3; ++k) std::swap(pic.palette8[k], pic.palette8[3 * clear + k]);
+      const unsigned char c = static_cast<unsigned char>(clear);
+      for (unsigned char& px : pic.pixels) px = px == 0 ? c : px == c ? 0 : px;
+    }
+  } else {
+    pic.pixels.resize(count);
+    PngResult r;
+    if (!NumberColours(decoded, count, &pic.pixels, pic.palette8, &r.colours)) {
+      r.status = PngStatus::kTooManyColours;
+      return r;
+    }
+  }
+  for (int i = 0; i < 3 * kColours; ++i) pic.palette[i] = static_cast<unsigned char>(pic.palette8[i] / 4);
+  *out = std::move(pic);
+  return Status(PngStatus::kOk);
+}
+
+}  // namespace
+
+bool IsPng(const unsigned char* data, std::size_t size) {
+  return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+PngResult DecodePNG(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out) {
+  try {
+    return Decode(data, size, limits, out);
+  } catch (const std::bad_alloc&) {
+    return Status(PngStatus::kNoMemory);
+  }
+}

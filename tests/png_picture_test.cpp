@@ -1,0 +1,184 @@
+// The PNG decoder in process: how each kind of PNG becomes colour indices
+// and a palette, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/png_picture.h"
+#include "tests/png_support.h"
+
+namespace {
+
+using png_support::PngSpec;
+using png_support::Spec;
+
+constexpr PngLimits kPage{320, 240, 320 * 240};
+
+PngResult Decode(const std::string& file, PngPicture* out, const PngLimits& limits = kPage) {
+  return DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), limits, out);
+}
+
+std::string Rgb8(const PngPicture& p, int index) {
+  return std::string(reinterpret_cast<const char*>(p.palette8 + 3 * index), 3);
+}
+
+struct Case {
+  const char* what;
+  PngSpec spec;
+  std::vector<unsigned char> indices;  // as the decoder must give them
+  std::vector<std::string> colours;    // palette8 entries from 0 on, the rest black
+};
+
+TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
+  const std::string black(3, '\0'), white(3, '\xff');
+  const Case cases[] = {
+      // Transparency is colour 0 and entry 0 black; opaque black is ink;
+      // partly transparent pixels count as their colour.
+      {"RGBA on transparency",
+       Spec(3, 2, 6, 8, {9, 9, 9, 0, 0, 0, 0, 255, 250, 1, 2, 255, 0, 0, 0, 255, 5, 5, 5, 0, 250, 1, 2, 128}),
+       {0, 1, 2, 1, 0, 2},
+       {black, std::string(3, '\0'), "\xfa\x01\x02"}},
+      // On white: the top-left colour is the background.
+      {"RGB on white",
+       Spec(2, 2, 2, 8, {255, 255, 255, 10, 20, 30, 40, 50, 60, 255, 255, 255}),
+       {0, 1, 2, 0},
+       {white, "\x0a\x14\x1e", "\x28\x32\x3c"}},
+      // Distinct 8-bit colours stay distinct where their 6-bit levels agree.
+      {"close colours",
+       Spec(3, 1, 2, 8, {0, 0, 0, 200, 200, 200, 201, 200, 200}),
+       {0, 1, 2},
+       {black, "\xc8\xc8\xc8", "\xc9\xc8\xc8"}},
+      // 16 bits: the high byte; levels equal in it are one colour.
+      {"16-bit grey",
+       Spec(4, 1, 0, 16, {0x0000, 0x8001, 0x80FF, 0xFF00}),
+       {0, 1, 1, 2},
+       {black, "\x80\x80\x80", white}},
+      // A 16-bit colour key matches all 16 bits, not only the high byte.
+      {"16-bit grey with a key",
+       Spec(3, 1, 0, 16, {0x1234, 0x1200, 0x1234}, {}, {}, {0x1234}),
+       {0, 1, 0},
+       {black, "\x12\x12\x12"}},
+      {"RGB with a key",
+       Spec(3, 1, 2, 8, {7, 7, 7, 1, 2, 3, 7, 7, 8}, {}, {}, {7, 7, 8}),
+       {1, 2, 0},
+       {black, "\x07\x07\x07", "\x01\x02\x03"}},
+      {"2-bit grey, levels widened",
+       Spec(4, 1, 0, 2, {3, 0, 1, 2}),
+       {0, 1, 2, 3},
+       {white, black, "\x55\x55\x55", "\xaa\xaa\xaa"}},
+      // Indexed: indices as stored, entry 0 keeps its place without tRNS.
+      {"indexed 8-bit",
+       Spec(3, 1, 3, 8, {2, 0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9}),
+       {2, 0, 1},
+       {"\x01\x02\x03", "\x04\x05\x06", "\x07\x08\x09"}},
+      // The lowest fully transparent entry (3, not 5) swaps with entry 0;
+      // partly transparent 1 keeps its place; 6 lies beyond PLTE: black.
+      {"indexed 4-bit, transparent entry 3",
+       Spec(4, 2, 3, 4, {3, 0, 5, 1, 6, 3, 2, 0},
+        {10, 10, 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15},
+        {255, 128, 255, 0, 255, 0}),
+       {0, 3, 5, 1, 6, 0, 2, 3},
+       {"\x0d\x0d\x0d", "\x0b\x0b\x0b", "\x0c\x0c\x0c", "\x0a\x0a\x0a", "\x0e\x0e\x0e", "\x0f\x0f\x0f"}},
+      {"indexed, entry 0 already transparent",
+       Spec(2, 1, 3, 1, {1, 0}, {1, 1, 1, 2, 2, 2}, {0, 0}),
+       {1, 0},
+       {"\x01\x01\x01", "\x02\x02\x02"}},
+  };
+  for (const Case& c : cases) {
+    PngPicture p;
+    const PngResult r = Decode(png_support::WritePng(c.spec), &p);
+    ASSERT_EQ(r.status, PngStatus::kOk) << c.what << ": " << r.reason;
+    EXPECT_EQ(p.width, static_cast<unsigned>(c.spec.width)) << c.what;
+    EXPECT_EQ(p.height, static_cast<unsigned>(c.spec.height)) << c.what;
+    EXPECT_EQ(p.pixels, c.indices) << c.what;
+    for (int i = 0; i < 256; ++i) {
+      const std::string want = i < static_cast<int>(c.colours.size()) ? c.colours[static_cast<std::size_t>(i)] : black;
+      ASSERT_EQ(Rgb8(p, i), want) << c.what << ": entry " << i;
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(p.palette[3 * i + k], p.palette8[3 * i + k] / 4) << c.what << " " << i;
+    }
+    // Interlaced, the same picture reads the same.
+    PngSpec laced = c.spec;
+    laced.interlaced = true;
+    PngPicture q;
+    ASSERT_EQ(Decode(png_support::WritePng(laced), &q).status, PngStatus::kOk) << c.what;
+    EXPECT_EQ(q.pixels, p.pixels) << c.what << ", interlaced";
+    EXPECT_EQ(std::memcmp(q.palette8, p.palette8, sizeof p.palette8), 0) << c.what << ", interlaced";
+  }
+}
+
+// A picture of n colours besides a black background, rows of 16.
+PngSpec Colours(int n) {
+  PngSpec s = png_support::Spec(16, (n + 1 + 15) / 16, 2, 8, {});
+  for (int i = 0; i < s.width * s.height; ++i) {
+    const int c = i <= n ? i : 0;
+    for (int v : {c * 7 % 256, c / 37, 100}) s.samples.push_back(static_cast<std::uint16_t>(c ? v : 0));
+  }
+  return s;
+}
+
+TEST(PngPicture, AtMost255ColoursBesidesTheBackground) {
+  PngPicture p;
+  PngResult r = Decode(png_support::WritePng(Colours(255)), &p);
+  ASSERT_EQ(r.status, PngStatus::kOk) << r.reason;
+  for (int i = 0; i <= 255; ++i) EXPECT_EQ(p.pixels[static_cast<std::size_t>(i)], i);
+  for (int n : {256, 300}) {
+    PngPicture untouched;
+    untouched.width = 7;
+    r = Decode(png_support::WritePng(Colours(n)), &untouched);
+    EXPECT_EQ(r.status, PngStatus::kTooManyColours) << n;
+    EXPECT_EQ(r.colours, static_cast<unsigned long>(n));
+    EXPECT_EQ(untouched.width, 7u);
+  }
+}
+
+TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
+  PngSpec spec = png_support::Spec(4, 3, 2, 8, {});
+  spec.samples.assign(36, 77);
+  spec.samples[3] = 1;
+  const std::string good = png_support::WritePng(spec);
+  const std::size_t idat = png_support::FindChunk(good, "IDAT"), iend = png_support::FindChunk(good, "IEND");
+  std::string bad_ihdr_crc = good, bad_idat_crc = good, bad_depth = good;
+  bad_ihdr_crc[18] ^= 1;       // the width's low byte, CRC left
+  bad_idat_crc[idat + 9] ^= 1;  // inside the compressed rows
+  const struct {
+    const char* what;
+    std::string file;
+    PngStatus status;
+    const char* reason;
+  } cases[] = {
+      {"empty", "", PngStatus::kBad, "not a PNG file"},
+      {"signature then rubbish", good.substr(0, 8) + std::string(40, 'x'), PngStatus::kBad, nullptr},
+      {"cut in the header", good.substr(0, 20), PngStatus::kBad, "data end early"},
+      {"cut in the rows", good.substr(0, idat + 12), PngStatus::kBad, nullptr},
+      {"cut before IEND", good.substr(0, iend), PngStatus::kBad, "data end early"},
+      {"IHDR CRC", bad_ihdr_crc, PngStatus::kBad, "IHDR: CRC error"},
+      {"IDAT CRC", bad_idat_crc, PngStatus::kBad, nullptr},
+      {"100000 x 100000", png_support::HeaderOnly(100000, 100000, 8, 2), PngStatus::kBad, nullptr},
+      {"60000 x 60000 in a small file", png_support::HeaderOnly(60000, 60000, 1, 0), PngStatus::kBad,
+       "larger than its data"},
+      {"bad depth", png_support::HeaderOnly(4, 4, 5, 2), PngStatus::kBad, nullptr},
+      {"wider than the page", png_support::HeaderOnly(321, 3, 8, 2), PngStatus::kTooLarge, nullptr},
+  };
+  for (const auto& c : cases) {
+    PngPicture untouched;
+    untouched.width = 7;
+    const PngResult r = Decode(c.file, &untouched);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.reason;
+    if (c.status == PngStatus::kBad) { EXPECT_NE(r.reason[0], '\0') << c.what; }
+    if (c.reason) { EXPECT_STREQ(r.reason, c.reason) << c.what; }
+    EXPECT_EQ(untouched.width, 7u) << c.what;
+    EXPECT_TRUE(untouched.pixels.empty()) << c.what;
+  }
+  PngPicture p;
+  PngResult r = Decode(png_support::HeaderOnly(321, 3, 8, 2), &p);
+  EXPECT_EQ(r.width, 321u);
+  EXPECT_EQ(r.height, 3u);
+  // The pixel count limit too, and the picture itself within all limits.
+  EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 11}).status, PngStatus::kTooLarge);
+  EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 12}).status, PngStatus::kOk);
+  EXPECT_EQ(p.pixels, std::vector<unsigned char>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+}  // namespace
