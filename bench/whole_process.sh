@@ -6,8 +6,9 @@
 #
 # Usage: bench/whole_process.sh BUILD_DIR [MICRO_JSON]
 #
-# Start-up to the first frame in the window: GLYPHSTER_EXIT_AFTER_FIRST_FRAME
-# makes the window host end the program as soon as its first frame has been
+# Start-up to the first frame in the window: in the test build
+# (glyphster-testbed), GLYPHSTER_EXIT_AFTER_FIRST_FRAME makes the window host
+# end the program as soon as its first frame has been
 # handed to the display, so the whole process (loading, the window, the
 # editor's start-up, the first frame, and the exit) is timed from outside,
 # each run 0.2 s after the one before.
@@ -19,6 +20,7 @@ build=$(cd "${1:?usage: whole_process.sh BUILD_DIR [MICRO_JSON]}" && pwd)
 micro=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
 program=$build/glyphster
+testbed=$build/glyphster-testbed
 runs=${BENCH_RUNS:-20}
 idle_seconds=${BENCH_IDLE_SECONDS:-10}
 samples=${BENCH_CPU_SAMPLES:-3}
@@ -97,7 +99,7 @@ unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 export GLYPHSTER_EXIT_AFTER_FIRST_FRAME=1
 # Each run 0.2 s after the last one ended: started the moment the last one
 # ended, SDL's start-up waited some 30 ms longer on the X server.
-put window_start_ms "$(median_ms window_start --prepare 'sleep 0.2' "$program")"
+put window_start_ms "$(median_ms window_start --prepare 'sleep 0.2' "$testbed")"
 unset GLYPHSTER_EXIT_AFTER_FIRST_FRAME
 
 # The window's CPU use, idle and with the pointer moving over it 100 times

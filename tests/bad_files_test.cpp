@@ -116,7 +116,6 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
 // GLYPHSTER_CHANGE_ON_OPEN changes the named file just before the command's
 // real open, after its test open found it there.
 TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
-  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   using pcx_support::EncodePcx;
   using pcx_support::Pattern;
   const std::string picture = EncodePcx(Pattern(40, 30, 1));

@@ -18,6 +18,7 @@
 namespace {
 
 using namespace fnt_testing;
+using testing_support::kFntTestbed;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
@@ -626,8 +627,8 @@ TEST(FntOutput, RunningOutOfMemoryEndsWithOneLine) {
   const std::string dir = FontDir("fnt-nomem");
   int failed = 0;
   for (int n = 1; n <= 300; ++n) {
-    const RunResult r =
-        RunFntWith(dir, {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}, -1, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n));
+    const RunResult r = testing_support::RunArgv(dir, {kFntTestbed, "export", "font.fnt", "--format", "bdf", "-o", "out.bdf"},
+                                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     if (r.status == 0) continue;
     ++failed;
     EXPECT_EQ(r.status, 1) << n;

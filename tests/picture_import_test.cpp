@@ -338,14 +338,9 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
 TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
   const std::string dir = ScratchDir("import_no_memory");
   WriteFile(dir + "/pic.pcx", EncodePcx(Pattern(90, 50, 3)));
-  auto run = [&dir](long n) {
-    setenv("GLYPHSTER_FAIL_ALLOC", std::to_string(n).c_str(), 1);
-    RunResult r = Import(dir, "pic", "s.png");
-    unsetenv("GLYPHSTER_FAIL_ALLOC");
-    return r;
-  };
+  auto run = [&dir](long n) { return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)}); };
   auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
-  if (!in_start_up(run(1))) GTEST_SKIP() << "built without allocation faults";
+  ASSERT_TRUE(in_start_up(run(1)));
   // The last allocation of start-up, found by halving: the import's come
   // after it.
   long lo = 1, hi = 1 << 14;

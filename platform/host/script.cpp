@@ -92,7 +92,6 @@ bool parse_script(const std::string& text, const std::string& name, Script* out,
       if (file.empty()) return bad("usage: shot FILE");
       line.kind = ScriptLine::kShot;
       line.file = file;
-      script.has_shots = true;
     } else {
       return bad("unknown command '" + cmd + "'");
     }

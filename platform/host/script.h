@@ -18,7 +18,6 @@ struct ScriptLine {
 
 struct Script {
   std::vector<ScriptLine> lines;
-  bool has_shots = false;
 };
 
 // Parses a whole script. On a bad line returns false with

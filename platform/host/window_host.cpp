@@ -21,6 +21,7 @@
 
 #include "core/console.h"
 #include "core/cp437.h"
+#include "core/test_hooks.h"
 #include "platform/host/input_feed.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
@@ -518,7 +519,7 @@ class WindowHost final : public Host {
   std::vector<std::uint32_t> frame_;
   std::uint64_t shown_generation_ = 0;
   bool stale_ = true;  // the window needs drawing whatever the picture
-  const bool exit_after_first_frame_ = std::getenv("GLYPHSTER_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  const bool exit_after_first_frame_ = hooks::exit_after_first_frame();
 
   Clock::time_point tick_base_;
   long long ticks_ = 0;

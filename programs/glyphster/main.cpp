@@ -10,10 +10,9 @@
 #include <string>
 
 #include "core/number.h"
+#include "core/test_hooks.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
-#include "core/heap.h"
-#include "platform/machine/vga.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
 #include "platform/host/script.h"
@@ -103,13 +102,7 @@ int main(int argc, char** argv) {
   if (headless && (!record_path.empty() || fullscreen)) usage_error("--record and --fullscreen need the window");
 
   machine::set_program_location(argv[0], GLYPHSTER_DATADIR);
-  // For tests of the program's ends: registered before the editor's exit
-  // handler, so it runs after it and sees what that handler left.
-  if (std::getenv("GLYPHSTER_EXIT_REPORT"))
-    std::atexit([] {
-      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
-                   vga::in_graphics_mode() ? "graphics" : "text");
-    });
+  hooks::program_starting();
 
   if (headless) {
     std::string text, error;

@@ -1,0 +1,11 @@
+// The installed programs' hooks: none of them does anything.
+#include "core/test_hooks.h"
+
+namespace hooks {
+
+bool allocation_fails(std::size_t) { return false; }
+void before_open_for_reading(const char*) {}
+void program_starting() {}
+bool exit_after_first_frame() { return false; }
+
+}  // namespace hooks
