@@ -7,6 +7,7 @@
 
 #include "core/bitmap.h"
 #include "core/pcx.h"
+#include "core/picture_limits.h"
 
 void SetModeX();
 // The geometry SetModeX records; BltPlanar takes its row stride from it.
@@ -16,14 +17,11 @@ extern int screen_height;
 extern int row_bytes;
 }  // namespace gamedev
 
-// The longest file LoadPCX reads. A picture of the screen's 320 x 240
-// needs under 32 MiB even with the longest scan lines a header allows and
-// every byte coded as a run of one.
-constexpr std::size_t kMaxPcxFileBytes = std::size_t{64} << 20;
-// Reads the file FileName (or the one whose name differs only in letter
-// case) and decodes it as DecodePCX does. A longer file than
-// kMaxPcxFileBytes is refused unread ("file too large").
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr);
+// Reads the file FileName and decodes it as DecodePCX does. Its header is
+// read and checked first: a longer file than kMaxPcxFileBytes ("file too
+// large") or a picture beyond the limits is refused having read no more.
+LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
+                       const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
 void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

@@ -3,6 +3,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "core/heap.h"
+#include "core/read_file.h"
 #include "platform/machine/dosfiles.h"
 #include "platform/machine/vga.h"
 
@@ -15,17 +16,18 @@ LINEAR_BITMAP* Fail(const char** why, const char* reason) {
 }
 }  // namespace
 
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why) {
-  const std::string name = machine::resolve_name(FileName);
-  const int f = machine::file_open(name.c_str(), 0);
+LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const PictureLimits& limits,
+                       PcxSize* header_size) {
+  const int f = machine::file_open(FileName, 0);
   if (f < 0) return Fail(why, "cannot be opened");
   // The header first: what is not a file of bytes fails here, before its
-  // size is asked.
+  // size is asked, and a picture that cannot be taken is refused before the
+  // rest of the file is read.
   unsigned char header[kHeaderBytes];
   const std::size_t got = machine::file_read(f, header, kHeaderBytes);
   if (got < kHeaderBytes) {
     machine::file_close(f);
-    return DecodePCX(header, got, Palette, why);
+    return DecodePCX(header, got, Palette, why, limits, header_size);
   }
   const long size = machine::file_seek(f, 0, 2);
   if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
@@ -38,17 +40,17 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
     machine::file_close(f);
     return Fail(why, "file too large");
   }
-  unsigned char* bytes = static_cast<unsigned char*>(machine::heap_alloc(static_cast<std::size_t>(size)));
-  if (!bytes) {
+  if (const char* bad = CheckPcxHeader(header, got, static_cast<std::size_t>(size), limits, header_size)) {
     machine::file_close(f);
-    return Fail(why, PcxNoMemory);
+    return Fail(why, bad);
   }
-  const std::size_t read = machine::file_read(f, bytes, static_cast<std::size_t>(size));
+  std::string bytes;
+  const core::ReadResult read = core::read_open_file(f, kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
   machine::file_close(f);
-  LINEAR_BITMAP* bm = read == static_cast<std::size_t>(size) ? DecodePCX(bytes, read, Palette, why)
-                                                             : Fail(why, "cannot be read");
-  machine::heap_free(bytes);
-  return bm;
+  if (read == core::ReadResult::kTooLarge) return Fail(why, "file too large");
+  if (read != core::ReadResult::kRead) return Fail(why, "cannot be read");
+  return DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Palette, why, limits,
+                   header_size);
 }
 
 PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM) {

@@ -5,6 +5,7 @@
 #include "core/heap.h"
 
 const char PcxNoMemory[] = "out of memory";
+const char PcxTooLarge[] = "larger than the caller takes";
 
 namespace {
 // The 128-byte header, as ZSoft laid it out (16-bit fields little-endian).
@@ -32,24 +33,42 @@ LINEAR_BITMAP* Fail(const char** why, const char* reason) {
 }
 }  // namespace
 
-LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why) {
-  if (size < kHeaderBytes) return Fail(why, "short header");
-  const unsigned char* h = data;
-  if (h[kManufacturer] != kZSoft) return Fail(why, "not a PCX file");
-  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return Fail(why, "not 8 bits in one plane");
-  if (h[kEncoding] != kRunLength) return Fail(why, "not run-length encoded");
+const char* CheckPcxHeader(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
+                           const PictureLimits& limits, PcxSize* size) {
+  if (header_bytes < kHeaderBytes || file_bytes < kHeaderBytes) return "short header";
+  const unsigned char* h = header;
+  if (h[kManufacturer] != kZSoft) return "not a PCX file";
+  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return "not 8 bits in one plane";
+  if (h[kEncoding] != kRunLength) return "not run-length encoded";
   const unsigned x0 = Word(h + kXMin), y0 = Word(h + kYMin), x1 = Word(h + kXMax), y1 = Word(h + kYMax);
-  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF) return Fail(why, "bad picture size");
+  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF) return "bad picture size";
   const std::size_t width = x1 - x0 + 1, height = y1 - y0 + 1;
   const std::size_t line = Word(h + kBytesPerLine);
-  if (line < width) return Fail(why, "bad line length");
+  if (line < width) return "bad line length";
 
   // The data are one stream of scan lines, each `line` bytes, of which the
   // first `width` are pixels; it ends with the picture's last pixel. A run
   // pair of two bytes gives at most 63 of them, so the file bounds the size.
   const std::size_t stream = (height - 1) * line + width;
-  const std::size_t coded = size - kHeaderBytes;
-  if (stream > coded / 2 * kMaxRun + coded % 2) return Fail(why, "larger than its data");
+  const std::size_t coded = file_bytes - kHeaderBytes;
+  if (stream > coded / 2 * kMaxRun + coded % 2) return "larger than its data";
+  if (size) *size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
+  if (!limits.Fit(static_cast<unsigned>(width), static_cast<unsigned>(height))) return PcxTooLarge;
+  return nullptr;
+}
+
+LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why,
+                         const PictureLimits& limits, PcxSize* header_size) {
+  PcxSize found;
+  if (const char* bad = CheckPcxHeader(data, size, size, limits, &found)) {
+    if (header_size) *header_size = found;
+    return Fail(why, bad);
+  }
+  if (header_size) *header_size = found;
+  const unsigned char* h = data;
+  const std::size_t width = found.width, height = found.height;
+  const std::size_t line = Word(h + kBytesPerLine);
+  const std::size_t stream = (height - 1) * line + width;
 
   LINEAR_BITMAP* bm = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + width * height));
   if (!bm) return Fail(why, PcxNoMemory);

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -21,11 +23,6 @@ std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool set_why(std::string* why, const std::string& what, int err) {
@@ -79,6 +76,95 @@ bool write_all(int fd, const char* p, std::size_t n, int* err) {
   return true;
 }
 
+
+// The new files waiting for their rename, for the signal handler to remove.
+// A slot is set and cleared with the handled signals blocked.
+constexpr int kMostPending = 8;
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
+std::atomic<char*> pending_names[kMostPending];
+int pending_count = 0;
+struct sigaction before[kHandledCount];
+bool handling[kHandledCount];
+
+static_assert(std::atomic<char*>::is_always_lock_free, "the signal handler reads the slots");
+
+sigset_t handled_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kHandled) sigaddset(&set, sig);
+  return set;
+}
+
+void remove_pending_and_end(int sig) {
+  const int saved_errno = errno;
+  for (std::atomic<char*>& slot : pending_names)
+    if (char* name = slot.load()) ::unlink(name);
+  // The program ends as the signal would have ended it without this handler.
+  for (int i = 0; i < kHandledCount; ++i)
+    if (kHandled[i] == sig) ::sigaction(sig, &before[i], nullptr);
+  ::raise(sig);
+  errno = saved_errno;
+}
+
+// Blocks the handled signals while it lives.
+class Blocked {
+ public:
+  Blocked() {
+    const sigset_t set = handled_set();
+    ::sigprocmask(SIG_BLOCK, &set, &old_);
+  }
+  ~Blocked() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+
+ private:
+  sigset_t old_;
+};
+
+// An end through exit (memory running out in the middle of a save) leaves
+// no new file behind either.
+void remove_pending_at_exit() {
+  for (std::atomic<char*>& slot : pending_names)
+    if (char* name = slot.load()) ::unlink(name);
+}
+
+// With the signals blocked: keeps `name` (made with new[]) for the handler;
+// false when every slot is taken.
+bool add_pending(char* name) {
+  int free_slot = -1;
+  for (int i = 0; i < kMostPending && free_slot < 0; ++i)
+    if (!pending_names[i].load()) free_slot = i;
+  if (free_slot < 0) return false;
+  pending_names[free_slot].store(name);
+  if (pending_count++ == 0) {
+    for (int i = 0; i < kHandledCount; ++i) {
+      handling[i] = false;
+      if (::sigaction(kHandled[i], nullptr, &before[i]) != 0) continue;
+      // A signal the program ignores stays ignored.
+      if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN) continue;
+      struct sigaction act {};
+      act.sa_handler = remove_pending_and_end;
+      sigemptyset(&act.sa_mask);
+      act.sa_flags = 0;
+      handling[i] = ::sigaction(kHandled[i], &act, nullptr) == 0;
+    }
+  }
+  return true;
+}
+
+// With the signals blocked: forgets `name`.
+void drop_pending(const std::string& name) {
+  for (std::atomic<char*>& slot : pending_names) {
+    char* held = slot.load();
+    if (!held || name != held) continue;
+    slot.store(nullptr);
+    delete[] held;
+    if (--pending_count == 0)
+      for (int i = 0; i < kHandledCount; ++i)
+        if (handling[i]) ::sigaction(kHandled[i], &before[i], nullptr);
+    return;
+  }
+}
+
 }  // namespace
 
 void ignore_file_size_signal() {
@@ -89,8 +175,9 @@ void ignore_file_size_signal() {
   (void)done;
 }
 
-bool replace_file_atomically(const char* name, const void* bytes, std::size_t n, std::string* why) {
+bool write_aside(const char* name, const void* bytes, std::size_t n, PendingFile* pending, std::string* why) {
   ignore_file_size_signal();
+  *pending = PendingFile();
   std::string target;
   if (!follow_links(name, &target, why)) return false;
 
@@ -100,22 +187,45 @@ bool replace_file_atomically(const char* name, const void* bytes, std::size_t n,
   if (exists) {
     if (!S_ISREG(old.st_mode)) return set_why(why, target + " is not a plain file", EINVAL);
     // A file its owner made read-only stays as it is, as an open for
-    // writing would have refused it.
+    // writing would have refused it; for every user, root too, whom the
+    // permission bits do not stop.
+    if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return set_why(why, "cannot replace " + target, EACCES);
     if (::access(target.c_str(), W_OK) != 0) return set_why(why, "cannot replace " + target, errno);
   }
 
+  // A short name, whatever the length of the target's: every name the
+  // folder can hold can be saved.
   const std::string folder = folder_of(target);
-  const std::string stem = folder + "/." + base_of(target) + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = folder + "/.glyphster-" + std::to_string(::getpid()) + "-";
   std::string temp;
   int fd = -1;
+  static const bool at_exit = std::atexit(remove_pending_at_exit) == 0;
+  (void)at_exit;
   for (int i = 0; i < kMaxTempTries && fd < 0; ++i) {
     temp = stem + std::to_string(i);
-    do {
-      fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0 && errno != EEXIST) return set_why(why, "cannot create a new file in " + folder, errno);
+    char* kept = new char[temp.size() + 1];
+    std::memcpy(kept, temp.c_str(), temp.size() + 1);
+    int err = 0;
+    {
+      const Blocked blocked;
+      do {
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      } while (fd < 0 && errno == EINTR);
+      err = fd < 0 ? errno : 0;
+      if (fd >= 0 && !add_pending(kept)) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        fd = -1;
+        err = EMFILE;
+      }
+    }
+    if (fd < 0) delete[] kept;
+    if (fd < 0 && err != EEXIST) return set_why(why, "cannot create a new file in " + folder, err);
   }
   if (fd < 0) return set_why(why, "cannot create a new file in " + folder, EEXIST);
+  pending->target = target;
+  pending->temp = temp;
+  pending->folder = folder;
 
   int err = 0;
   std::string what;
@@ -134,22 +244,47 @@ bool replace_file_atomically(const char* name, const void* bytes, std::size_t n,
     err = errno;
     what = "cannot close " + temp;
   }
-  if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) {
-    err = errno;
-    what = "cannot rename " + temp + " to " + target;
-  }
   if (err != 0) {
-    ::unlink(temp.c_str());
+    discard(pending);
     return set_why(why, what, err);
   }
+  return true;
+}
+
+bool put_in_place(PendingFile* pending, std::string* why) {
+  int err = 0;
+  {
+    const Blocked blocked;
+    if (::rename(pending->temp.c_str(), pending->target.c_str()) != 0) err = errno;
+    else drop_pending(pending->temp);
+  }
+  if (err != 0) {
+    const std::string what = "cannot rename " + pending->temp + " to " + pending->target;
+    discard(pending);
+    return set_why(why, what, err);
+  }
+  pending->temp.clear();
   // The rename is done; flushing the folder makes it last across a crash,
   // and a folder that cannot be flushed changes nothing about the save.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(pending->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     (void)::fsync(dir);
     ::close(dir);
   }
   return true;
+}
+
+void discard(PendingFile* pending) {
+  if (pending->temp.empty()) return;
+  const Blocked blocked;
+  ::unlink(pending->temp.c_str());
+  drop_pending(pending->temp);
+  pending->temp.clear();
+}
+
+bool replace_file_atomically(const char* name, const void* bytes, std::size_t n, std::string* why) {
+  PendingFile pending;
+  return write_aside(name, bytes, n, &pending, why) && put_in_place(&pending, why);
 }
 
 }  // namespace machine

@@ -9,10 +9,31 @@ namespace machine {
 // Writes `n` bytes to a new file created exclusively in the folder of
 // `name`, flushes it to disk and renames it over `name`. A name that is a
 // symbolic link replaces the file the link points to; an existing file keeps
-// its permissions, and one that may not be written is not replaced. On any
-// failure the new file is removed, the old one is left as it was, `why`
-// (when given) says what went wrong, and the result is false.
+// its permissions, and one that may not be written (no write permission for
+// anyone, or none for this user) is not replaced. On any failure the new
+// file is removed, the old one is left as it was, `why` (when given) says
+// what went wrong, and the result is false.
 bool replace_file_atomically(const char* name, const void* bytes, std::size_t n, std::string* why);
+
+// The same in two steps, for several files that are to change together: each
+// new content is written aside and flushed first, and only when all are whole
+// are they renamed into place.
+//
+// While a new file waits for its rename, SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// remove it before the program ends as the signal would have ended it.
+struct PendingFile {
+  std::string target;  // the file to replace (links followed)
+  std::string temp;    // the new content, beside it; empty when none
+  std::string folder;
+};
+// Writes the new content of `name` aside. False with `why` when it cannot;
+// nothing is then left behind.
+bool write_aside(const char* name, const void* bytes, std::size_t n, PendingFile* pending, std::string* why);
+// Renames the new content over its target. False with `why` when the rename
+// fails; the new content is then removed.
+bool put_in_place(PendingFile* pending, std::string* why);
+// Removes a new content that is not to be used.
+void discard(PendingFile* pending);
 
 // A write beyond the process's file-size limit fails with EFBIG instead of
 // killing the program with SIGXFSZ. Called by the save itself; harmless to

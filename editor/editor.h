@@ -1,6 +1,7 @@
 // The editor's global state and the commands its main loop runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "GAMEDEV/gamedev.h"
@@ -33,9 +34,10 @@ std::uint8_t MainLoopPass();
 
 // Reads the UI font and makes it the text font, or ends the program.
 void load_user_fonts();
-// Checks a UI font image: a usable height and records that stay inside it.
-// Returns null when usable, else a few words saying why not.
-const char* CheckUiFont(const unsigned char* image);
+// Checks a UI font image made from the first `size` bytes of its file: a
+// usable height, and a record for every code inside the image and inside
+// the file. Returns null when usable, else a few words saying why not.
+const char* CheckUiFont(const unsigned char* image, std::size_t size);
 
 // The size line in the split area.
 void PrintBoxSize(const char* format_x, const char* format_y);

@@ -9,18 +9,13 @@
 #include "platform/machine/dosfiles.h"
 #include "platform/machine/keyboard.h"
 
-namespace {
-// DOS names ignore letter case: the file a typed name stands for.
-std::string NameOnDisk(const char* typed) { return machine::resolve_name(typed); }
-}  // namespace
-
 void LoadFontCommand() {
   ClearPictureArea(HiddenPageOffs);
   x_page_flip(0, 0);
   x_printf(10, 60, VisiblePageOffs, 255, "DO NOT include extension!");
   GetFile("FONT file to load (no extension): ", 10, 50, ".fnt");
-  const std::string name = NameOnDisk(filename);
-  if (!machine::can_open_for_reading(name.c_str())) {
+  std::string name;
+  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
     x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT LOADED!!!!! Try without extension!");
     machine::read_key();
   } else {
@@ -45,7 +40,8 @@ void SaveFontCommand() {
   x_char_put(answer, 101, 40, VisiblePageOffs, 255);
   if (answer == 'y') {
     GetFile("Save FONT file as (no extension): ", 10, 80, ".fnt");
-    if (!SaveFontFile(NameOnDisk(filename).c_str())) {
+    std::string name;
+    if (!machine::host_file_name(filename, &name) || !SaveFontFile(name.c_str())) {
       x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT SAVED!!!!! Try without extension!");
       machine::read_key();
     } else {

@@ -1,53 +1,45 @@
 // Font files on disk: the editor's glyph set saved and loaded.
 #include <cstring>
+#include <string>
 
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/console.h"
-#include "core/heap.h"
+#include "core/memory_use.h"
+#include "core/read_file.h"
 #include "core/safe_save.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/dosfiles.h"
 
 namespace {
 constexpr const char* kCannotRead = "cannot be read";
 }  // namespace
 
 bool SaveFontFile(const char* Filename) {
+  const core::MemoryUse use("font save");
   const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
   return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
 const char* LoadFontFile(const char* Filename) {
-  // The whole file is read and checked before anything is replaced.
+  const core::MemoryUse use("font file");
+  // The whole file is read and checked before anything is replaced; bytes
+  // behind the longest set of records a file can hold are never read.
   const int handle = f_open(Filename, 0);
   if (handle == -1) return kCannotRead;
-  const long end = f_seek(handle, 0, 2);
-  if (end < 0 || f_seek(handle, 0, 0) != 0) {
-    f_close(handle);
-    return kCannotRead;
-  }
-  const std::size_t size = static_cast<std::size_t>(end) < kMaxFontFileBytes ? static_cast<std::size_t>(end)
-                                                                             : kMaxFontFileBytes;
-  unsigned char* data = static_cast<unsigned char*>(machine::heap_alloc(size));
-  if (!data) {
-    f_close(handle);
-    OutOfMemory("font file");
-  }
-  const unsigned got = f_read(handle, data, static_cast<unsigned>(size));
+  std::string bytes;
+  const core::ReadResult read =
+      core::read_open_file(handle, kMaxFontFileBytes, core::Longer::kReadPart, &bytes, nullptr);
   f_close(handle);
-  if (got != size) {
-    machine::heap_free(data);
-    return kCannotRead;
-  }
+  if (read != core::ReadResult::kRead) return kCannotRead;
+  const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t size = bytes.size();
 
   unsigned char pal[kFontPaletteBytes];
   Sprite* records[256];
   const char* why = nullptr;
   const bool ok = ParseFontFile(data, size, pal, records, &why);
-  machine::heap_free(data);
   if (!ok) {
     if (why == kFontFileNoMemory) OutOfMemory("font file");
     return why;

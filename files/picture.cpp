@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/console.h"
@@ -22,7 +23,6 @@ void Abandon() {
   x_page_flip(0, 0);
 }
 
-bool CanOpen(const char* name) { return machine::can_open_for_reading(machine::resolve_name(name).c_str()); }
 }  // namespace
 
 void LoadPictureCommand() {
@@ -31,28 +31,36 @@ void LoadPictureCommand() {
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
-  if (!CanOpen(filename)) {
+  std::string name;
+  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
     x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
     Abandon();
     return;
   }
 
   // Nothing the editor holds changes until the picture is known to be good:
-  // its palette goes to Pal only then.
+  // its palette goes to Pal only then. The blit does not clip: a picture
+  // must fit the page, and one that does not is refused from its header.
   unsigned char loaded[sizeof Pal];
   const char* why = nullptr;
-  LINEAR_BITMAP* Image = LoadPCX(filename, loaded, &why);
+  PictureLimits page;
+  page.max_width = static_cast<unsigned>(ScrnPhysicalPixelWidth);
+  page.max_height = static_cast<unsigned>(ScrnPhysicalHeight);
+  PcxSize size;
+  LINEAR_BITMAP* Image = nullptr;
+  {
+    const core::MemoryUse use("picture");
+    Image = LoadPCX(name.c_str(), loaded, &why, page, &size);
+  }
   if (!Image && why == PcxNoMemory) OutOfMemory("picture");
-  if (!Image) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "BAD PCX FILE: %s", why);
+  if (!Image && why == PcxTooLarge) {
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "PICTURE TOO LARGE: %u x %u, at most %d x %d", size.width,
+             size.height, ScrnPhysicalPixelWidth, ScrnPhysicalHeight);
     Abandon();
     return;
   }
-  // The blit does not clip: a picture must fit the page.
-  if (Image->Width > ScrnPhysicalPixelWidth || Image->Height > ScrnPhysicalHeight) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "PICTURE TOO LARGE: %d x %d, at most %d x %d",
-             Image->Width, Image->Height, ScrnPhysicalPixelWidth, ScrnPhysicalHeight);
-    FreeBitmap(Image);
+  if (!Image) {
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "BAD PCX FILE: %s", why);
     Abandon();
     return;
   }

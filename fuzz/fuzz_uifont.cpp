@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The image is exactly the size the program holds; a short file leaves zeros.
   std::vector<unsigned char> image(kUiFontBytes, 0);
   std::memcpy(image.data(), data, size < image.size() ? size : image.size());
-  if (CheckUiFont(image.data())) return 0;
+  if (CheckUiFont(image.data(), size < image.size() ? size : image.size())) return 0;
   x_text_init();
   x_register_userfont(image.data());
   x_set_font(USER_FONT);

@@ -105,7 +105,7 @@ TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
   // The two cuts, the import, the font load.
   EXPECT_EQ(failed["glyph record"], 2);
   EXPECT_GE(failed["picture"], 1);
-  EXPECT_GE(failed["font file"], 257);
+  EXPECT_GE(failed["font file"], 256);  // a record for each slot
   std::string summary;
   for (const auto& [what, count] : failed) summary += " " + what + " " + std::to_string(count) + ",";
   RecordProperty("allocations", n - 1);

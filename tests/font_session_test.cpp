@@ -309,15 +309,15 @@ TEST(FontSession, OutOfMemoryWhileLoadingEndsWithOneLine) {
   WriteFile(dir + "/a.fnt", MakeFontFile());
   WriteFile(dir + "/script.txt", "key F3\ntype a\nkey Enter\nkey Esc\n");
   // Start-up makes 257 blocks (256 records and the UI font); then the
-  // file's buffer, then its 256 records.
-  for (int n : {258, 259, 300, 514}) {
+  // file's 256 records.
+  for (int n : {258, 259, 300, 513}) {
     const ShellResult r = RunShell(
         dir, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n) + " exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
     EXPECT_EQ(r.status, 1) << n;
     EXPECT_EQ(r.err, "glyphster: out of memory (font file)\n") << n;
   }
   // One more and the load goes through.
-  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=515 exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
+  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=514 exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

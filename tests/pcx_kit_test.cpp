@@ -248,18 +248,16 @@ TEST(PcxKit, PlanarFormAndBlitKeepEveryPixelButColourZero) {
   }
 }
 
-TEST(PcxKit, LoadPcxOpensANameThatDiffersOnlyInCase) {
+// LoadPCX opens the host name it is given; the typed name's letter case is
+// resolved before, in one place (dos_names_test.cpp).
+TEST(PcxKit, LoadPcxReadsTheNamedFile) {
   const std::string dir = ScratchDir("pcx_kit_case");
   const Picture pic = Pattern(7, 3, 9);
   WriteFile(dir + "/FONT.PCX", EncodePcx(pic));
-  char here[4096];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  ASSERT_EQ(chdir(dir.c_str()), 0);
   Decoded d;
-  d.bm = LoadPCX("font.pcx", d.palette, &d.why);
+  d.bm = LoadPCX((dir + "/FONT.PCX").c_str(), d.palette, &d.why);
   Decoded missing;
-  missing.bm = LoadPCX("fonts.pcx", missing.palette, &missing.why);
-  ASSERT_EQ(chdir(here), 0);
+  missing.bm = LoadPCX((dir + "/fonts.pcx").c_str(), missing.palette, &missing.why);
   ASSERT_NE(d.bm, nullptr) << d.why;
   EXPECT_EQ(d.pixels(), Indices(pic));
   EXPECT_EQ(missing.bm, nullptr);

@@ -1,5 +1,8 @@
 #include "platform/machine/dosfiles.h"
 
+#include "core/cp437.h"
+#include "core/read_file.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -35,17 +38,9 @@ int file_open(const char* name, int mode) {
     return fd < 0 ? -1 : fd;
   }
   hooks::before_open_for_reading(name);
-  const int fd = open_retrying(name, kReadFlags);
-  if (fd < 0) return -1;
-  // Reads of a plain file wait as reads do; the flag only kept the open
-  // from waiting.
-  struct stat st;
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+  core::ReadResult result;
+  const int fd = core::open_for_reading(name, &result, nullptr);
+  return fd < 0 ? -1 : fd;
 }
 
 bool can_open_for_reading(const char* name) {
@@ -86,8 +81,10 @@ long file_seek(int handle, long offset, int origin) {
 
 int file_close(int handle) { return ::close(handle) == 0 ? 0 : -1; }
 
-std::string resolve_name(const char* typed) {
-  std::string name(typed);
+namespace {
+// The name itself when such a file exists, else the one entry of its folder
+// whose name differs from it only in letter case, else the name unchanged.
+std::string resolve_case(const std::string& name) {
   struct stat st;
   if (::stat(name.c_str(), &st) == 0) return name;
   const std::size_t slash = name.rfind('/');
@@ -107,6 +104,19 @@ std::string resolve_name(const char* typed) {
   // Two names that differ only in case leave no way to tell which was meant.
   if (matches != 1) return name;
   return slash == std::string::npos ? found : name.substr(0, slash + 1) + found;
+}
+}  // namespace
+
+bool host_file_name(const char* typed, std::string* host) {
+  std::string name;
+  for (const char* p = typed; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32 || c == 127) return false;
+    if (c < 128) name.push_back(static_cast<char>(c));
+    else name += cp437::utf8(cp437::to_unicode(c));
+  }
+  *host = resolve_case(name);
+  return true;
 }
 
 }  // namespace machine

@@ -27,10 +27,12 @@ long file_seek(int handle, long offset, int origin);
 // 0, or -1.
 int file_close(int handle);
 
-// The name to open for one typed by the user: the name itself when such a
-// file exists, else the one entry of its folder whose name differs only in
-// letter case (old DOS pictures are often named in capitals), else the name
-// unchanged.
-std::string resolve_name(const char* typed);
+// The host's name for a file named at a DOS prompt, the one place where a
+// typed name meets the file system: its code page 437 characters as UTF-8
+// and, when no file of that name exists, the one entry of its folder whose
+// name differs only in letter case (old DOS pictures are often named in
+// capitals). False for a name holding a code with no character (1 to 31,
+// 127), which is no file's name.
+bool host_file_name(const char* typed, std::string* host);
 
 }  // namespace machine

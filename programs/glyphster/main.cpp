@@ -9,7 +9,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/console.h"
+#include "core/memory_use.h"
 #include "core/number.h"
+#include "core/read_file.h"
 #include "core/test_hooks.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
@@ -50,23 +53,23 @@ constexpr const char* kHelp =
   std::exit(2);
 }
 
-bool read_all(const std::string& path, std::string* text) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    *text = s.str();
-    return true;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return !in.bad();
+// The longest script read: far more than any session recorded by hand.
+constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+
+// The whole script, from a plain file or standard input, or false with why.
+bool read_script(const std::string& path, std::string* text, std::string* why) {
+  const core::MemoryUse use("script");
+  const core::ReadResult r =
+      path == "-" ? core::read_open_file(0, kMaxScriptBytes, core::Longer::kRefuse, text, why)
+                  : core::read_file(path.c_str(), kMaxScriptBytes, core::Longer::kRefuse, text, why);
+  return r == core::ReadResult::kRead;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Memory running out inside the standard library ends the program as the
+  // heap kit's blocks do.
+  core::end_on_out_of_memory(OutOfMemory, "working memory");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path;
   int scale = 3;
@@ -106,12 +109,17 @@ int main(int argc, char** argv) {
 
   if (headless) {
     std::string text, error;
-    if (!read_all(script_path, &text)) {
-      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), std::strerror(errno));
+    if (!read_script(script_path, &text, &error)) {
+      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), error.c_str());
       return 2;
     }
     machine::Script script;
-    if (!machine::parse_script(text, script_path, &script, &error)) {
+    bool parsed = false;
+    {
+      const core::MemoryUse use("script");
+      parsed = machine::parse_script(text, script_path, &script, &error);
+    }
+    if (!parsed) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }

@@ -45,19 +45,23 @@ std::string Describe(std::uint8_t code) {
 
 int CutCommand(const CutRequest& req) {
   std::string bytes, why;
-  if (!ReadWholeFile(req.picture, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  ReadInput(req.picture, kMaxPcxFileBytes, false, &bytes);
   Picture pic;
   unsigned char pal[768];
   const char* bad = nullptr;
-  pic.bm = DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pal, &bad);
+  // The run search counts columns in 16 bits, as the editor's screen does;
+  // a wider picture is refused from its header.
+  PictureLimits limits;
+  limits.max_width = INT16_MAX;
+  PcxSize size;
+  pic.bm = DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pal, &bad, limits, &size);
   if (!pic.bm) {
     if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", req.picture.c_str());
+    if (bad == PcxTooLarge)
+      Fail(kFailed, "%s is %u columns wide; cut takes %d at most", req.picture.c_str(), size.width, INT16_MAX);
     Fail(kFailed, "%s is not a picture glyphster can read (%s)", req.picture.c_str(), bad);
   }
-
-  // The run search counts columns in 16 bits, as the editor's screen does.
-  if (pic.width() > INT16_MAX)
-    Fail(kFailed, "%s is %d columns wide; cut takes %d at most", req.picture.c_str(), pic.width(), INT16_MAX);
+  bytes = std::string();
 
   GlyphSet set;
   if (!req.into.empty()) {
@@ -126,7 +130,9 @@ int CutCommand(const CutRequest& req) {
   }
   std::memcpy(set.pal, pal, sizeof pal);
   const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts);
-  if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
+                    &why))
+    Fail(kFailed, "%s", why.c_str());
   std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), cuts.size(), cuts.size() == 1 ? "glyph" : "glyphs",
               req.picture.c_str());
   return 0;

@@ -19,7 +19,7 @@ constexpr int kUsage = 2;
 
 // One line "glyphster-fnt: MESSAGE" on stderr, then exit with `status`.
 [[noreturn]] void Fail(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// Appends printf-formatted text (at most 511 bytes a call) to *out.
+// Appends printf-formatted text, however long, to *out.
 void AppendF(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 // A glyph set read from a font file or being cut; owns its records.
@@ -68,13 +68,23 @@ std::string EncodePng(int width, int height, int channels, const std::vector<uns
 // `info`'s report: one line per glyph and a summary.
 std::string FormatInfo(const std::string& path, Sprite* const* fonts);
 
-// Writes each (path, bytes) in turn through a new file in the path's folder,
-// renamed over the path once it is whole on disk (the editor's safe save).
-// False with *why naming the file at the first that fails: that one is left
-// as it was, and so are those after it.
-bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, std::string* why);
+// A file the command reads, and what to call it when an output would
+// replace it ("the picture being cut").
+struct Input {
+  std::string path;
+  std::string what;
+};
+// Writes each (path, bytes) through the editor's safe save: every new
+// content to a new file in its path's folder, flushed, and only when all are
+// whole each renamed over its path. False with *why at the first that fails,
+// every old file then left as it was; and before anything is written, false
+// when an output is one of the inputs (the same file under any name).
+bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
+                  std::string* why);
 
-// Reads a whole file; false with *why.
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why);
+// Reads the file at `path`, at most `most` bytes, through the bounded
+// reader: a longer file is refused, or with `read_part` read that far only.
+// Fails (status 1) with one line saying why it cannot.
+void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
 
 }  // namespace fnt

@@ -5,8 +5,10 @@
 namespace fnt {
 
 void LoadFont(const std::string& path, GlyphSet* set) {
-  std::string bytes, why;
-  if (!ReadWholeFile(path, &bytes, &why)) Fail(kFailed, "%s", why.c_str());
+  // Bytes behind the longest set of records a font file holds are never
+  // read, as in the editor.
+  std::string bytes;
+  ReadInput(path, kMaxFontFileBytes, true, &bytes);
   const char* bad = nullptr;
   if (!ParseFontFile(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), set->pal, set->fonts, &bad)) {
     if (bad == kFontFileNoMemory) Fail(kFailed, "out of memory reading %s", path.c_str());

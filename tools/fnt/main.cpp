@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_use.h"
 #include "core/number.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
@@ -272,13 +273,8 @@ int Export(int argc, char** argv) {
     files.emplace_back(*out, std::move(bm.descriptor));
   }
   // An export never replaces the font file it was made from.
-  for (const auto& [path, bytes] : files) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, a.rest[0], ec))
-      Fail(kFailed, "%s is the font file being exported; write to another name", path.c_str());
-  }
   std::string why;
-  if (!WriteOutputs(files, &why)) Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs(files, {{a.rest[0], "the font file being exported"}}, &why)) Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -297,6 +293,9 @@ int main(int argc, char** argv) {
     std::fputs(kUsageText, stdout);
     return 0;
   }
+  // Memory running out inside the standard library ends the command with
+  // one line, as a failed heap block does.
+  core::end_on_out_of_memory([](const char* what) { Fail(kFailed, "out of memory (%s)", what); }, argv[1]);
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);

@@ -1,22 +1,17 @@
-// Reading inputs whole, writing outputs through the editor's safe save, and
-// the one line of complaint.
-#include <cerrno>
+// Reading inputs through the one bounded reader, writing outputs through the
+// editor's safe save, and the one line of complaint.
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 #include "core/console.h"
 #include "core/glyph_table.h"
+#include "core/read_file.h"
 #include "core/safe_save.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
-
-namespace fs = std::filesystem;
 
 void Fail(int status, const char* fmt, ...) {
   va_list ap;
@@ -25,42 +20,60 @@ void Fail(int status, const char* fmt, ...) {
 }
 
 void AppendF(std::string* out, const char* fmt, ...) {
-  char buf[512];
-  va_list ap;
+  va_list ap, again;
   va_start(ap, fmt);
-  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
   va_end(ap);
-  *out += buf;
+  if (n > 0) {
+    const std::size_t at = out->size();
+    out->resize(at + static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(out->data() + at, static_cast<std::size_t>(n) + 1, fmt, again);
+    out->resize(at + static_cast<std::size_t>(n));
+  }
+  va_end(again);
 }
 
 GlyphSet::~GlyphSet() { ReleaseGlyphSlots(fonts); }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    *why = "cannot read " + path + ": it is a folder";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *why = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    *why = "cannot read " + path;
-    return false;
-  }
-  *bytes = s.str();
-  return true;
+void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes) {
+  std::string why;
+  const core::ReadResult r =
+      core::read_file(path.c_str(), most, read_part ? core::Longer::kReadPart : core::Longer::kRefuse, bytes, &why);
+  if (r == core::ReadResult::kCannotOpen) Fail(kFailed, "cannot open %s: %s", path.c_str(), why.c_str());
+  if (r != core::ReadResult::kRead) Fail(kFailed, "cannot read %s: %s", path.c_str(), why.c_str());
 }
 
-bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, std::string* why) {
-  for (const auto& [path, bytes] : files) {
+bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
+                  std::string* why) {
+  // An output never replaces what the command reads.
+  for (const auto& [path, bytes] : files)
+    for (const Input& in : inputs) {
+      std::error_code ec;
+      if (std::filesystem::equivalent(path, in.path, ec)) {
+        *why = path + " is " + in.what + "; write to another name";
+        return false;
+      }
+    }
+  // Every new content is whole on disk before any old file is replaced.
+  std::vector<machine::PendingFile> pending(files.size());
+  auto discard_all = [&pending] {
+    for (machine::PendingFile& p : pending) machine::discard(&p);
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
     std::string what;
-    if (!machine::replace_file_atomically(path.c_str(), bytes.data(), bytes.size(), &what)) {
+    const auto& [path, bytes] = files[i];
+    if (!machine::write_aside(path.c_str(), bytes.data(), bytes.size(), &pending[i], &what)) {
+      discard_all();
       *why = "cannot write " + path + " (" + what + ")";
+      return false;
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::string what;
+    if (!machine::put_in_place(&pending[i], &what)) {
+      discard_all();
+      *why = "cannot write " + files[i].first + " (" + what + ")";
       return false;
     }
   }

@@ -1,0 +1,11 @@
+// The largest picture a reader is to take. Every picture format's reader
+// compares the size its header gives with these before it allocates
+// anything for the pixels, so that a refused picture costs no more than its
+// header.
+#pragma once
+
+struct PictureLimits {
+  unsigned max_width = 0xFFFF;
+  unsigned max_height = 0xFFFF;
+  bool Fit(unsigned width, unsigned height) const { return width <= max_width && height <= max_height; }
+};
