@@ -6,8 +6,8 @@
 // OUT_FNT is the 4100-byte proportional font the program loads; OUT_CPP is
 // a generated C++ file defining BuiltinCharset8 and BuiltinCharset14, the
 // fixed 8-pixel-wide sets the text module keeps beside the UI font.  Both
-// are written to a temporary file first and renamed into place, so a failed
-// or interrupted run never leaves a half-written output behind.
+// are written through the editor's safe save, so a failed or interrupted
+// run never leaves a half-written output behind.
 
 #include <array>
 #include <cerrno>
@@ -21,10 +21,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "core/cp437.h"
 #include "core/number.h"
+#include "core/safe_save.h"
 
 namespace {
 
@@ -43,31 +44,11 @@ struct Glyph {
     std::array<std::uint8_t, kHeight> rows{};  // bit i = i-th pixel from the left
 };
 
-// Unicode for CP437 codes 0x80..0xFF, so a label written as the real
-// character ('é') can be checked against the code it is filed under.
-constexpr std::array<char32_t, 128> kCp437High = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
+// The character a label written as the real character ('é') must be to be
+// filed under `code`, in code page 437.
 std::optional<char32_t> cp437ToUnicode(int code) {
-    if (code >= 0x20 && code < 0x7F) return static_cast<char32_t>(code);
-    if (code >= 0x80) return kCp437High[static_cast<std::size_t>(code - 0x80)];
-    return std::nullopt;  // control codes have no printable label
+    if (code < 0x20 || code == 0x7F) return std::nullopt;  // control codes have no printable label
+    return cp437::to_unicode(static_cast<std::uint8_t>(code));
 }
 
 // Decodes one UTF-8 character at the front of s; returns bytes used, 0 if bad.
@@ -369,34 +350,12 @@ std::string buildCharsetSource(const Parser& p, const std::string& sourceName) {
     return s;
 }
 
-// Writes data next to path, then renames it over path.
-bool writeAtomically(const std::filesystem::path& path, const void* data, std::size_t size) {
-    std::filesystem::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            std::cerr << "mkfont: cannot create " << tmp.string() << ": " << std::strerror(errno) << "\n";
-            return false;
-        }
-        out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        out.close();
-        if (!out) {
-            std::cerr << "mkfont: cannot write " << tmp.string() << "\n";
-            std::error_code ignored;
-            std::filesystem::remove(tmp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::cerr << "mkfont: cannot rename " << tmp.string() << " to " << path.string() << ": "
-                  << ec.message() << "\n";
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+// Replaces path through the safe save: a failed run leaves it as it was.
+bool writeAtomically(const std::string& path, const void* data, std::size_t size) {
+    std::string why;
+    if (machine::replace_file_atomically(path.c_str(), data, size, &why)) return true;
+    std::cerr << "mkfont: cannot write " << path << ": " << why << "\n";
+    return false;
 }
 
 }  // namespace
