@@ -109,7 +109,7 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
     EXPECT_TRUE(ReadFile(jobs[i].dir + "/out.fnt") == ReferenceSave()) << c.what;
     // Nothing was made beside the files of the run.
     std::set<std::string> made = Entries(jobs[i].dir);
-    EXPECT_EQ(made, (std::set<std::string>{"x" + std::string(c.ext), "script.txt", "bad.png", "out.fnt"})) << c.what;
+    EXPECT_EQ(made, (std::set<std::string>{std::string("x") + c.ext, "script.txt", "bad.png", "out.fnt"})) << c.what;
   }
 }
 
