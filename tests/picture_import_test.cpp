@@ -430,8 +430,8 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   for (int round = 0; round < 2; ++round) {
     RunImport("two");
     EXPECT_EQ(machine::heap_live_blocks(), held) << "one picture held, round " << round;
-    EXPECT_EQ(Fonts['A'], glyph);
-    EXPECT_EQ(std::memcmp(Fonts['A'], cut, 8), 0);
+    EXPECT_EQ(Fonts[std::uint8_t{'A'}], glyph);
+    EXPECT_EQ(std::memcmp(Fonts[std::uint8_t{'A'}], cut, 8), 0);
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), Quartered(two)));
     // The whole page holds the picture, rows under the split area too.
     EXPECT_TRUE(Same(Page(VisiblePageOffs), std::string(two.pixels.begin(), two.pixels.end())));
@@ -471,7 +471,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(Pic, pic_before) << c.what;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pic), planar.size()), planar) << c.what;
     EXPECT_EQ(std::memcmp(fonts, Fonts, sizeof fonts), 0) << c.what;
-    EXPECT_EQ(Fonts['z'][2], 9) << c.what;
+    EXPECT_EQ(Fonts[std::uint8_t{'z'}][2], 9) << c.what;
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
     EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, 38 * 320), split)) << c.what;
