@@ -2,6 +2,7 @@
 # every test. Both install missing Debian packages first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
 # Seconds each fuzz target runs: short in make test, longer in make fuzz.
 TEST_FUZZ_SECONDS ?= 12
@@ -10,13 +11,22 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
 # What building the programs needs, and what the tests need besides.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev python3
+# The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
+# fonts compressed by Google's woff2 library.
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev python3 python3-pil scdoc
+# What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
+# and the SDL the package depends on.
+DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
+# The tests are built with GoogleTest; the font exports are read back by
+# fontTools, OTS, woff2_decompress, pango-view and Chromium.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
-  xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils
+  xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils \
+  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
+  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
-# tools compared.
-BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil
+# tools compared (FontForge's Python module for the TrueType export).
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-fontforge
 
 # make test builds as developers and CI do: the tests (and the test build of
 # the programs) on, warnings errors. make run and make build build the
@@ -36,7 +46,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo screenshots fuzz fuzz-configure install deps test-deps builds clean
+.PHONY: all build run test bench demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
 
 all: build
 
@@ -103,10 +113,21 @@ bench: deps
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
 	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
-# PREFIX=/some/where make install; the default is /usr/local.
+# PREFIX=/some/where make install; the default is /usr/local. Installs both
+# programs, their data, manual pages, icons, desktop and software-centre
+# data, and the bash completion. The build is configured for PREFIX, so that
+# the pages name the folders the files are in; DESTDIR stages the install.
 PREFIX ?= /usr/local
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+install: deps $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) > /dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake --install $(BUILD)
+
+# The Debian package of both programs, built in $(DEB_BUILD) and checked by
+# lintian: apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
+deb: deps
+	$(call install_missing,$(DEB_PACKAGES))
+	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
 
 # Every build type with GCC and with clang, warnings errors, the programs
 # and the tests (not run): what packagers and developers may build.
@@ -121,4 +142,4 @@ builds: test-deps
 	@echo "every build type builds with GCC and clang"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-gcc-* build-clang-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-gcc-* build-clang-*

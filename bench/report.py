@@ -80,6 +80,13 @@ def main():
             "pcxtoppm, decoding alone, takes %.2fx as long" % (w["pcxtoppm_ms"] / w["import_ms"]))
         row("`pcxtoppm` decoding the same picture (whole process)", w["pcxtoppm_ms"], "ms", "")
 
+    if "ttf_export_ms" in w:
+        ratio = w["fontforge_ttf_ms"] / w["ttf_export_ms"]
+        row("`glyphster-fnt export --format ttf`: 95 glyphs of 12 x 16 (whole process)", w["ttf_export_ms"], "ms",
+            "FontForge drawing the same squares and removing overlaps takes %.0fx as long" % ratio,
+            "FontForge >= 20x", ratio >= 20)
+        row("FontForge: one square a pixel, overlaps removed, generated (whole process)", w["fontforge_ttf_ms"], "ms",
+            "")
     print("| what | figure | compared | goal met |")
     print("|---|---|---|---|")
     print("\n".join(rows))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures: start-up, the demo, memory, the window's CPU use,
-# and the same work by the tools a user would otherwise pick. Each time is
+# the TrueType export, and the same work by the tools a user would
+# otherwise pick. Each time is
 # the median of several runs. Prints a Markdown table that also takes in the
 # micro-benchmarks' results when their JSON file is given.
 #
@@ -27,6 +28,7 @@ samples=${BENCH_CPU_SAMPLES:-3}
 
 py=/usr/bin/python3  # Debian's, which has python3-pil
 [ -x "$py" ] || py=python3
+"$py" -c 'import fontforge' 2>/dev/null || { echo "whole_process.sh: python3-fontforge is missing (make bench installs it)" >&2; exit 1; }
 for tool in hyperfine Xvfb xdotool pcxtoppm "$py" /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "whole_process.sh: $tool is missing (make bench installs it)" >&2; exit 1; }
 done
@@ -87,6 +89,11 @@ put pillow_ms "$(median_ms pillow "$py $here/pillow_cut.py alphabet.pcx pillow.f
 "$program" --headless --script cut-alphabet.script
 put pillow_glyphs "$("$py" "$here/pillow_cut.py" --count pillow.fnt)"
 put demo_glyphs "$("$py" "$here/pillow_cut.py" --count alphabet.fnt)"
+
+echo "TrueType export against FontForge..." >&2
+"$py" "$here/make_font95.py" font95.fnt
+put ttf_export_ms "$(median_ms ttf_export "$build/glyphster-fnt export font95.fnt --format ttf -o font95.ttf")"
+put fontforge_ttf_ms "$(median_ms fontforge_ttf "$py $here/fontforge_squares.py font95.fnt fontforge.ttf")"
 
 echo "the window under Xvfb..." >&2
 exec 3> "$work/display"

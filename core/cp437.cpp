@@ -1,5 +1,7 @@
 #include "core/cp437.h"
 
+#include "core/utf8.h"
+
 namespace cp437 {
 
 namespace {
@@ -44,21 +46,11 @@ std::string from_utf8(const std::string& text, int* dropped) {
   std::string out;
   int lost = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
     char32_t cp = 0;
-    int len = 0;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    bool ok = len > 0 && i + static_cast<std::size_t>(len) <= text.size();
-    for (int k = 1; ok && k < len; ++k) {
-      const unsigned char cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
+    if (!utf8::next(text, &i, &cp)) {
+      ++lost;
+      continue;
     }
-    if (!ok) { ++lost; ++i; continue; }
-    i += static_cast<std::size_t>(len);
     const int b = from_unicode(cp);
     if (b < 0) ++lost;
     else out.push_back(static_cast<char>(b));

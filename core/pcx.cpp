@@ -121,14 +121,16 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   }
 
   // Components are 0 to 255 in the file, 0 to 63 for the display.
+  unsigned char rgb[kPaletteBytes];
+  PCXColours(data, size, rgb);
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette[i] = static_cast<unsigned char>(rgb[i] / 4);
+  return bm;
+}
+
+void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours) {
+  const unsigned char* h = data;
   const unsigned char* pal = nullptr;
   if (h[kVersion] == kPaletteVersion && size >= kPaletteBytes + 1 && data[size - kPaletteBytes - 1] == kPaletteMarker)
     pal = data + size - kPaletteBytes;
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) {
-    if (pal)
-      Palette[i] = static_cast<unsigned char>(pal[i] / 4);
-    else
-      Palette[i] = i < 48 ? static_cast<unsigned char>(h[kColorMap + i] / 4) : 0;
-  }
-  return bm;
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) Colours[i] = pal ? pal[i] : i < 48 ? h[kColorMap + i] : 0;
 }

@@ -35,3 +35,8 @@ extern const char PcxTooLarge[];
 LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why,
                          const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
 extern const char PcxNoMemory[];
+// The palette of a PCX file of at least its 128-byte header, as the file
+// holds it, 0 to 255: the 256-colour block at the end of a version 5 file,
+// else the header's 16 colours and black. DecodePCX's palette is this
+// divided by 4.
+void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours);

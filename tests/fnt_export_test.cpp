@@ -116,13 +116,33 @@ TEST(FntExportBdf, HeaderNamesTheFontAndLeavesOutSlotZero) {
   EXPECT_NE(bdf.find("\nFONT -glyphster-Cut_Sheet-Medium-R-Normal--7-70-72-72-P-"), std::string::npos) << bdf;
   EXPECT_NE(bdf.find("-ISO10646-1\n"), std::string::npos);
   EXPECT_NE(bdf.find("\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n"), std::string::npos);
-  EXPECT_NE(bdf.find("\nDEFAULT_CHAR 63\n"), std::string::npos);
+  // The space stands in for a missing character, not a letter.
+  EXPECT_NE(bdf.find("\nSTARTPROPERTIES 17\n"), std::string::npos);
+  EXPECT_NE(bdf.find("\nDEFAULT_CHAR 32\n"), std::string::npos);
   EXPECT_NE(bdf.find("\nFONT_ASCENT 7\nFONT_DESCENT 0\n"), std::string::npos);
   // Ten glyphs: the eleven of the sample less slot 0.
   EXPECT_NE(bdf.find("\nCHARS 10\n"), std::string::npos);
   EXPECT_EQ(bdf.find("\nENCODING 0\n"), std::string::npos);
   EXPECT_NE(bdf.find("STARTCHAR uni2500\nENCODING 9472\n"), std::string::npos);
   EXPECT_EQ(bdf.substr(bdf.size() - 8), "ENDFONT\n");
+
+  // Without a space no character stands in: a letter would be drawn for
+  // every character the font lacks.
+  TestFont no_space;
+  no_space.Set({'A', {"#"}});
+  no_space.Set({'?', {"#"}});
+  WriteFile(dir + "/nospace.fnt", no_space.FileBytes());
+  const RunResult n = RunFnt(dir, {"export", "nospace.fnt", "--format=bdf", "-o", "nospace.bdf"});
+  ASSERT_EQ(n.status, 0) << n.err;
+  const std::string nb = ReadFile(dir + "/nospace.bdf");
+  EXPECT_EQ(nb.find("DEFAULT_CHAR"), std::string::npos);
+  EXPECT_NE(nb.find("\nSTARTPROPERTIES 16\n"), std::string::npos);
+  const std::string bdftopcf = Tool("bdftopcf");
+  if (!bdftopcf.empty()) {
+    const RunResult pcf = RunTool(dir, bdftopcf, {"-o", "nospace.pcf", "nospace.bdf"});
+    EXPECT_EQ(pcf.status, 0) << pcf.err;
+    EXPECT_EQ(pcf.err, "");
+  }
 }
 
 // ---- PSF2 -------------------------------------------------------------
@@ -138,10 +158,12 @@ TEST(FntExportPsf, PsfxtableReadsTheTableAndTheCellsHoldTheGlyphs) {
   if (psfxtable.empty()) GTEST_SKIP() << "needs kbd (make test installs it)";
   const TestFont f = SampleFont();
   const std::string dir = FontDir("fnt-psf", f);
-  for (const int baseline : {-1, 4}) {
-    SCOPED_TRACE(baseline);
+  // Baselines, and blank columns at the right of the cell.
+  for (const auto& [baseline, spacing] : {std::pair{-1, 0}, std::pair{4, 0}, std::pair{-1, 2}}) {
+    SCOPED_TRACE(::testing::Message() << "baseline " << baseline << ", spacing " << spacing);
     std::vector<std::string> args{"export", "font.fnt", "--format", "psf", "-o", "out.psf"};
     if (baseline >= 0) args.insert(args.end(), {"--baseline", std::to_string(baseline)});
+    if (spacing > 0) args.insert(args.end(), {"--spacing", std::to_string(spacing)});
     const RunResult r = RunFnt(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -167,7 +189,7 @@ TEST(FntExportPsf, PsfxtableReadsTheTableAndTheCellsHoldTheGlyphs) {
     EXPECT_EQ(ReadFile(dir + "/again.psf"), psf);
 
     // Header: magic, version 0, header size 32, flags 1, 256 glyphs; the
-    // cell as wide as 'W' and 'M' (9) and high as 'A' (7), or, on a shared
+    // cell as wide as 'W' and 'M' (9) plus the spacing and high as 'A' (7), or, on a shared
     // baseline 4 rows down, from the highest top to the lowest bottom (7).
     ASSERT_GE(psf.size(), 32u);
     EXPECT_EQ(psf.substr(0, 4), "\x72\xb5\x4a\x86");
@@ -176,7 +198,7 @@ TEST(FntExportPsf, PsfxtableReadsTheTableAndTheCellsHoldTheGlyphs) {
     EXPECT_EQ(U32(psf, 12), 1u);
     EXPECT_EQ(U32(psf, 16), 256u);
     const std::uint32_t height = U32(psf, 24), width = U32(psf, 28), charsize = U32(psf, 20);
-    EXPECT_EQ(width, 9u);
+    EXPECT_EQ(width, 9u + static_cast<unsigned>(spacing));
     EXPECT_EQ(height, 7u);
     EXPECT_EQ(charsize, height * 2);
     const int cell_base = baseline < 0 ? 7 : 4;
@@ -186,7 +208,7 @@ TEST(FntExportPsf, PsfxtableReadsTheTableAndTheCellsHoldTheGlyphs) {
         const int b = baseline < 0 ? f.h(code) : baseline;
         for (int y = 0; y < f.h(code); ++y)
           for (int x = 0; x < f.w(code); ++x)
-            want[static_cast<std::size_t>((cell_base - b + y) * 9 + x)] = f.px(code, x, y) ? '1' : '0';
+            want[static_cast<std::size_t>((cell_base - b + y) * static_cast<int>(width) + x)] = f.px(code, x, y) ? '1' : '0';
       }
       std::string cell;
       for (std::uint32_t y = 0; y < height; ++y)
@@ -576,9 +598,17 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
       {{"info", "notfont.fnt"}, 1, "notfont.fnt"},
       {{"info", "short.fnt"}, 1, "short.fnt"},
       {{"export", "font.fnt", "-o", "x"}, 2, "no format given"},
-      {{"export", "font.fnt", "--format", "ttf", "-o", "x"}, 2, "unknown format 'ttf'"},
+      {{"export", "font.fnt", "--format", "otf", "-o", "x"}, 2, "unknown format 'otf'"},
       {{"export", "font.fnt", "--format", "bdf"}, 2, "no output given"},
-      {{"export", "font.fnt", "--format", "psf", "-o", "x", "--spacing", "2"}, 2, "--spacing does not apply"},
+      {{"export", "font.fnt", "--format", "psf", "-o", "x", "--name", "n"}, 2, "--name does not apply"},
+      {{"export", "font.fnt", "--format", "otb", "-o", "x", "--colour"}, 2, "--colour does not apply to --format otb"},
+      {{"export", "font.fnt", "--format", "ttf", "-o", "x", "--colour=yes"}, 2, "--colour takes no value"},
+      {{"export", "font.fnt", "--format", "ttf", "-o", "x", "--palette", "p.pcx"}, 2, "writes them only with --colour"},
+      {{"export", "font.fnt", "--format", "c", "-o", "x", "--palette", "missing.pcx"}, 1, "cannot open missing.pcx"},
+      {{"export", "font.fnt", "--format", "c", "-o", "x", "--palette", "notfont.fnt"}, 1, "is not a picture"},
+      {{"export", "font.fnt", "--format", "web", "-o", "nodir/site"}, 1, "cannot make the folder nodir/site"},
+      {{"export", "font.fnt", "--format", "otb", "-o", "x", "--baseline", "200"}, 1, "within 127 pixels"},
+      {{"export", "only0.fnt", "--format", "ttf", "-o", "x"}, 1, "only slot 0"},
       {{"export", "font.fnt", "--format", "bdf", "-o", "x", "--scale", "2"}, 2, "--scale does not apply"},
       {{"export", "font.fnt", "--format", "bdf", "-o", "x", "--spacing", "-1"}, 2, "--spacing takes a whole number"},
       {{"export", "font.fnt", "--format", "png", "-o", "x", "--scale", "0"}, 2, "--scale takes a whole number"},
@@ -635,6 +665,11 @@ TEST(FntOutput, AFullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write out.h"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir + "/out.h"), "the old header\n");
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
+  // A specimen that cannot be written takes away the folder it made.
+  const RunResult web = RunFntWith(dir, {"export", "font.fnt", "--format", "web", "-o", "site"}, 1000);
+  EXPECT_EQ(web.status, 1);
+  EXPECT_NE(web.err.find("cannot write site/"), std::string::npos) << web.err;
   EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
 }
 

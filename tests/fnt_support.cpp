@@ -134,13 +134,18 @@ std::string Tool(const std::string& name) {
   return "";
 }
 
+bool PythonHas(const std::string& py, const std::string& module) {
+  // A folder of this process's own: tests run side by side, and a folder
+  // made afresh for each run would be taken away under another's feet.
+  const std::string dir = testing_support::ScratchDir("python-probe-" + std::to_string(getpid()));
+  return RunTool(dir, py, {"-c", "import " + module}).status == 0;
+}
+
 std::string PythonWithPillow() {
   // Debian's own python3, where python3-pil installs; another python3 found
   // first on the PATH may lack it.
   const std::string py = Tool("python3");
-  if (py.empty()) return "";
-  const std::string dir = testing_support::ScratchDir("pillow-probe");
-  return RunTool(dir, py, {"-c", "import PIL.BdfFontFile"}).status == 0 ? py : "";
+  return !py.empty() && PythonHas(py, "PIL.BdfFontFile") ? py : "";
 }
 
 Rgba ReadPng(const std::string& path) {

@@ -60,6 +60,8 @@ RunResult RunFntWith(const std::string& dir, const std::vector<std::string>& arg
 std::string Tool(const std::string& name);
 // Debian's python3 with Pillow, or empty.
 std::string PythonWithPillow();
+// Whether that python3 imports the module.
+bool PythonHas(const std::string& py, const std::string& module);
 
 struct Rgba {
   int width = 0, height = 0;

@@ -41,7 +41,8 @@ constexpr const char* kHelp =
     "  --record FILE    write the session as a headless script to FILE\n"
     "  --headless       run without a window, driven by a script\n"
     "  --script FILE    the script for --headless (- reads standard input)\n"
-    "  --help           show this help\n"
+    "  -h, --help       show this help\n"
+    "  --version        show the program's version\n"
     "\n"
     "Exit status: 0 after Esc or closing the window, 1 when the program cannot\n"
     "run (no display, no UI font, out of memory) or loses its display, 2 for\n"
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
     if (a == "--help" || a == "-h") {
       std::fputs(kHelp, stdout);
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::puts("glyphster " GLYPHSTER_VERSION);
       return 0;
     } else if (a == "--headless") {
       headless = true;

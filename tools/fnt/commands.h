@@ -1,6 +1,7 @@
 // The commands that read the editor's files: font files and pictures.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace fnt {
 
 // Reads a font file into *set, or fails (status 1) saying why it is not one.
 void LoadFont(const std::string& path, GlyphSet* set);
+
+// The colours of a PCX or PNG picture at 8 bits into *rgb; fails (status 1) when
+// it is no picture or its colours for the glyphs' colour indices are not
+// the set's.
+void PictureColours(const std::string& path, const GlyphSet& set, std::array<unsigned char, 768>* rgb);
 
 // One band of `cut`: rows y to y + h - 1, the characters of its runs in order.
 struct Band {

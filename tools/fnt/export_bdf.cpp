@@ -13,7 +13,7 @@ namespace fnt {
 
 namespace {
 
-constexpr int kQuestionMark = '?', kSpace = ' ';
+constexpr int kSpace = ' ';
 
 // XLFD fields cannot hold '-', '?', '*', ',' or '"'; keep a readable name.
 std::string XlfdField(const std::string& name) {
@@ -31,7 +31,7 @@ std::string XlfdField(const std::string& name) {
 std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
   // The font's box: its ascent is the highest glyph top above the baseline,
   // its descent the lowest glyph bottom below it.
-  int chars = 0, max_w = 0, top = 0, bottom = 0, first = -1;
+  int chars = 0, max_w = 0, top = 0, bottom = 0;
   bool same_advance = true;
   int advance = -1;
   long advance_sum = 0;
@@ -39,7 +39,6 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
     const Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c)) continue;
     ++chars;
-    if (first < 0) first = c;
     const int h = Height(s), b = Baseline(s, o);
     max_w = std::max(max_w, Width(s));
     if (h > 0) {
@@ -56,8 +55,10 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   const int average = chars ? static_cast<int>((advance_sum * 10 + chars / 2) / chars) : 0;
   const std::string family = XlfdField(o.name);
   const char spacing = same_advance ? 'M' : 'P';
-  // Slot 63 ('?') is the usual stand-in for a missing character.
-  const int default_char = IsGlyph(fonts[kQuestionMark]) ? kQuestionMark : IsGlyph(fonts[kSpace]) ? kSpace : static_cast<int>(cp437::to_unicode(static_cast<std::uint8_t>(first)));
+  // What a program draws for a character the font lacks: the space, which
+  // draws nothing; without one the property is left out, so that no letter
+  // stands in for every missing character.
+  const bool default_char = IsGlyph(fonts[kSpace]);
 
   std::string out;
   AppendF(&out, "STARTFONT 2.1\n");
@@ -65,7 +66,7 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
        pixel_size * 10, spacing, average);
   AppendF(&out, "SIZE %d 72 72\n", pixel_size);
   AppendF(&out, "FONTBOUNDINGBOX %d %d 0 %d\n", max_w, top - bottom, bottom);
-  AppendF(&out, "STARTPROPERTIES 17\n");
+  AppendF(&out, "STARTPROPERTIES %d\n", default_char ? 17 : 16);
   AppendF(&out, "FOUNDRY \"glyphster\"\n");
   AppendF(&out, "FAMILY_NAME \"%s\"\n", family.c_str());
   AppendF(&out, "WEIGHT_NAME \"Medium\"\n");
@@ -82,7 +83,7 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   AppendF(&out, "CHARSET_ENCODING \"1\"\n");
   AppendF(&out, "FONT_ASCENT %d\n", ascent);
   AppendF(&out, "FONT_DESCENT %d\n", descent);
-  AppendF(&out, "DEFAULT_CHAR %d\n", default_char);
+  if (default_char) AppendF(&out, "DEFAULT_CHAR %d\n", kSpace);
   AppendF(&out, "ENDPROPERTIES\n");
   AppendF(&out, "CHARS %d\n", chars);
   for (int c = 0; c < 256; ++c) {

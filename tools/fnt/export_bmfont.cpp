@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "core/cp437.h"
-#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -20,7 +19,7 @@ std::string Quoted(const std::string& s) {
 }
 }  // namespace
 
-BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
   struct Placed {
     int code, x, y;
   };
@@ -76,9 +75,9 @@ BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const Export
         if (v == 0) continue;
         unsigned char* px = &rgba[(static_cast<std::size_t>(p.y + r) * static_cast<std::size_t>(page_w) +
                                    static_cast<std::size_t>(p.x + col)) * 4];
-        px[0] = core::widen6(pal[v * 3]);
-        px[1] = core::widen6(pal[v * 3 + 1]);
-        px[2] = core::widen6(pal[v * 3 + 2]);
+        px[0] = o.rgb[static_cast<std::size_t>(v * 3)];
+        px[1] = o.rgb[static_cast<std::size_t>(v * 3 + 1)];
+        px[2] = o.rgb[static_cast<std::size_t>(v * 3 + 2)];
         px[3] = 255;
       }
   }

@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -29,7 +28,7 @@ std::string Describe(int code) {
 
 }  // namespace
 
-std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportCHeader(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
   const std::string id = Identifier(o.name);
   std::string guard;
   for (char c : id) guard.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -86,7 +85,7 @@ std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const 
 
   AppendF(&out, "static const unsigned char %s_palette[256][3] = {\n", id.c_str());
   for (int i = 0; i < 256; ++i)
-    AppendF(&out, "  {%u, %u, %u},%s", core::widen6(pal[i * 3]), core::widen6(pal[i * 3 + 1]), core::widen6(pal[i * 3 + 2]),
+    AppendF(&out, "  {%u, %u, %u},%s", o.rgb[static_cast<std::size_t>(i * 3)], o.rgb[static_cast<std::size_t>(i * 3 + 1)], o.rgb[static_cast<std::size_t>(i * 3 + 2)],
            i % 4 == 3 ? "\n" : "");
   out += "};\n\n";
   AppendF(&out, "#endif /* %s */\n", guard.c_str());

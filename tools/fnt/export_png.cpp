@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "core/builtin_charsets.h"
-#include "core/widen.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -77,7 +76,7 @@ std::string Label(int code) {
 
 }  // namespace
 
-std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
   std::vector<int> codes;
   int cell_w = 1, glyph_h = 0;
   for (int c = 0; c < 256; ++c)
@@ -105,7 +104,7 @@ std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const
     for (int r = 0; r < h * o.scale; ++r)
       for (int col = 0; col < w * o.scale; ++col) {
         const unsigned char v = Pixels(s)[(r / o.scale) * w + col / o.scale];
-        const unsigned char rgb[3] = {core::widen6(pal[v * 3]), core::widen6(pal[v * 3 + 1]), core::widen6(pal[v * 3 + 2])};
+        const unsigned char rgb[3] = {o.rgb[static_cast<std::size_t>(v * 3)], o.rgb[static_cast<std::size_t>(v * 3 + 1)], o.rgb[static_cast<std::size_t>(v * 3 + 2)]};
         sheet.Put(cx + col, cy + kLabelRows + kLabelGap + r, rgb);
       }
   }

@@ -33,6 +33,8 @@ std::string ExportPsf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   for (int c = 0; c < 256; ++c)
     if (IsGlyph(fonts[c]) && Height(fonts[c]) > 0)
       height = std::max(height, cell_base - Baseline(fonts[c], o) + Height(fonts[c]));
+  // Blank columns at the right keep the console's letters apart.
+  width += o.spacing;
   if (width > kMaxConsoleCell || height > kMaxConsoleCell)
     Fail(kFailed, "the console takes cells of %d x %d pixels at most; these glyphs need %d x %d", kMaxConsoleCell,
          kMaxConsoleCell, width, height);

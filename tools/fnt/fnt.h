@@ -3,6 +3,8 @@
 // and 256 records by code, and gives back the bytes of its file.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +49,11 @@ struct ExportOptions {
   std::string name;      // font name (bdf, bmfont) or C identifier stem (c)
   int scale = 2;         // png: glyph zoom
   std::string page_file; // bmfont: the page's file name as the descriptor gives it
+  bool colour = false;   // ttf, woff2: colour layers (COLR and CPAL)
+  // The colours as 8-bit red, green, blue: the set's palette widened, or a
+  // picture's own palette.
+  std::array<unsigned char, 256 * 3> rgb{};
+  std::int64_t modified = 0;  // ttf, woff2, otb: the font's date, seconds since 1970
 };
 
 // Rows from a glyph's top to its baseline.
@@ -61,6 +68,15 @@ struct BmFont {
 BmFont ExportBmfont(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 std::string ExportPngSheet(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 std::string ExportCHeader(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportTtf(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportWoff2(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+std::string ExportOtb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
+struct WebSpecimen {
+  std::string font_file;  // the font's file name beside the page
+  std::string woff2;
+  std::string html;       // index.html
+};
+WebSpecimen ExportWeb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 
 // A PNG of 8-bit samples: channels 3 (RGB) or 4 (RGBA), rows top first.
 std::string EncodePng(int width, int height, int channels, const std::vector<unsigned char>& samples);

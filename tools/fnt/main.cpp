@@ -2,6 +2,9 @@
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
 #include "core/console.h"
+#include "core/widen.h"
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,8 +26,9 @@ namespace {
 constexpr const char* kUsageText =
     "usage: glyphster-fnt info FONT.fnt\n"
     "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
-    "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c -o OUT [OPTIONS]\n"
-    "       glyphster-fnt COMMAND --help\n";
+    "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web -o OUT [OPTIONS]\n"
+    "       glyphster-fnt COMMAND --help\n"
+    "       glyphster-fnt -h | --help | --version\n";
 
 constexpr const char* kHelp =
     "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
@@ -32,7 +36,8 @@ constexpr const char* kHelp =
     "Commands:\n"
     "  info     list the glyphs of a font file\n"
     "  cut      cut bands of a PCX picture into glyphs in one go\n"
-    "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview or a C header\n"
+    "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview, a C header,\n"
+    "           TrueType, WOFF2, an OTB bitmap font or a web specimen page\n"
     "\n"
     "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
     "nothing has been written), 2 a bad command line.\n";
@@ -81,21 +86,46 @@ constexpr const char* kExportHelp =
     "  png      a preview sheet of every glyph in its colours, labelled with\n"
     "           its code\n"
     "  c        a C header with the palette and each glyph's size and pixels\n"
+    "  ttf      TrueType outlines for game engines, desktop programs and the web:\n"
+    "           each glyph's ink along its pixel edges, one font pixel a whole\n"
+    "           number of font units\n"
+    "  woff2    the TrueType font compressed for the web\n"
+    "  otb      an OpenType bitmap font (one strike, no outlines) for GTK/Pango\n"
+    "           and terminals\n"
+    "  web      OUT is a folder: a specimen page OUT/index.html with the font as\n"
+    "           OUT/NAME.woff2 (in colour when the glyphs use more than one ink\n"
+    "           colour), every glyph at 1 to 4 times the native size, an\n"
+    "           editable sample line and the CSS to copy\n"
+    "\n"
+    "Native size (ttf, woff2, otb, web): the font's em is its line, from the\n"
+    "highest glyph top to the lowest glyph bottom, so at a font size of that\n"
+    "many pixels (the set's pixel size, as BDF gives it) one font pixel is one\n"
+    "screen pixel. Whole multiples of the native size stay crisp; other sizes\n"
+    "blur. The otb strike is at the native size only.\n"
     "\n"
     "Options:\n"
     "  -o OUT          the file to write\n"
-    "  --format F      one of bdf, psf, bmfont, png, c\n"
-    "  --spacing N     bdf, bmfont: a glyph's advance is its width plus N\n"
-    "                  (0 to 255, default 1)\n"
-    "  --baseline N    bdf, psf, bmfont: the baseline lies N rows below a\n"
-    "                  glyph's top (0 to 255; default each glyph's height, so\n"
-    "                  that glyphs stand on it)\n"
-    "  --name NAME     bdf, bmfont: the font's name; c: the stem of the header's\n"
-    "                  identifiers (default: the name of OUT without extension)\n"
+    "  --format F      one of bdf, psf, bmfont, png, c, ttf, woff2, otb, web\n"
+    "  --spacing N     bdf, bmfont, ttf, woff2, otb, web: a glyph's advance is\n"
+    "                  its width plus N (0 to 255, default 1); psf: N blank\n"
+    "                  columns at the right of the cell (default 0)\n"
+    "  --baseline N    bdf, psf, bmfont, ttf, woff2, otb, web: the baseline lies\n"
+    "                  N rows below a glyph's top (0 to 255; default each\n"
+    "                  glyph's height, so that glyphs stand on it)\n"
+    "  --name NAME     bdf, bmfont, ttf, woff2, otb, web: the font's name; c: the\n"
+    "                  stem of the header's identifiers (default: the name of\n"
+    "                  OUT without extension)\n"
     "  --scale N       png: each glyph pixel as N x N (1 to 16, default 2)\n"
+    "  --colour        ttf, woff2: colour layers (COLR and CPAL): each glyph in\n"
+    "                  the colours it was cut in, colour 0 not drawn; programs\n"
+    "                  without colour fonts draw the plain outline\n"
+    "  --palette PIC   bmfont, png, c, ttf and woff2 with --colour, web: the\n"
+    "                  colours at their full 8 bits from PIC, the picture (PCX or\n"
+    "                  PNG) the set was cut from, instead of the set's 6-bit\n"
+    "                  levels widened\n"
     "\n"
-    "Slot 0 is left out of bdf, of bmfont and of psf's Unicode table: code 0\n"
-    "is NUL in Unicode, not a character.\n";
+    "Slot 0 is left out of bdf, bmfont, ttf, woff2, otb, web and psf's Unicode\n"
+    "table: code 0 is NUL in Unicode, not a character.\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
@@ -116,8 +146,10 @@ struct Args {
   }
 };
 
-// Options take a value, as "--name VALUE" or "--name=VALUE"; "--" ends them.
-Args Parse(const char* command, int argc, char** argv, const std::vector<std::string>& known) {
+// Options take a value, as "--name VALUE" or "--name=VALUE", except the
+// `flags`, which stand alone; "--" ends them.
+Args Parse(const char* command, int argc, char** argv, const std::vector<std::string>& known,
+           const std::vector<std::string>& flags = {}) {
   Args a;
   bool options_over = false;
   for (int i = 0; i < argc; ++i) {
@@ -142,10 +174,12 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
       s = s.substr(0, eq);
       has_value = true;
     }
-    bool ok = false;
+    bool ok = false, flag = false;
     for (const std::string& k : known) ok = ok || k == s;
-    if (!ok) UsageError(command, "unknown option '" + s + "'");
-    if (!has_value) {
+    for (const std::string& k : flags) flag = flag || k == s;
+    if (!ok && !flag) UsageError(command, "unknown option '" + s + "'");
+    if (flag && has_value) UsageError(command, s + " takes no value");
+    if (!flag && !has_value) {
       if (i + 1 >= argc) UsageError(command, s + " needs a value");
       value = argv[++i];
     }
@@ -207,9 +241,44 @@ int Cut(int argc, char** argv) {
   return CutCommand(req);
 }
 
+// The formats, and the options each takes besides -o and --format.
+struct Format {
+  const char* name;
+  std::vector<std::string> options;
+};
+const Format kFormats[] = {
+    {"bdf", {"--spacing", "--baseline", "--name"}},
+    {"psf", {"--spacing", "--baseline"}},
+    {"bmfont", {"--spacing", "--baseline", "--name", "--palette"}},
+    {"png", {"--scale", "--palette"}},
+    {"c", {"--name", "--palette"}},
+    {"ttf", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
+    {"woff2", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
+    {"otb", {"--spacing", "--baseline", "--name"}},
+    {"web", {"--spacing", "--baseline", "--name", "--palette"}},
+};
+
+// Writes the files into the folder `dir`, made first when it is not there
+// yet (and taken away again when nothing could be written into it).
+bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files,
+                     const std::vector<Input>& inputs, std::string* why) {
+  std::error_code ec;
+  bool made = false;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    made = std::filesystem::create_directory(dir, ec);
+    if (!made) {
+      *why = "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "");
+      return false;
+    }
+  }
+  if (WriteOutputs(files, inputs, why)) return true;
+  if (made && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
+  return false;
+}
+
 int Export(int argc, char** argv) {
-  const Args a =
-      Parse("export", argc, argv, {"-o", "--format", "--spacing", "--baseline", "--name", "--scale"});
+  const Args a = Parse("export", argc, argv,
+                       {"-o", "--format", "--spacing", "--baseline", "--name", "--scale", "--palette"}, {"--colour"});
   if (a.help) {
     std::fputs(kExportHelp, stdout);
     return 0;
@@ -217,35 +286,35 @@ int Export(int argc, char** argv) {
   if (a.rest.size() != 1) UsageError("export", a.rest.empty() ? "no font file given" : "one font file at a time");
   const std::string* format = a.Get("--format");
   const std::string* out = a.Get("-o");
-  if (!format) UsageError("export", "no format given: --format bdf|psf|bmfont|png|c");
+  if (!format) UsageError("export", "no format given: --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web");
   const std::string f = *format;
-  if (f != "bdf" && f != "psf" && f != "bmfont" && f != "png" && f != "c")
-    UsageError("export", "unknown format '" + f + "': bdf, psf, bmfont, png or c");
+  const Format* fmt = nullptr;
+  for (const Format& k : kFormats)
+    if (f == k.name) fmt = &k;
+  if (!fmt) UsageError("export", "unknown format '" + f + "': bdf, psf, bmfont, png, c, ttf, woff2, otb or web");
   if (!out) UsageError("export", "no output given: -o OUT");
 
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
-  struct Applies {
-    const char* option;
-    std::vector<std::string> formats;
-  };
-  const Applies applies[] = {{"--spacing", {"bdf", "bmfont"}},
-                             {"--baseline", {"bdf", "psf", "bmfont"}},
-                             {"--name", {"bdf", "bmfont", "c"}},
-                             {"--scale", {"png"}}};
-  for (const Applies& ap : applies) {
-    if (!a.Get(ap.option)) continue;
+  for (const auto& [option, value] : a.options) {
+    if (option == "-o" || option == "--format") continue;
     bool ok = false;
-    for (const std::string& g : ap.formats) ok = ok || g == f;
-    if (!ok) UsageError("export", std::string(ap.option) + " does not apply to --format " + f);
+    for (const std::string& g : fmt->options) ok = ok || g == option;
+    if (!ok) UsageError("export", option + " does not apply to --format " + f);
   }
+  const bool colour = a.Get("--colour") != nullptr;
+  if (a.Get("--palette") && (f == "ttf" || f == "woff2") && !colour)
+    UsageError("export", "--palette gives colours; --format " + f + " writes them only with --colour");
 
   ExportOptions o;
+  // The console's cells touch unless asked otherwise, as they always have.
+  if (f == "psf") o.spacing = 0;
   if (const std::string* v = a.Get("--spacing")) o.spacing = Number("export", "--spacing", *v, 0, 255);
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("export", "--baseline", *v, 0, 255);
   if (const std::string* v = a.Get("--scale")) o.scale = Number("export", "--scale", *v, 1, 16);
   o.name = a.Get("--name") ? *a.Get("--name") : Stem(*out);
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
+  o.colour = colour;
 
   GlyphSet set;
   LoadFont(a.rest[0], &set);
@@ -253,15 +322,28 @@ int Export(int argc, char** argv) {
   for (const Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
-  if (slot0_only && (f == "bdf" || f == "bmfont"))
+  if (slot0_only && f != "psf" && f != "png" && f != "c")
     Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
+  for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
+  if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
+  // The font's date is the font file's.
+  struct stat st;
+  if (stat(a.rest[0].c_str(), &st) == 0) o.modified = st.st_mtime;
 
   std::vector<std::pair<std::string, std::string>> files;
   if (f == "bdf") files.emplace_back(*out, ExportBdf(set.pal, set.fonts, o));
   else if (f == "psf") files.emplace_back(*out, ExportPsf(set.pal, set.fonts, o));
   else if (f == "png") files.emplace_back(*out, ExportPngSheet(set.pal, set.fonts, o));
   else if (f == "c") files.emplace_back(*out, ExportCHeader(set.pal, set.fonts, o));
-  else {
+  else if (f == "ttf") files.emplace_back(*out, ExportTtf(set.pal, set.fonts, o));
+  else if (f == "woff2") files.emplace_back(*out, ExportWoff2(set.pal, set.fonts, o));
+  else if (f == "otb") files.emplace_back(*out, ExportOtb(set.pal, set.fonts, o));
+  else if (f == "web") {
+    WebSpecimen web = ExportWeb(set.pal, set.fonts, o);
+    // The font first, so that the page never names a font not yet there.
+    files.emplace_back((std::filesystem::path(*out) / web.font_file).string(), std::move(web.woff2));
+    files.emplace_back((std::filesystem::path(*out) / "index.html").string(), std::move(web.html));
+  } else {
     const std::filesystem::path p(*out);
     const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
     o.page_file = page.filename().string();
@@ -274,7 +356,10 @@ int Export(int argc, char** argv) {
   }
   // An export never replaces the font file it was made from.
   std::string why;
-  if (!WriteOutputs(files, {{a.rest[0], "the font file being exported"}}, &why)) Fail(kFailed, "%s", why.c_str());
+  std::vector<Input> inputs{{a.rest[0], "the font file being exported"}};
+  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
+  if (!(f == "web" ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
+    Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
@@ -291,6 +376,10 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     std::fputs("\n", stdout);
     std::fputs(kUsageText, stdout);
+    return 0;
+  }
+  if (command == "--version") {
+    std::puts("glyphster-fnt " GLYPHSTER_VERSION);
     return 0;
   }
   // Memory running out inside the standard library ends the command with

@@ -1,0 +1,646 @@
+// glyphster-fnt export to today's font formats, each read back by the
+// programs that use them: FreeType (through Pillow) draws the TrueType font
+// pixel for pixel at whole multiples of its native size; fontTools checks
+// its tables and outlines; OTS (the sanitizer browsers use) accepts it;
+// woff2_decompress gives it back; FreeType and pango-view draw the OTB
+// strike; headless Chromium draws the web specimen in its colours.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/cp437.h"
+#include "tests/fnt_support.h"
+#include "tests/png_support.h"
+
+namespace {
+
+using namespace fnt_testing;
+using testing_support::ReadFile;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+unsigned char Widen(unsigned char v) { return static_cast<unsigned char>(v << 2 | v >> 4); }
+unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
+
+// The sample set and the shapes outlines get wrong: a ring (a hole), pixels
+// that touch only at their corners, one pixel, and a glyph of 40 x 20.
+TestFont OutlineFont() {
+  TestFont f = SampleFont();
+  f.Set({'O', {"#####", "#...#", "#.+.#", "#...#", "#####"}});
+  f.Set({'x', {"#.#", ".#.", "#.#", ".#."}});
+  f.Set({'.', {"#"}});
+  std::vector<std::string> big;
+  for (int r = 0; r < 20; ++r) {
+    std::string row(40, '.');
+    for (int c = 0; c < 40; ++c)
+      if (r == 0 || r == 19 || c == 0 || c == 39 || c == 2 * r || (r + c) % 7 == 0) row[static_cast<std::size_t>(c)] = '#';
+    big.push_back(row);
+  }
+  f.Set({'#', big});
+  return f;
+}
+
+std::string FontDir(const std::string& name, const TestFont& f) {
+  const std::string dir = ScratchDir(name);
+  WriteFile(dir + "/font.fnt", f.FileBytes());
+  return dir;
+}
+
+// The set's pixel size: the highest glyph top to the lowest glyph bottom.
+int NativeSize(const TestFont& f, int baseline) {
+  int top = 0, bottom = 0;
+  for (int c = 1; c < 256; ++c)
+    if (f.glyph(c) && f.h(c) > 0) {
+      const int b = baseline < 0 ? f.h(c) : baseline;
+      top = std::max(top, b);
+      bottom = std::min(bottom, b - f.h(c));
+    }
+  return top - bottom;
+}
+
+// What a glyph drawn at `k` times the native size must cover: its box from
+// the pen position (x right, y down from the baseline) and its pixels in
+// that box, '1' inside; "-" when it draws nothing. `want(v)` picks the pixels.
+template <typename Pick>
+std::string Expected(const TestFont& f, int code, int baseline, int k, Pick want) {
+  const int w = f.w(code), h = f.h(code), b = baseline < 0 ? h : baseline;
+  int c0 = w, c1 = -1, r0 = h, r1 = -1;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      if (want(f.px(code, c, r))) c0 = std::min(c0, c), c1 = std::max(c1, c), r0 = std::min(r0, r), r1 = std::max(r1, r);
+  if (c1 < 0) return "-";
+  std::ostringstream s;
+  s << c0 * k << ' ' << (r0 - b) * k << ' ' << (c1 - c0 + 1) * k << ' ' << (r1 - r0 + 1) * k << ' ';
+  for (int y = r0 * k; y < (r1 + 1) * k; ++y)
+    for (int x = c0 * k; x < (c1 + 1) * k; ++x) s << (want(f.px(code, x / k, y / k)) ? '1' : '0');
+  return s.str();
+}
+
+std::string ExpectedInk(const TestFont& f, int code, int baseline, int k) {
+  return Expected(f, code, baseline, k, [](unsigned char v) { return v != 0; });
+}
+
+// Pillow through FreeType: each code point drawn in white on black at
+// `size` pixels, pen at a known point. One line each: the code point, the
+// advance, whether any pixel is grey, and the lit box from the pen with its
+// pixels ("-" when nothing is lit).
+constexpr const char* kFreeTypeDraw = R"(
+import sys
+from PIL import Image, ImageFont, ImageDraw
+path, size = sys.argv[1], int(sys.argv[2])
+font = ImageFont.truetype(path, size)
+for cp in map(int, sys.argv[3:]):
+    ox, oy = 2 * size, 2 * size
+    im = Image.new('L', (8 * size + 400, 4 * size), 0)
+    ImageDraw.Draw(im).text((ox, oy), chr(cp), font=font, fill=255, anchor='ls')
+    grey = any(0 < v < 255 for v in im.getdata())
+    box = im.getbbox()
+    if box is None:
+        drawn = '-'
+    else:
+        bits = ''.join('1' if im.getpixel((x, y)) else '0' for y in range(box[1], box[3]) for x in range(box[0], box[2]))
+        drawn = '%d %d %d %d %s' % (box[0] - ox, box[1] - oy, box[2] - box[0], box[3] - box[1], bits)
+    print(cp, font.getlength(chr(cp)), 'grey' if grey else 'sharp', drawn)
+)";
+
+std::map<unsigned, std::string> Lines(const std::string& out) {
+  std::map<unsigned, std::string> m;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t sp = line.find(' ');
+    m[static_cast<unsigned>(std::stoul(line.substr(0, sp)))] = line.substr(sp + 1);
+  }
+  return m;
+}
+
+// Draws the font with FreeType at k times `native` and compares every glyph.
+void ExpectFreeTypeDrawsExactly(const std::string& dir, const std::string& py, const std::string& font,
+                                const TestFont& f, int native, int spacing, int baseline, int k) {
+  SCOPED_TRACE("at " + std::to_string(k) + "x");
+  std::vector<std::string> args{"draw.py", font, std::to_string(native * k)};
+  std::map<unsigned, std::string> want;
+  for (int code = 1; code < 256; ++code) {
+    if (!f.glyph(code)) continue;
+    args.push_back(std::to_string(Unicode(code)));
+    std::ostringstream s;
+    s << (f.w(code) + spacing) * k << ".0 sharp " << ExpectedInk(f, code, baseline, k);
+    want[Unicode(code)] = s.str();
+  }
+  const RunResult r = RunTool(dir, py, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::map<unsigned, std::string> got = Lines(r.out);
+  for (const auto& [cp, line] : want) {
+    const auto it = got.find(cp);
+    ASSERT_NE(it, got.end()) << "U+" << std::hex << cp;
+    EXPECT_EQ(it->second, line) << "U+" << std::hex << cp;
+  }
+}
+
+RunResult Export(const std::string& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), {"export", "font.fnt"});
+  return RunFnt(dir, args);
+}
+
+TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
+  const std::string py = PythonWithPillow();
+  if (py.empty()) GTEST_SKIP() << "needs python3-pil (make test installs it)";
+  const TestFont f = OutlineFont();
+  const std::string dir = FontDir("fnt-ttf-freetype", f);
+  WriteFile(dir + "/draw.py", kFreeTypeDraw);
+  const struct {
+    std::vector<std::string> options;
+    int spacing, baseline;
+  } cases[] = {{{}, 1, -1}, {{"--spacing", "0"}, 0, -1}, {{"--spacing", "3", "--baseline", "5"}, 3, 5},
+               {{"--colour"}, 1, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (int k = 1; k <= 3; ++k)
+      ExpectFreeTypeDrawsExactly(dir, py, "out.ttf", f, NativeSize(f, c.baseline), c.spacing, c.baseline, k);
+  }
+}
+
+// fontTools reads the font with its checksums checked and reports what the
+// tables say; it also compiles the tables again from what it read, which
+// recomputes every count, box and extreme: the same bytes when they were
+// right. Each glyph's outline is checked for whole pixels, corner points
+// only and a left side bearing at its xMin, and filled by the non-zero rule
+// at every pixel centre, layer by layer for a colour font.
+constexpr const char* kFontTools = R"(
+import io, sys
+from fontTools.ttLib import TTFont
+path, ppem = sys.argv[1], int(sys.argv[2])
+data = open(path, 'rb').read()
+total = 0
+for i in range(0, len(data), 4):
+    total = (total + int.from_bytes(data[i:i + 4].ljust(4, b'\0'), 'big')) & 0xffffffff
+print('file_sum %08x' % total)
+f = TTFont(path, checkChecksums=2, recalcTimestamp=False)
+again = io.BytesIO()
+TTFont(path, recalcTimestamp=False).save(again)
+g = TTFont(io.BytesIO(again.getvalue()))
+tables = sorted(t for t in f.keys() if t != 'GlyphOrder')
+print('tables', ' '.join(tables))
+for t in tables:
+    if t in ('COLR', 'CPAL'):
+        continue
+    a, b = f.getTableData(t), g.getTableData(t)
+    if t == 'head':
+        a, b = a[:8] + a[12:], b[:8] + b[12:]
+    if a != b:
+        print('recompiled_differs', t)
+head, hhea, os2, name = f['head'], f['hhea'], f['OS/2'], f['name']
+unit = head.unitsPerEm // ppem
+print('em', head.unitsPerEm, 'is', ppem, 'x', unit)
+print('ascent', hhea.ascent / unit, 'descent', -hhea.descent / unit, 'gap', hhea.lineGap)
+print('os2', os2.version, os2.fsType, os2.sTypoAscender == hhea.ascent, os2.sTypoDescender == hhea.descent,
+      os2.sTypoLineGap == hhea.lineGap, os2.usWinAscent == hhea.ascent, os2.usWinDescent == -hhea.descent)
+print('names', name.getDebugName(1), '|', name.getDebugName(6))
+print('cmap', ' '.join('%x' % c for c in sorted(f.getBestCmap())))
+print('glyph0', f.getGlyphOrder()[0])
+def lit(gname):
+    glyph = f['glyf'][gname]
+    if glyph.numberOfContours == 0:
+        return []
+    coords, ends, _ = glyph.getCoordinates(f['glyf'])
+    contours, start = [], 0
+    for e in ends:
+        contours.append([tuple(p) for p in coords[start:e + 1]])
+        start = e + 1
+    for c in contours:
+        n = len(c)
+        for i in range(n):
+            (ax, ay), (bx, by), (cx, cy) = c[i - 1], c[i], c[(i + 1) % n]
+            if (bx - ax) * (cy - by) == (by - ay) * (cx - bx):
+                print('bad', gname, 'collinear point', (bx, by))
+            if bx % unit or by % unit:
+                print('bad', gname, 'point off the pixel grid', (bx, by))
+    # Contours that share an edge would be squares side by side, not a trace.
+    edges = set()
+    for c in contours:
+        for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
+            steps = max(abs(bx - ax), abs(by - ay)) // unit
+            for i in range(steps):
+                p = (ax + (bx - ax) * i // steps, ay + (by - ay) * i // steps)
+                q = (ax + (bx - ax) * (i + 1) // steps, ay + (by - ay) * (i + 1) // steps)
+                e = (min(p, q), max(p, q))
+                if e in edges:
+                    print('bad', gname, 'edge in two contours', e)
+                edges.add(e)
+    if f['hmtx'][gname][1] != glyph.xMin:
+        print('bad', gname, 'left side bearing', f['hmtx'][gname][1], 'xMin', glyph.xMin)
+    out = []
+    for py in range(glyph.yMax // unit - 1, glyph.yMin // unit - 1, -1):
+        for px in range(glyph.xMin // unit, glyph.xMax // unit):
+            x, y, wind = (px + 0.5) * unit, (py + 0.5) * unit, 0
+            for c in contours:
+                for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
+                    if ax == bx and (ay <= y) != (by <= y) and ax > x:
+                        wind += 1 if by < ay else -1
+            # Outer contours clockwise, holes counter-clockwise: 1 inside, 0 outside.
+            if wind not in (0, 1):
+                print('bad', gname, 'winding', wind, 'at', px, py)
+            if wind:
+                out.append('%d,%d' % (px, -py - 1))
+    return out
+cmap = f.getBestCmap()
+for cp in sorted(cmap):
+    print('ink %x' % cp, ' '.join(lit(cmap[cp]) + ['advance', str(f['hmtx'][cmap[cp]][0] // unit)]))
+if 'COLR' in f:
+    colr, cpal = f['COLR'], f['CPAL']
+    print('colr', colr.version, 'palettes', len(cpal.palettes), 'entries', cpal.numPaletteEntries)
+    order = f.getGlyphOrder()
+    for cp in sorted(cmap):
+        for layer in colr.ColorLayers.get(cmap[cp], []):
+            c = cpal.palettes[0][layer.colorID]
+            print('layer %x %d' % (cp, layer.colorID), '%d %d %d %d' % (c.red, c.green, c.blue, c.alpha),
+                  ' '.join(lit(layer.name)))
+)";
+
+// A glyph's pixels of colour 0 < `colour`, or its whole ink, as the
+// fontTools script lists them: "x,y" from the pen, y down, row by row.
+std::string Pixels(const TestFont& f, int code, int baseline, int colour = -1) {
+  std::string s;
+  const int b = baseline < 0 ? f.h(code) : baseline;
+  for (int r = 0; r < f.h(code); ++r)
+    for (int c = 0; c < f.w(code); ++c) {
+      const unsigned char v = f.px(code, c, r);
+      if (colour < 0 ? v != 0 : v == colour) s += (s.empty() ? "" : " ") + std::to_string(c) + "," + std::to_string(r - b);
+    }
+  return s;
+}
+
+std::map<std::string, std::string> Report(const std::string& out) {
+  std::map<std::string, std::string> m;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    std::string key = line.substr(0, line.find(' '));
+    if (key == "ink" || key == "layer" || key == "bad" || key == "recompiled_differs") {
+      const std::size_t second = line.find(' ', key.size() + 1);
+      key = line.substr(0, second == std::string::npos ? line.size() : second);
+      if (key.rfind("layer", 0) == 0) key = line.substr(0, line.find(' ', second + 1));
+    }
+    m[key] += (m.count(key) && !m[key].empty() ? "\n" : "") + (line.size() > key.size() ? line.substr(key.size() + 1) : "");
+  }
+  return m;
+}
+
+TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
+  const std::string py = PythonWithPillow(), ots = Tool("ots-sanitize"), fcquery = Tool("fc-query");
+  if (py.empty() || ots.empty() || fcquery.empty() || !PythonHas(py, "fontTools.ttLib"))
+    GTEST_SKIP() << "needs python3-fonttools, opentype-sanitizer and fontconfig (make test installs them)";
+  const TestFont f = OutlineFont();
+  const std::string dir = FontDir("fnt-ttf-tables", f);
+  WriteFile(dir + "/check.py", kFontTools);
+  for (const bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "colour" : "plain");
+    std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--name", "M\u00fd Font (v2)/x"};
+    if (colour) args.push_back("--colour");
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult o = RunTool(dir, ots, {"out.ttf", "/dev/null"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    const RunResult fc = RunTool(dir, fcquery, {"--format=%{family}|%{outline}|%{scalable}\n", "out.ttf"});
+    EXPECT_EQ(fc.out, "M\u00fd Font (v2)/x|True|True\n") << fc.err;
+
+    const int native = NativeSize(f, -1);
+    const RunResult t = RunTool(dir, py, {"check.py", "out.ttf", std::to_string(native)});
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::map<std::string, std::string> got = Report(t.out);
+    EXPECT_EQ(got["file_sum"], "b1b0afba");
+    EXPECT_EQ(got["tables"], std::string(colour ? "COLR CPAL " : "") + "OS/2 cmap glyf head hhea hmtx loca maxp name post");
+    for (const auto& [key, value] : got) {
+      EXPECT_NE(key.rfind("bad", 0), 0u) << key << " " << value;
+      EXPECT_NE(key.rfind("recompiled_differs", 0), 0u) << key;
+    }
+    EXPECT_EQ(got["ascent"], std::to_string(native) + ".0 descent 0.0 gap 0");
+    EXPECT_EQ(got["os2"], "4 0 True True True True True");
+    EXPECT_EQ(got["names"], "M\u00fd Font (v2)/x | MFontv2x");
+    EXPECT_EQ(got["glyph0"], ".notdef");
+    std::string cmap;
+    std::set<unsigned> cps;
+    for (int code = 1; code < 256; ++code)
+      if (f.glyph(code)) cps.insert(Unicode(code));
+    for (unsigned cp : cps) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%s%x", cmap.empty() ? "" : " ", cp);
+      cmap += hex;
+    }
+    EXPECT_EQ(got["cmap"], cmap);
+    for (int code = 1; code < 256; ++code) {
+      if (!f.glyph(code)) continue;
+      char key[32];
+      std::snprintf(key, sizeof key, "ink %x", Unicode(code));
+      const std::string ink = Pixels(f, code, -1);
+      EXPECT_EQ(got[key], ink + (ink.empty() ? "" : " ") + "advance " + std::to_string(f.w(code) + 1)) << key;
+      if (!colour) continue;
+      // One layer a colour, lowest first, each in its palette colour.
+      std::string layers;
+      std::set<int> used;
+      for (int y = 0; y < f.h(code); ++y)
+        for (int x = 0; x < f.w(code); ++x)
+          if (f.px(code, x, y)) used.insert(f.px(code, x, y));
+      for (int c : used) {
+        char lk[48];
+        std::snprintf(lk, sizeof lk, "layer %x %d", Unicode(code), c);
+        std::ostringstream want;
+        want << int{Widen(f.pal[c * 3u])} << ' ' << int{Widen(f.pal[c * 3u + 1])} << ' ' << int{Widen(f.pal[c * 3u + 2])}
+             << " 255 " << Pixels(f, code, -1, c);
+        EXPECT_EQ(got[lk], want.str()) << lk;
+        got.erase(lk);
+      }
+    }
+    if (colour) {
+      EXPECT_EQ(got["colr"], "0 palettes 1 entries 256");
+      for (const auto& [key, value] : got) EXPECT_NE(key.rfind("layer", 0), 0u) << "a layer too many: " << key;
+    }
+  }
+}
+
+// A set of one width is a monospaced font, as terminals want it: every
+// advance the same, .notdef's too, and post saying so.
+TEST(FntExportTtf, ASetOfOneWidthIsMonospaced) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  TestFont mono;
+  mono.Set({'A', {".#.", "#.#", "###"}});
+  mono.Set({'B', {"##.", "###", "##."}});
+  mono.SetRaw(' ', 3, 0, "");
+  const struct {
+    const char* what;
+    TestFont font;
+    const char* says;  // post's isFixedPitch and the advances, in pixels
+  } cases[] = {{"one width", mono, "1 [4]\n"}, {"several widths", OutlineFont(), "0 [2, 3, 4, 5, 6, 7, 10, 11, 41]\n"}};
+  for (const auto& c : cases)
+    for (const char* format : {"ttf", "otb"}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + format);
+      const std::string dir = FontDir("fnt-mono", c.font);
+      const RunResult r = Export(dir, {"--format", format, "-o", "out.font"});
+      ASSERT_EQ(r.status, 0) << r.err;
+      const RunResult t = RunTool(dir, py, {"-c",
+                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
+                                            "f = TTFont('out.font')\n"
+                                            "unit = f['head'].unitsPerEm // int(sys.argv[1])\n"
+                                            "print(f['post'].isFixedPitch, sorted({a // unit for a, _ in f['hmtx'].metrics.values()}))",
+                                            std::to_string(NativeSize(c.font, -1))});
+      EXPECT_EQ(t.out, c.says) << t.err;
+    }
+}
+
+TEST(FntExportWoff2, OtsAcceptsItAndItDecompressesToAFontThatDrawsTheSame) {
+  const std::string py = PythonWithPillow(), ots = Tool("ots-sanitize"), decompress = Tool("woff2_decompress"),
+                    fcquery = Tool("fc-query");
+  if (py.empty() || ots.empty() || decompress.empty() || fcquery.empty())
+    GTEST_SKIP() << "needs python3-pil, opentype-sanitizer, woff2 and fontconfig (make test installs them)";
+  const TestFont f = OutlineFont();
+  const std::string dir = FontDir("fnt-woff2", f);
+  WriteFile(dir + "/draw.py", kFreeTypeDraw);
+  for (const bool colour : {false, true}) {
+    SCOPED_TRACE(colour ? "colour" : "plain");
+    std::vector<std::string> args{"--format", "woff2", "-o", "web.woff2"};
+    if (colour) args.push_back("--colour");
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // the woff2 library's own report stays quiet
+    EXPECT_EQ(ReadFile(dir + "/web.woff2").substr(0, 4), "wOF2");
+    const RunResult o = RunTool(dir, ots, {"web.woff2", "/dev/null"});
+    EXPECT_EQ(o.status, 0) << o.out << o.err;
+    const RunResult fc = RunTool(dir, fcquery, {"--format=%{family}|%{outline}\n", "web.woff2"});
+    EXPECT_EQ(fc.out, "web|True\n") << fc.err;
+    const RunResult d = RunTool(dir, decompress, {"web.woff2"});
+    ASSERT_EQ(d.status, 0) << d.err;
+    for (int k = 1; k <= 2; ++k) ExpectFreeTypeDrawsExactly(dir, py, "web.ttf", f, NativeSize(f, -1), 1, -1, k);
+  }
+}
+
+// ---- OTB ------------------------------------------------------------------
+
+// The README's fontconfig rule for a bitmap font, for the family "Pixel Test".
+constexpr const char* kAcceptPixelTest = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <selectfont>
+    <acceptfont>
+      <pattern><patelt name="family"><string>Pixel Test</string></patelt></pattern>
+    </acceptfont>
+  </selectfont>
+</fontconfig>
+)";
+
+TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
+  const std::string py = PythonWithPillow(), fcquery = Tool("fc-query"), pango = Tool("pango-view");
+  if (py.empty() || fcquery.empty() || pango.empty())
+    GTEST_SKIP() << "needs python3-pil, fontconfig and pango1.0-tools (make test installs them)";
+  const TestFont f = OutlineFont();
+  const std::string dir = FontDir("fnt-otb", f);
+  WriteFile(dir + "/draw.py", kFreeTypeDraw);
+  for (const auto& [spacing, baseline] : {std::pair{1, -1}, std::pair{2, 5}}) {
+    SCOPED_TRACE(baseline);
+    const int native = NativeSize(f, baseline);
+    std::vector<std::string> args{"--format", "otb", "-o", "pixel.otb", "--name", "Pixel Test"};
+    args.insert(args.end(), {"--spacing", std::to_string(spacing)});
+    if (baseline >= 0) args.insert(args.end(), {"--baseline", std::to_string(baseline)});
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult fc = RunTool(dir, fcquery, {"--format=%{family}|%{pixelsize}|%{outline}|%{scalable}\n", "pixel.otb"});
+    EXPECT_EQ(fc.out, "Pixel Test|" + std::to_string(native) + "|False|False\n") << fc.err;
+    ExpectFreeTypeDrawsExactly(dir, py, "pixel.otb", f, native, spacing, baseline, 1);
+  }
+
+  // Pango, as a GTK program draws it, on the system's fontconfig (Debian's
+  // rejects bitmap fonts), the font installed and accepted for this user
+  // only, as the README says: in the user's fonts folder, with an
+  // acceptfont rule in the user's fontconfig file. Here the user's folders
+  // are the test's own.
+  const int native = NativeSize(f, -1);
+  std::filesystem::create_directories(dir + "/data/fonts");
+  std::filesystem::create_directories(dir + "/config/fontconfig");
+  const RunResult e = Export(dir, {"--format", "otb", "-o", "data/fonts/pixel.otb", "--name", "Pixel Test"});
+  ASSERT_EQ(e.status, 0) << e.err;
+  WriteFile(dir + "/config/fontconfig/fonts.conf", kAcceptPixelTest);
+  // The rule is the README's, with the font's name for NAME.
+  std::string readme_rule = kAcceptPixelTest;
+  readme_rule.replace(readme_rule.find("Pixel Test"), 10, "NAME");
+  EXPECT_NE(ReadFile(std::string(GLYPHSTER_SOURCE_DIR) + "/README.md").find(readme_rule), std::string::npos)
+      << "the README gives another rule";
+  const std::string line = "AgO#x";
+  const RunResult p = testing_support::RunArgv(
+      dir, {pango, "--no-display", "--font=Pixel Test " + std::to_string(native) + "px", "--margin=0", "--text=" + line,
+            "-o", "line.png"},
+      {"XDG_DATA_HOME=" + dir + "/data", "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"});
+  ASSERT_EQ(p.status, 0) << p.err;
+  const Rgba shot = ReadPng(dir + "/line.png");
+  // Black glyphs on white, side by side at their advances, standing on the
+  // line's baseline (the strike's ascent below the top).
+  int pen = 0;
+  std::string got, want;
+  for (char ch : line) {
+    const int code = static_cast<unsigned char>(ch);
+    for (int y = 0; y < f.h(code); ++y)
+      for (int x = 0; x < f.w(code); ++x) {
+        want.push_back(f.px(code, x, y) ? '#' : '.');
+        const int sx = pen + x, sy = native - f.h(code) + y;
+        got.push_back(sx < shot.width && sy < shot.height && shot.at(sx, sy)[0] == 0 ? '#' : '.');
+      }
+    pen += f.w(code) + 1;
+  }
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(shot.width, pen);
+  EXPECT_EQ(shot.height, native);
+  int grey = 0, inked = 0;
+  for (int i = 0; i < shot.width * shot.height; ++i) {
+    const unsigned char v = shot.px[static_cast<std::size_t>(i * 4)];
+    grey += v != 0 && v != 255;
+    inked += v == 0;
+  }
+  EXPECT_EQ(grey, 0);
+  EXPECT_EQ(inked, static_cast<int>(std::count(want.begin(), want.end(), '#')));
+}
+
+// ---- the web specimen -------------------------------------------------
+
+// The top-left corner of the first place in `shot` that shows `code` at k
+// times: each pixel a k x k block of its colour, colour 0 the page's.
+bool Shows(const Rgba& shot, const TestFont& f, const std::array<unsigned char, 768>& rgb, int code, int k) {
+  const int w = f.w(code) * k, h = f.h(code) * k;
+  for (int oy = 0; oy + h <= shot.height; ++oy)
+    for (int ox = 0; ox + w <= shot.width; ++ox) {
+      bool all = true;
+      for (int y = 0; all && y < h; ++y)
+        for (int x = 0; all && x < w; ++x) {
+          const unsigned v = f.px(code, x / k, y / k);
+          const unsigned char* p = shot.at(ox + x, oy + y);
+          all = p[0] == rgb[v * 3] && p[1] == rgb[v * 3 + 1] && p[2] == rgb[v * 3 + 2];
+        }
+      if (all) return true;
+    }
+  return false;
+}
+
+TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
+  const std::string chromium = Tool("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
+  TestFont many = OutlineFont();
+  TestFont one;
+  one.Set({'A', {".##.", "#..#", "####", "#..#", "#..#"}});
+  one.Set({'H', {"#..#", "#..#", "####", "#..#", "#..#"}});
+  const struct {
+    const char* what;
+    TestFont font;
+    std::vector<int> codes;
+  } cases[] = {{"several colours: a colour font", many, {0xC4, 'g', 'O', 0x82}}, {"one colour", one, {'A', 'H'}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = FontDir("fnt-web", c.font);
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "specimen", "--name", "Pix"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Listing(dir + "/specimen"), (std::vector<std::string>{"Pix.woff2", "index.html"}));
+    const std::string html = ReadFile(dir + "/specimen/index.html");
+    EXPECT_NE(html.find("src: url(\"Pix.woff2\") format(\"woff2\");"), std::string::npos);
+    EXPECT_NE(html.find("contenteditable"), std::string::npos);
+
+    std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                  "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800",
+                                  "--screenshot=" + dir + "/shot.png", "file://" + dir + "/specimen/index.html"};
+    if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
+    const RunResult shot = testing_support::RunArgv(dir, argv);
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    const Rgba png = ReadPng(dir + "/shot.png");
+    std::array<unsigned char, 768> rgb{};
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = Widen(c.font.pal[i]);
+    for (int code : c.codes) EXPECT_TRUE(Shows(png, c.font, rgb, code, 2)) << "slot " << code << " not exact at 2x";
+  }
+}
+
+// ---- --palette ------------------------------------------------------------
+
+TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
+  const std::string py = PythonWithPillow();
+  TestFont f;
+  f.Set({'A', {"5.", ".6"}});
+  // The picture's colours 5 and 6 as drawn: not what 6-bit levels widen to.
+  std::array<unsigned char, 768> pal8{};
+  const unsigned char c5[3] = {255, 225, 77}, c6[3] = {1, 130, 250};
+  for (int i = 0; i < 3; ++i) pal8[15u + i] = c5[i], pal8[18u + i] = c6[i];
+  for (std::size_t i = 0; i < 768; ++i) f.pal[i] = static_cast<unsigned char>(pal8[i] >> 2);
+  const std::string dir = FontDir("fnt-palette", f);
+  // PcxBytes takes 6-bit levels and writes them times 4; the file's palette
+  // block is then set to the 8-bit colours.
+  std::string pcx = PcxBytes(2, 1, std::string("\x05\x06", 2), f.pal);
+  pcx.replace(pcx.size() - 768, 768, reinterpret_cast<const char*>(pal8.data()), 768);
+  WriteFile(dir + "/sheet.pcx", pcx);
+  TestFont other = f;
+  other.pal[15] = 0;
+  std::string wrong = PcxBytes(2, 1, std::string("\x05\x06", 2), other.pal);
+  WriteFile(dir + "/other.pcx", wrong);
+
+  auto has = [](const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; };
+  {
+    const RunResult r = Export(dir, {"--format", "c", "-o", "f.h", "--palette", "sheet.pcx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string h = ReadFile(dir + "/f.h");
+    EXPECT_TRUE(has(h, "{255, 225, 77},  {1, 130, 250}")) << h;
+  }
+  {
+    const RunResult r = Export(dir, {"--format", "bmfont", "-o", "f.fnt", "--palette", "sheet.pcx"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rgba page = ReadPng(dir + "/f_0.png");
+    EXPECT_EQ(std::vector<unsigned char>(page.at(0, 0), page.at(0, 0) + 4), (std::vector<unsigned char>{255, 225, 77, 255}));
+    EXPECT_EQ(std::vector<unsigned char>(page.at(1, 1), page.at(1, 1) + 4), (std::vector<unsigned char>{1, 130, 250, 255}));
+  }
+  {
+    const RunResult r = Export(dir, {"--format", "png", "-o", "sheet.png", "--palette", "sheet.pcx", "--scale", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Rgba sheet = ReadPng(dir + "/sheet.png");
+    int found = 0;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x) {
+        const unsigned char* p = sheet.at(x, y);
+        found += p[0] == 255 && p[1] == 225 && p[2] == 77;
+      }
+    EXPECT_EQ(found, 1);
+  }
+  if (!py.empty() && PythonHas(py, "fontTools.ttLib")) {
+    const RunResult web = Export(dir, {"--format", "web", "-o", "site", "--palette", "sheet.pcx"});
+    ASSERT_EQ(web.status, 0) << web.err;
+    for (const char* format : {"ttf", "woff2"}) {
+      const RunResult r = Export(dir, {"--format", format, "--colour", "-o", std::string("f.") + format, "--palette", "sheet.pcx"});
+      ASSERT_EQ(r.status, 0) << r.err;
+    }
+    for (const char* file : {"f.ttf", "f.woff2", "site/site.woff2"}) {
+      const RunResult t = RunTool(dir, py, {"-c",
+                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
+                                            "p = TTFont(sys.argv[1])['CPAL'].palettes[0]\n"
+                                            "print(*(tuple(p[i])[:3] for i in (5, 6)))",
+                                            file});
+      EXPECT_EQ(t.out, "(77, 225, 255) (250, 130, 1)\n") << file << t.err;  // blue, green, red
+    }
+  }
+  // A PNG's colours as the PNG import numbers them: the top-left pixel's
+  // colour the background, then 1, 2, ... in the order they first appear.
+  {
+    TestFont g;
+    g.Set({'A', {"1.", ".2"}});
+    for (int i = 0; i < 3; ++i) g.pal[3u + i] = c5[i] >> 2, g.pal[6u + i] = c6[i] >> 2;
+    const std::string gdir = FontDir("fnt-palette-png", g);
+    WriteFile(gdir + "/sheet.png", png_support::WritePng(png_support::Spec(3, 1, 2, 8, {0, 0, 0, 255, 225, 77, 1, 130, 250})));
+    const RunResult r = Export(gdir, {"--format", "c", "-o", "f.h", "--palette", "sheet.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(has(ReadFile(gdir + "/f.h"), "{0, 0, 0},  {255, 225, 77},  {1, 130, 250},")) << ReadFile(gdir + "/f.h");
+  }
+  const RunResult bad = Export(dir, {"--format", "c", "-o", "g.h", "--palette", "other.pcx"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("other.pcx is not the picture the set was cut from: its colour 5"), std::string::npos) << bad.err;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/g.h"));
+}
+
+}  // namespace
