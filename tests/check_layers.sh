@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Nothing includes upwards: each folder's files include only their own
-# layer's headers and those of the layers below.
+# layer's headers and those of the layers below; and no source file declares
+# another's names by hand.
 #   core  <  platform/machine  <  the kits  <  the editor  <  the hosts  <  the programs
 # glyphster-fnt (tools/fnt) is built from core alone.
 set -euo pipefail
@@ -28,5 +29,11 @@ for folder in core platform/machine LIBRARY/XLIB GAMEDEV editor glyphs files pla
     fi
   done < <(grep -Hn '^#include "' "$folder"/*.cpp "$folder"/*.h 2>/dev/null | sed -E 's/:#include "([^"]+)".*/:\1/')
 done
-[ "$bad" = 0 ] && echo "no include reaches above its layer"
+# What one file takes from another is declared in a header, never by hand.
+while IFS= read -r hit; do
+  echo "$hit: an extern declaration outside a header"
+  bad=1
+done < <(grep -Hn '^[[:space:]]*extern [^"]' core/*.cpp platform/*/*.cpp LIBRARY/XLIB/*.cpp GAMEDEV/*.cpp editor/*.cpp \
+           glyphs/*.cpp files/*.cpp programs/glyphster/*.cpp tools/fnt/*.cpp || true)
+[ "$bad" = 0 ] && echo "no include reaches above its layer, no extern outside a header"
 exit "$bad"
