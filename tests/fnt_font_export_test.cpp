@@ -273,7 +273,14 @@ std::string Pixels(const TestFont& f, int code, int baseline, int colour = -1) {
   for (int r = 0; r < f.h(code); ++r)
     for (int c = 0; c < f.w(code); ++c) {
       const unsigned char v = f.px(code, c, r);
-      if (colour < 0 ? v != 0 : v == colour) s += (s.empty() ? "" : " ") + std::to_string(c) + "," + std::to_string(r - b);
+      // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+      // a string literal + std::string.
+      if (colour < 0 ? v != 0 : v == colour) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(c);
+        s += ',';
+        s += std::to_string(r - b);
+      }
     }
   return s;
 }
@@ -288,7 +295,10 @@ std::map<std::string, std::string> Report(const std::string& out) {
       key = line.substr(0, second == std::string::npos ? line.size() : second);
       if (key.rfind("layer", 0) == 0) key = line.substr(0, line.find(' ', second + 1));
     }
-    m[key] += (m.count(key) && !m[key].empty() ? "\n" : "") + (line.size() > key.size() ? line.substr(key.size() + 1) : "");
+    const bool more = m.count(key) && !m[key].empty();
+    std::string& entry = m[key];
+    if (more) entry += '\n';
+    if (line.size() > key.size()) entry += line.substr(key.size() + 1);
   }
   return m;
 }
