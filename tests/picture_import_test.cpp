@@ -20,6 +20,7 @@
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
 #include "tests/pcx_support.h"
+#include "tests/png_support.h"
 #include "tests/support.h"
 
 namespace {
@@ -241,14 +242,15 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
 // as they were.
 struct Refusal {
   const char* what;
-  std::string file;     // written as bad.pcx; empty: no such file
+  std::string file;     // written as `name`; empty: no such file
   std::string message;  // at (10, 100)
+  std::string name = "bad.pcx";
 };
 
 void ExpectRefused(const std::string& dir, const Refusal& c) {
   const Picture good = Pattern(60, 40, 1);
   WriteFile(dir + "/good.pcx", EncodePcx(good));
-  if (!c.file.empty()) WriteFile(dir + "/bad.pcx", c.file);
+  if (!c.file.empty()) WriteFile(dir + "/" + c.name, c.file);
   const RunResult r = Import(dir, "good", "before.png",
                              "key F2\ntype bad\nkey Enter\nshot message.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
@@ -300,6 +302,36 @@ TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
   for (const Refusal& c : cases) ExpectRefused(ScratchDir("import_refused"), c);
 }
 
+TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
+  png_support::PngSpec spec = png_support::Spec(4, 3, 2, 8, std::vector<std::uint16_t>(36, 77));
+  const std::string good = png_support::WritePng(spec);
+  const std::size_t idat = png_support::FindChunk(good, "IDAT");
+  std::string crc = good;
+  crc[18] ^= 1;
+  std::vector<std::uint16_t> many;
+  for (int i = 0; i < 300; ++i)
+    for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
+  const Refusal cases[] = {
+      {"empty", "", "BAD PNG FILE: not a PNG file", "bad.png"},
+      {"signature then rubbish", good.substr(0, 8) + std::string(50, '\x17'),
+       "BAD PNG FILE: [17][17][17][17]: invalid chunk type", "bad.png"},
+      {"cut short in the rows", good.substr(0, idat + 12), "BAD PNG FILE: data end early", "bad.png"},
+      {"bad CRC", crc, "BAD PNG FILE: IHDR: CRC error", "bad.png"},
+      {"100000 x 100000", png_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
+      {"60000 x 60000 in a small file", png_support::HeaderOnly(60000, 60000, 8, 6),
+       "BAD PNG FILE: larger than its data", "bad.png"},
+      {"wider than the page", png_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
+       "bad.png"},
+      {"300 colours", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)),
+       "TOO MANY COLOURS: 299, at most 255 besides the background", "bad.png"},
+  };
+  for (const Refusal& c : cases) {
+    const std::string dir = ScratchDir("import_refused_png");
+    WriteFile(dir + "/bad.png", c.file);  // the empty one too
+    ExpectRefused(dir, c);
+  }
+}
+
 TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
   const std::string python = PythonWithPillow();
   const Picture two = [] {
@@ -336,29 +368,41 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
 }
 
 TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
-  const std::string dir = ScratchDir("import_no_memory");
-  WriteFile(dir + "/pic.pcx", EncodePcx(Pattern(90, 50, 3)));
-  auto run = [&dir](long n) { return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)}); };
-  auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
-  ASSERT_TRUE(in_start_up(run(1)));
-  // The last allocation of start-up, found by halving: the import's come
-  // after it.
-  long lo = 1, hi = 1 << 14;
-  ASSERT_EQ(run(hi).status, 0);
-  while (hi - lo > 1) {
-    const long mid = (lo + hi) / 2;
-    (in_start_up(run(mid)) ? lo : hi) = mid;
+  std::vector<std::uint16_t> grey;
+  for (int i = 0; i < 90 * 50; ++i) grey.push_back(static_cast<std::uint16_t>(i * 7 % 200));
+  const struct {
+    const char* name;
+    std::string file;
+  } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))},
+                  {"pic.png", png_support::WritePng(png_support::Spec(90, 50, 0, 8, grey))}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const std::string dir = ScratchDir("import_no_memory");
+    WriteFile(dir + "/" + p.name, p.file);
+    auto run = [&dir](long n) {
+      return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
+    };
+    auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
+    ASSERT_TRUE(in_start_up(run(1)));
+    // The last allocation of start-up, found by halving: the import's come
+    // after it.
+    long lo = 1, hi = 1 << 14;
+    ASSERT_EQ(run(hi).status, 0);
+    while (hi - lo > 1) {
+      const long mid = (lo + hi) / 2;
+      (in_start_up(run(mid)) ? lo : hi) = mid;
+    }
+    int failed = 0;
+    for (long n = lo + 1; n < lo + 12; ++n) {
+      const RunResult r = run(n);
+      if (r.status == 0) break;
+      ++failed;
+      EXPECT_EQ(r.status, 1) << n;
+      EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
+    }
+    EXPECT_GE(failed, 1);
+    EXPECT_LT(failed, 11);
   }
-  int failed = 0;
-  for (long n = lo + 1; n < lo + 12; ++n) {
-    const RunResult r = run(n);
-    if (r.status == 0) break;
-    ++failed;
-    EXPECT_EQ(r.status, 1) << n;
-    EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
-  }
-  EXPECT_GE(failed, 1);
-  EXPECT_LT(failed, 11);
 }
 
 // In process: what the import keeps, replaces and leaves alone.
@@ -458,13 +502,24 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   std::string good = EncodePcx(Pattern(9, 9, 1));
   std::string planes = good, early = good.substr(0, 135), wide = EncodePcx(Pattern(400, 2, 1));
   planes[65] = 4;
+  std::vector<std::uint16_t> many;
+  for (int i = 0; i < 257; ++i)
+    for (int v : {i % 256, i / 256, 0}) many.push_back(static_cast<std::uint16_t>(v));
+  const std::string png = png_support::WritePng(png_support::Spec(3, 1, 0, 8, {0, 1, 2}));
   const struct {
     const char* what;
-    std::string file;
-  } cases[] = {{"several planes", planes}, {"data end early", early}, {"too wide", wide}, {"no such file", ""}};
+    std::string file, name = "bad.pcx";
+  } cases[] = {{"several planes", planes},
+               {"data end early", early},
+               {"too wide", wide},
+               {"no such file", ""},
+               {"PNG cut short", png.substr(0, png.size() - 20), "bad.png"},
+               {"PNG too large", png_support::HeaderOnly(400, 2, 8, 2), "bad.png"},
+               {"PNG of 256 colours", png_support::WritePng(png_support::Spec(257, 1, 2, 8, many)), "bad.png"}};
   for (const auto& c : cases) {
     std::remove("bad.pcx");
-    if (!c.file.empty()) WriteFile("bad.pcx", c.file);
+    std::remove("bad.png");
+    if (!c.file.empty()) WriteFile(c.name, c.file);
     RunImport("bad", " ");
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), pal)) << c.what;
     EXPECT_TRUE(Same(Dac(), dac)) << c.what;
