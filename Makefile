@@ -25,8 +25,9 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils imagemagick netpbm python3 p
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
-# tools compared (FontForge's Python module for the TrueType export).
-BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-fontforge
+# tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
+# module for the TrueType export).
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge
 
 # make test builds as developers and CI do: the tests (and the test build of
 # the programs) on, warnings errors. make run and make build build the
