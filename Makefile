@@ -68,8 +68,10 @@ fuzz-configure:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The editor in the example's folder with the example picture loaded, so that
+# the README's walk-through starts at once; ARGS= adds options.
 run: build
-	./$(BUILD)/glyphster $(ARGS)
+	cd $(BUILD)/examples && ../glyphster $(ARGS) alphabet.pcx
 
 # The whole test suite, then again with AddressSanitizer and UBSan (no
 # window), then the fuzzers for a short while.

@@ -1,4 +1,5 @@
 // The F3 and F4 dialogues: loading and saving the glyph set by a typed name.
+#include <cstdio>
 #include <string>
 
 #include "LIBRARY/XLIB/XPRINTF.h"
@@ -9,6 +10,11 @@
 #include "platform/machine/dosfiles.h"
 #include "platform/machine/keyboard.h"
 
+namespace {
+constexpr const char* kNotLoaded = "FILE NOT LOADED!!!!! Try without extension!";
+constexpr const char* kNotSaved = "FILE NOT SAVED!!!!! Try without extension!";
+}  // namespace
+
 void LoadFontCommand() {
   ClearPictureArea(HiddenPageOffs);
   x_page_flip(0, 0);
@@ -16,14 +22,18 @@ void LoadFontCommand() {
   GetFile("FONT file to load (no extension): ", 10, 50, ".fnt");
   std::string name;
   if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
-    x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT LOADED!!!!! Try without extension!");
+    x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotLoaded);
+    FileCommandFailed("F3", kNotLoaded);
     machine::read_key();
   } else {
     const char* why = LoadFontFile(name.c_str());
     if (why) {
-      PrintStatus("FONT File %s not loaded: %s", filename, why);
+      char text[100];
+      std::snprintf(text, sizeof text, "FONT File %s not loaded: %s", filename, why);
+      PrintStatus("%s", text);
+      FileCommandFailed("F3", text);
     } else {
-      PrintStatus("FONT File Loaded from %s        ", filename);
+      PrintStatus(kFontLoaded, filename);
     }
   }
   x_page_flip(0, 0);
@@ -42,7 +52,8 @@ void SaveFontCommand() {
     GetFile("Save FONT file as (no extension): ", 10, 80, ".fnt");
     std::string name;
     if (!machine::host_file_name(filename, &name) || !SaveFontFile(name.c_str())) {
-      x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT SAVED!!!!! Try without extension!");
+      x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotSaved);
+      FileCommandFailed("F4", kNotSaved);
       machine::read_key();
     } else {
         PrintStatus("FONT File Saved to %s ", filename);

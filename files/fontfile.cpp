@@ -22,9 +22,9 @@ bool SaveFontFile(const char* Filename) {
   return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
-const char* LoadFontFile(const char* Filename) {
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out) {
   const core::MemoryUse use("font file");
-  // The whole file is read and checked before anything is replaced; bytes
+  // The whole file is read and checked before anything is kept; bytes
   // behind the longest set of records a file can hold are never read.
   const int handle = f_open(Filename, 0);
   if (handle == -1) return kCannotRead;
@@ -36,17 +36,26 @@ const char* LoadFontFile(const char* Filename) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
 
-  unsigned char pal[kFontPaletteBytes];
-  Sprite* records[256];
   const char* why = nullptr;
-  const bool ok = ParseFontFile(data, size, pal, records, &why);
+  const bool ok = ParseFontFile(data, size, pal_out, records_out, &why);
   if (!ok) {
     if (why == kFontFileNoMemory) OutOfMemory("font file");
     return why;
   }
+  return nullptr;
+}
+
+void InstallFontSet(const unsigned char* pal, Sprite* const* records) {
   std::memcpy(Pal, pal, kFontPaletteBytes);
   SetVGAPaletteBlock(Pal, 0, 256);
   x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
+}
+
+const char* LoadFontFile(const char* Filename) {
+  unsigned char pal[kFontPaletteBytes];
+  Sprite* records[256];
+  if (const char* why = ReadFontFile(Filename, pal, records)) return why;
+  InstallFontSet(pal, records);
   return nullptr;
 }

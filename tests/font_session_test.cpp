@@ -241,7 +241,7 @@ TEST(FontSession, StatusLineKeepsNoTailOfALongerEarlierText) {
   const RunResult r = RunProgram(dir,
                                  "key F3\ntype sig\nkey Enter\n"
                                  "key F2\ntype pic\nkey Enter\nwait 1\nshot pcx.png\nkey Esc\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/pcx.png")) == ExpectedStatus("PCX file pic.pcx loaded"));
 }
 
@@ -256,7 +256,11 @@ TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
                                  "key F3\ntype cut\nkey Enter\nwait 1\nshot cut.png\n"
                                  "key F3\ntype sig\nkey Enter\nwait 1\nshot sig.png\n"
                                  "key F4\ntype y\ntype out\nkey Enter\nkey Esc\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  // Each refusal is one line on stderr as it happens, and the run ends with 4.
+  ASSERT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.err,
+            "glyphster: F3: cut.fnt: FONT File cut.fnt not loaded: ends in a glyph's pixels\n"
+            "glyphster: F3: sig.fnt: FONT File sig.fnt not loaded: not a FONT file\n");
   EXPECT_TRUE(ReadFile(dir + "/out.fnt") == good);
   const Shot cut = ReadShot(dir + "/cut.png");
   EXPECT_TRUE(StatusOf(cut) == ExpectedStatus("FONT File cut.fnt not loaded: ends in a glyph's pixels"));
@@ -273,7 +277,8 @@ TEST(FontSession, FullDiskLeavesTheOldFileIntact) {
             "key F4\ntype y\ntype big\nkey Enter\nshot fail.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
   // 8 blocks of 512 bytes: room for the shots, not for the font file.
   const ShellResult r = RunShell(dir, "ulimit -f 8; exec \"$GLYPHSTER\" --headless --script script.txt");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.err, "glyphster: F4: big.fnt: FILE NOT SAVED!!!!! Try without extension!\n");
   EXPECT_TRUE(ReadFile(dir + "/big.fnt") == big);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"big.fnt", "script.txt", ".stdout", ".stderr", "fail.png", "after.png"}));
   const Shot fail = ReadShot(dir + "/fail.png");
@@ -299,7 +304,7 @@ TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const ShellResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
   chmod(dir.c_str(), 0755);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_TRUE(ReadFile(dir + "/old.fnt") == old);
   EXPECT_EQ(Entries(dir), (std::set<std::string>{"old.fnt", "script.txt"}));
 }
