@@ -122,7 +122,10 @@ std::string RunList(const std::vector<InkRun>& runs) {
   for (std::size_t i = 0; i < runs.size() && i < kListed; ++i) {
     if (i) list += ", ";
     list += std::to_string(runs[i].first);
-    if (runs[i].last != runs[i].first) list += "-" + std::to_string(runs[i].last);
+    if (runs[i].last != runs[i].first) {
+      list += '-';  // not "-" + std::to_string(): GCC 12 at -O3 warns wrongly (-Wrestrict) on that
+      list += std::to_string(runs[i].last);
+    }
   }
   if (runs.size() > kListed) list += ", ...";
   return list;
