@@ -20,14 +20,16 @@ DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
 # fontTools, OTS, woff2_decompress, pango-view and Chromium.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
-  xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils \
+  xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
-# module for the TrueType export).
-BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge
+# module for the TrueType export, DOSBox running bench/dosbox/box.asm, built
+# with nasm, for the window).
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
+  dosbox nasm
 
 # make test builds as developers and CI do: the tests (and the test build of
 # the programs) on, warnings errors. make run and make build build the

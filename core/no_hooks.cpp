@@ -6,6 +6,5 @@ namespace hooks {
 bool allocation_fails(std::size_t) { return false; }
 void before_open_for_reading(const char*) {}
 void program_starting() {}
-bool exit_after_first_frame() { return false; }
 
 }  // namespace hooks

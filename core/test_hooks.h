@@ -16,7 +16,5 @@ void before_open_for_reading(const char* name);
 // Called once the editor program has read its options, before the editor
 // starts.
 void program_starting();
-// Whether the window host ends the program once its first frame is shown.
-bool exit_after_first_frame();
 
 }  // namespace hooks

@@ -21,8 +21,7 @@ std::string ScratchDir(const std::string& name);
 
 // The programs' test build (tests/testbed/), whose hooks the environment
 // steers: GLYPHSTER_FAIL_ALLOC, GLYPHSTER_CHANGE_ON_OPEN and _TO,
-// GLYPHSTER_EXIT_REPORT, GLYPHSTER_EXIT_AFTER_FIRST_FRAME. The installed
-// programs have none of them.
+// GLYPHSTER_EXIT_REPORT. The installed programs have none of them.
 inline constexpr const char* kTestbed = GLYPHSTER_TESTBED_BINARY;
 inline constexpr const char* kFntTestbed = GLYPHSTER_FNT_TESTBED_BINARY;
 

@@ -1,9 +1,7 @@
-// The test build's hooks of the editor program alone, steered by the
+// The test build's hook of the editor program alone, steered by the
 // environment:
-//   GLYPHSTER_EXIT_REPORT            at the very end, one line on stderr: the
-//                                    heap blocks still held and the display's mode
-//   GLYPHSTER_EXIT_AFTER_FIRST_FRAME the window host ends the program once its
-//                                    first frame is shown
+//   GLYPHSTER_EXIT_REPORT  at the very end, one line on stderr: the heap
+//                          blocks still held and the display's mode
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,7 +20,5 @@ void program_starting() {
                    vga::in_graphics_mode() ? "graphics" : "text");
     });
 }
-
-bool exit_after_first_frame() { return std::getenv("GLYPHSTER_EXIT_AFTER_FIRST_FRAME") != nullptr; }
 
 }  // namespace hooks
