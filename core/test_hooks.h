@@ -13,8 +13,8 @@ namespace hooks {
 bool allocation_fails(std::size_t n);
 // Called with a file's name just before it is opened for reading.
 void before_open_for_reading(const char* name);
-// Called once the editor program has read its options, before the editor
-// starts.
+// Called first thing in the editor program, before any exit handler is
+// registered.
 void program_starting();
 
 }  // namespace hooks

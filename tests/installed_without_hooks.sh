@@ -7,7 +7,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log"
 hooks=(GLYPHSTER_FAIL_ALLOC GLYPHSTER_CHANGE_ON_OPEN GLYPHSTER_CHANGE_TO GLYPHSTER_EXIT_REPORT
-       GLYPHSTER_EXIT_AFTER_FIRST_FRAME "exit report:")
+       GLYPHSTER_EXIT_AFTER_FIRST_FRAME GLYPHSTER_TEST "exit report:")
 found=0
 for program in "$scratch"/prefix/bin/*; do
   text=$(strings -a "$program")

@@ -63,9 +63,12 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  hooks::program_starting();
+
   // Memory running out inside the standard library ends the program as the
   // heap kit's blocks do.
   core::end_on_out_of_memory(OutOfMemory, "working memory");
+  const core::MemoryUse start_up("start-up");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path, start_file;
   int scale = 3;
@@ -112,8 +115,6 @@ int main(int argc, char** argv) {
   if (headless && (!record_path.empty() || fullscreen)) usage_error("--record and --fullscreen need the window");
 
   machine::set_program_location(argv[0], GLYPHSTER_DATADIR);
-  hooks::program_starting();
-
   // The file is read once the command line and the script are known good,
   // before a window opens: one that cannot be loaded ends the program there.
   auto read_start_file = [&start_file] {
@@ -161,5 +162,6 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
+  const core::MemoryUse editing("working memory");
   editor_main();
 }
