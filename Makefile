@@ -19,7 +19,7 @@ BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev li
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
 # fontTools, OTS, woff2_decompress, pango-view and Chromium.
-TEST_PACKAGES := libgtest-dev libgmock-dev binutils imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
+TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium

@@ -251,25 +251,44 @@ bool write_aside(const char* name, const void* bytes, std::size_t n, PendingFile
   return true;
 }
 
-bool put_in_place(PendingFile* pending, std::string* why) {
+bool put_in_place(PendingFile* pending, std::string* why) { return put_all_in_place(pending, 1, nullptr, why); }
+
+bool put_all_in_place(PendingFile* files, std::size_t n, std::size_t* failed_at, std::string* why) {
+  // The renames run with the handled signals blocked as one step, so that a
+  // signal ends the program before the first or after the last of them,
+  // never with some files of the group new and the others removed.
   int err = 0;
+  std::size_t failed = n;
   {
     const Blocked blocked;
-    if (::rename(pending->temp.c_str(), pending->target.c_str()) != 0) err = errno;
-    else drop_pending(pending->temp);
+    for (std::size_t i = 0; i < n && failed == n; ++i) {
+      if (files[i].temp.empty()) continue;
+      if (::rename(files[i].temp.c_str(), files[i].target.c_str()) != 0) {
+        err = errno;
+        failed = i;
+      } else {
+        drop_pending(files[i].temp);
+        files[i].temp.clear();
+      }
+    }
   }
-  if (err != 0) {
-    const std::string what = "cannot rename " + pending->temp + " to " + pending->target;
-    discard(pending);
+  if (failed < n) {
+    const std::string what = "cannot rename " + files[failed].temp + " to " + files[failed].target;
+    for (std::size_t i = failed; i < n; ++i) discard(&files[i]);
+    if (failed_at) *failed_at = failed;
     return set_why(why, what, err);
   }
-  pending->temp.clear();
-  // The rename is done; flushing the folder makes it last across a crash,
-  // and a folder that cannot be flushed changes nothing about the save.
-  const int dir = ::open(pending->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    (void)::fsync(dir);
-    ::close(dir);
+  // The renames are done; flushing the folders makes them last across a
+  // crash, and a folder that cannot be flushed changes nothing about the save.
+  for (std::size_t i = 0; i < n; ++i) {
+    bool flushed = false;
+    for (std::size_t j = 0; j < i && !flushed; ++j) flushed = files[j].folder == files[i].folder;
+    if (flushed || files[i].folder.empty()) continue;
+    const int dir = ::open(files[i].folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      (void)::fsync(dir);
+      ::close(dir);
+    }
   }
   return true;
 }

@@ -32,6 +32,11 @@ bool write_aside(const char* name, const void* bytes, std::size_t n, PendingFile
 // Renames the new content over its target. False with `why` when the rename
 // fails; the new content is then removed.
 bool put_in_place(PendingFile* pending, std::string* why);
+// Renames `n` new contents over their targets together: a handled signal
+// ends the program before the first rename or after the last. False with
+// `why` and the failing file's index in *failed_at (when given) when a rename
+// fails; that and the later new contents are removed.
+bool put_all_in_place(PendingFile* files, std::size_t n, std::size_t* failed_at, std::string* why);
 // Removes a new content that is not to be used.
 void discard(PendingFile* pending);
 

@@ -108,13 +108,12 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
       return false;
     }
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    std::string what;
-    if (!machine::put_in_place(&pending[i], &what)) {
-      discard_all();
-      *why = "cannot write " + files[i].first + " (" + what + ")";
-      return false;
-    }
+  std::string what;
+  std::size_t failed = 0;
+  if (!machine::put_all_in_place(pending.data(), pending.size(), &failed, &what)) {
+    discard_all();
+    *why = "cannot write " + files[failed].first + " (" + what + ")";
+    return false;
   }
   return true;
 }
