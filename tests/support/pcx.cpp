@@ -1,0 +1,128 @@
+#include "tests/support/pcx.h"
+
+#include <fstream>
+
+#include "tests/support/files.h"
+
+namespace test_support {
+
+
+Picture Pattern(int width, int height, unsigned seed) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.resize(static_cast<std::size_t>(width * height));
+  unsigned s = seed * 2654435761u + 1;
+  auto next = [&s] {
+    s = s * 1103515245u + 12345u;
+    return (s >> 16) & 0x7FFF;
+  };
+  std::uint8_t colour = 0;
+  int left = 0;
+  for (std::uint8_t& px : p.pixels) {
+    if (left == 0) {
+      // Stretches of 1 to 100 pixels; every fifth one colour 0.
+      left = 1 + static_cast<int>(next() % (next() % 3 == 0 ? 100 : 4));
+      colour = next() % 5 == 0 ? 0 : static_cast<std::uint8_t>(1 + next() % 254);
+    }
+    px = colour;
+    --left;
+  }
+  p.palette.resize(768);
+  for (int i = 0; i < 768; ++i) p.palette[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(next() & 0xFF);
+  return p;
+}
+
+void PutWord(std::string& file, std::size_t at, unsigned value) {
+  file[at] = static_cast<char>(value & 0xFF);
+  file[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+std::string WithByte(const std::string& file, std::size_t at, int byte) {
+  std::string f = file;
+  f[at] = static_cast<char>(byte);
+  return f;
+}
+
+std::string WithWord(const std::string& file, std::size_t at, unsigned value) {
+  std::string f = file;
+  PutWord(f, at, value);
+  return f;
+}
+
+namespace {
+void EncodeRuns(const std::string& bytes, std::string& out) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t n = 1;
+    while (i + n < bytes.size() && n < 63 && bytes[i + n] == bytes[i]) ++n;
+    const auto b = static_cast<std::uint8_t>(bytes[i]);
+    if (n > 1 || (b & 0xC0) == 0xC0) out += static_cast<char>(0xC0 | n);
+    out += static_cast<char>(b);
+    i += n;
+  }
+}
+}  // namespace
+
+std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t pad) {
+  const int line = layout.bytes_per_line ? layout.bytes_per_line : pic.width;
+  std::string file(kPcxHeaderBytes, '\0');
+  file[0] = 10;  // the maker's mark
+  file[kPcxVersionAt] = static_cast<char>(layout.version);
+  file[kPcxEncodingAt] = 1;  // run-length
+  file[kPcxBitsAt] = 8;
+  PutWord(file, kPcxXMaxAt, static_cast<unsigned>(pic.width - 1));
+  PutWord(file, kPcxYMaxAt, static_cast<unsigned>(pic.height - 1));
+  PutWord(file, 12, 72);  // dots per inch
+  PutWord(file, 14, 72);
+  for (std::size_t i = 0; i < layout.header_map.size() && i < 48; ++i)
+    file[16 + i] = static_cast<char>(layout.header_map[i]);
+  file[kPcxPlanesAt] = 1;
+  PutWord(file, kPcxBytesPerLineAt, static_cast<unsigned>(line));
+  PutWord(file, 68, 1);  // palette type: colour
+  std::string stream;
+  for (int r = 0; r < pic.height; ++r) {
+    std::string row(static_cast<std::size_t>(line), static_cast<char>(pad));
+    for (int c = 0; c < pic.width && c < line; ++c)
+      row[static_cast<std::size_t>(c)] = static_cast<char>(pic.pixels[static_cast<std::size_t>(r * pic.width + c)]);
+    if (layout.runs_across_lines)
+      stream += row;
+    else
+      EncodeRuns(row, file);
+  }
+  if (layout.runs_across_lines) EncodeRuns(stream, file);
+  if (layout.palette_block) {
+    file += '\x0C';
+    for (std::uint8_t v : pic.palette) file += static_cast<char>(v);
+  }
+  return file;
+}
+
+Picture PictureOf(int width, int height, const std::string& pixels, const std::array<unsigned char, 768>& palette6) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(pixels.begin(), pixels.end());
+  for (unsigned char c : palette6) p.palette.push_back(static_cast<std::uint8_t>(c * 4));
+  return p;
+}
+
+void WritePpm(const std::string& path, const Picture& pic) {
+  std::string out = "P6\n" + std::to_string(pic.width) + " " + std::to_string(pic.height) + "\n255\n";
+  for (std::uint8_t i : pic.pixels)
+    for (int k = 0; k < 3; ++k) out += static_cast<char>(pic.palette[static_cast<std::size_t>(i * 3 + k)]);
+  WriteFile(path, out);
+}
+
+bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  in >> magic >> *width >> *height >> maxval;
+  if (!in || magic != "P6" || maxval != 255) return false;
+  in.get();
+  rgb->resize(static_cast<std::size_t>(*width * *height * 3));
+  in.read(rgb->data(), static_cast<std::streamsize>(rgb->size()));
+  return static_cast<bool>(in);
+}
+
+}  // namespace test_support
