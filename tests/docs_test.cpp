@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
 
 const std::string kReadme = std::string(GLYPHSTER_SOURCE_DIR) + "/README.md";
