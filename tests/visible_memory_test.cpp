@@ -7,14 +7,14 @@
 
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
 
 namespace {
 
 class VisibleCopyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::SetUpScreen(false);
+    test_support::SetUpScreen(false);
     kept_.assign(vga::visible_memory_bytes(), 0);
     vga::update_visible_copy(kept_.data(), true);
   }
