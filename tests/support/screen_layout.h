@@ -22,6 +22,10 @@ constexpr int kStatusScreenRow = kSplitRow + kStatusRow;
 constexpr int kSizeScreenRow = kSplitRow + kSizeRow;
 constexpr int kPaletteBarScreenRow = kSplitRow + kPaletteBarFirstRow;
 
+// A command's message on the visible page: a name that cannot be loaded or
+// saved, a bad picture.
+constexpr int kMessageX = 10, kMessageRow = 100;
+
 // A cutter's result screen: the "Enter Letter: " prompt and the character
 // typed after it.
 constexpr int kLetterPromptX = 10, kLetterPromptRow = 190, kLetterTypedX = 122;
