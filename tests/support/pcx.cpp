@@ -66,7 +66,7 @@ void EncodeRuns(const std::string& bytes, std::string& out) {
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t pad) {
   const int line = layout.bytes_per_line ? layout.bytes_per_line : pic.width;
   std::string file(kPcxHeaderBytes, '\0');
-  file[0] = 10;  // the maker's mark
+  file[kPcxMakerAt] = 10;  // ZSoft
   file[kPcxVersionAt] = static_cast<char>(layout.version);
   file[kPcxEncodingAt] = 1;  // run-length
   file[kPcxBitsAt] = 8;

@@ -33,8 +33,9 @@ struct PcxLayout {
   std::vector<std::uint8_t> header_map;  // 48 bytes for the header's 16 colours; empty: zeros
 };
 // The header's fields, by their offsets.
-constexpr std::size_t kPcxVersionAt = 1, kPcxEncodingAt = 2, kPcxBitsAt = 3, kPcxXMaxAt = 8, kPcxYMaxAt = 10,
-                      kPcxPlanesAt = 65, kPcxBytesPerLineAt = 66, kPcxHeaderBytes = 128;
+constexpr std::size_t kPcxMakerAt = 0, kPcxVersionAt = 1, kPcxEncodingAt = 2, kPcxBitsAt = 3, kPcxXMinAt = 4,
+                      kPcxYMinAt = 6, kPcxXMaxAt = 8, kPcxYMaxAt = 10, kPcxPlanesAt = 65, kPcxBytesPerLineAt = 66,
+                      kPcxHeaderBytes = 128;
 // The PCX file of a picture; pad bytes beyond the width are `pad`.
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout = {}, std::uint8_t pad = 0xEE);
 // A little-endian 16-bit field of a header.
