@@ -31,7 +31,10 @@ namespace {
   if (chdir(l.dir.c_str()) != 0) _exit(127);
   for (const std::string& e : l.env) {
     const std::size_t eq = e.find('=');
-    setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+    if (eq == std::string::npos)
+      unsetenv(e.c_str());
+    else
+      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
   }
   if (l.max_file_bytes >= 0) {
     std::signal(SIGXFSZ, SIG_IGN);

@@ -22,7 +22,7 @@ constexpr int kHung = -2;
 struct Launch {
   std::string dir;                // its working folder
   std::vector<std::string> argv;  // argv[0] is the program's path
-  std::vector<std::string> env;   // NAME=VALUE settings added to its environment
+  std::vector<std::string> env;   // NAME=VALUE set in its environment; a NAME alone is taken out of it
   long max_file_bytes = -1;       // when >= 0, a file-size limit (SIGXFSZ ignored, so a write past it fails)
   // Empty: standard input from /dev/null, output and error into dir/.stdout
   // and dir/.stderr. Otherwise the name of a pseudo-terminal's slave, which
