@@ -19,15 +19,21 @@
 #include "platform/machine/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
+#include "tests/support/tools.h"
 
 namespace {
 
-using namespace pcx_support;
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
-constexpr int kShownRows = 202;  // page rows above the split area
+constexpr int kShownRows = kPictureRows;
 
 // Colour index, widened RGB of a shot pixel.
 std::string Rgb(const Shot& s, int x, int y) { return s.palette.substr(std::size_t{s.at(x, y)} * 3, 3); }
@@ -89,8 +95,8 @@ TEST(PictureImport, OutsideProducersPicturesShowPixelForPixel) {
     // and reads it back into back.ppm.
     std::string write, read;
   } producers[] = {
-      {"ImageMagick", HaveProgram("convert"), "convert in.ppm -type palette PCX:pic.pcx", "convert pic.pcx -depth 8 back.ppm"},
-      {"Netpbm", HaveProgram("ppmtopcx") && HaveProgram("pcxtoppm"), "ppmtopcx -8bit in.ppm > pic.pcx 2>/dev/null",
+      {"ImageMagick", !Tool("convert").empty(), "convert in.ppm -type palette PCX:pic.pcx", "convert pic.pcx -depth 8 back.ppm"},
+      {"Netpbm", !Tool("ppmtopcx").empty() && !Tool("pcxtoppm").empty(), "ppmtopcx -8bit in.ppm > pic.pcx 2>/dev/null",
        "pcxtoppm pic.pcx > back.ppm 2>/dev/null"},
       {"Pillow", !python.empty(),
        python + " -c \"from PIL import Image; Image.open('in.ppm').quantize(255, dither=0).save('pic.pcx')\"",
@@ -107,11 +113,11 @@ TEST(PictureImport, OutsideProducersPicturesShowPixelForPixel) {
       const std::string what = std::string(p.name) + " " + std::to_string(z.width) + "x" + std::to_string(z.height);
       const std::string dir = ScratchDir("import_producers");
       WritePpm(dir + "/in.ppm", Pattern(z.width, z.height, static_cast<unsigned>(z.width + z.height)));
-      ASSERT_TRUE(Shell("cd " + dir + " && " + p.write)) << what;
+      ASSERT_EQ(RunShell(dir, p.write).status, 0) << what;
       const std::string file = ReadFile(dir + "/pic.pcx");
       ASSERT_EQ(file[3], 8) << what << ": the producer did not write 8 bits";
       ASSERT_EQ(file[65], 1) << what;
-      ASSERT_TRUE(Shell("cd " + dir + " && " + p.read)) << what;
+      ASSERT_EQ(RunShell(dir, p.read).status, 0) << what;
       int w = 0, h = 0;
       std::string back;
       ASSERT_TRUE(ReadPpm(dir + "/back.ppm", &w, &h, &back)) << what;
@@ -142,7 +148,7 @@ TEST(PictureImport, PillowsPaddedLinesKeepTheirIndices) {
                                "back = Image.open('pic.pcx')\n"
                                "open('back', 'wb').write(back.tobytes() + bytes(back.getpalette()))\n";
     WriteFile(dir + "/make.py", script);
-    ASSERT_TRUE(Shell("cd " + dir + " && " + python + " make.py"));
+    ASSERT_EQ(RunShell(dir, python + " make.py").status, 0);
     const std::string file = ReadFile(dir + "/pic.pcx");
     EXPECT_EQ((static_cast<unsigned char>(file[66]) | static_cast<unsigned char>(file[67]) << 8) % 2, 0u);
     const std::string back = ReadFile(dir + "/back");
@@ -187,18 +193,19 @@ TEST(PictureImport, SmallPictureSitsTopLeftWithStatusLineAndPaletteBar) {
     int colour, col, row;
   };
   std::vector<Bar> bars;
-  for (int i = 0; i <= 127; ++i) bars.push_back({i, 1 + 2 * i, 1});
-  for (int i = 127; i <= 255; ++i) bars.push_back({i, 1 + 2 * (i - 127), 11});
+  for (int i = 0; i <= 127; ++i) bars.push_back({i, 1 + 2 * i, kPaletteBarRow1});
+  for (int i = 127; i <= 255; ++i) bars.push_back({i, 1 + 2 * (i - 127), kPaletteBarRow2});
   for (const Bar& b : bars)
-    for (int yy = b.row; yy < b.row + 9; ++yy)
-      for (int xx = b.col; xx <= b.col + 1; ++xx) ASSERT_EQ(s.at(xx, 202 + yy), b.colour) << xx << "," << yy;
-  EXPECT_EQ(s.at(0, 202 + 5), 0);
-  EXPECT_EQ(s.at(259, 202 + 15), 0);
-  EXPECT_EQ(s.at(257, 202 + 5), 0);
-  EXPECT_EQ(s.at(5, 202 + 10), 0);  // between the rows
+    for (int yy = b.row; yy < b.row + kPaletteBarHeight; ++yy)
+      for (int xx = b.col; xx <= b.col + 1; ++xx) ASSERT_EQ(s.at(xx, kSplitRow + yy), b.colour) << xx << "," << yy;
+  EXPECT_EQ(s.at(0, kSplitRow + 5), 0);
+  EXPECT_EQ(s.at(259, kSplitRow + 15), 0);
+  EXPECT_EQ(s.at(257, kSplitRow + 5), 0);
+  EXPECT_EQ(s.at(5, kSplitRow + kPaletteBarRow2 - 1), 0);  // between the rows
   const std::string status = Rendered(
-      [] { x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "pic.pcx"); }, 202 + 23, 10);
-  EXPECT_TRUE(Same(Rows(s, 202 + 23, 10), status));
+      [] { x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "pic.pcx"); },
+      kStatusScreenRow, 10);
+  EXPECT_TRUE(Same(Rows(s, kStatusScreenRow, 10), status));
 }
 
 TEST(PictureImport, WithoutThePaletteBlockTheHeadersSixteenColours) {
@@ -231,9 +238,9 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
   const Shot s = ReadShot(dir + "/s.png");
   ExpectPictureShown(s, 11, 6, RgbOf(pic), "FONT.PCX");
   // The status line names the file as typed.
-  EXPECT_TRUE(Same(Rows(s, 202 + 23, 10),
-                   Rendered([] { x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "font.pcx"); },
-                            202 + 23, 10)));
+  EXPECT_TRUE(Same(Rows(s, kStatusScreenRow, 10),
+                   Rendered([] { x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "font.pcx"); },
+                            kStatusScreenRow, 10)));
 }
 
 // A first picture, then one that must be refused: the message on the prompt
@@ -242,7 +249,7 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
 struct Refusal {
   const char* what;
   std::string file;     // written as bad.pcx; empty: no such file
-  std::string message;  // at (10, 100)
+  std::string message;  // at (kMessageX, kMessageRow)
 };
 
 void ExpectRefused(const std::string& dir, const Refusal& c) {
@@ -265,11 +272,11 @@ void ExpectRefused(const std::string& dir, const Refusal& c) {
   const std::string page = Rendered(
       [] {
         x_printf(10, 60, VisiblePageOffs, 255, "DO NOT include extension!");
-        x_printf(10, 100, VisiblePageOffs, 255, "%s", text.c_str());
+        x_printf(kMessageX, kMessageRow, VisiblePageOffs, 255, "%s", text.c_str());
       },
       0, kShownRows);
   EXPECT_TRUE(Same(Rows(message, 0, kShownRows), page)) << c.what;
-  EXPECT_TRUE(Same(Rows(message, kShownRows, 38), Rows(before, kShownRows, 38))) << c.what;
+  EXPECT_TRUE(Same(Rows(message, kShownRows, kSplitRows), Rows(before, kShownRows, kSplitRows))) << c.what;
 }
 
 TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
@@ -318,8 +325,8 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
     const Picture& pic;
     std::string command;
   } made[] = {
-      {"Netpbm's 2 colours, 1 bit", HaveProgram("ppmtopcx"), two, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
-      {"Netpbm's 16 colours, 4 planes", HaveProgram("ppmtopcx"), sixteen, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
+      {"Netpbm's 2 colours, 1 bit", !Tool("ppmtopcx").empty(), two, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
+      {"Netpbm's 16 colours, 4 planes", !Tool("ppmtopcx").empty(), sixteen, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
       {"Pillow's RGB, 3 planes", !python.empty(), two,
        python + " -c \"from PIL import Image; Image.open('in.ppm').save('bad.pcx')\""},
   };
@@ -329,7 +336,7 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
     any = true;
     const std::string dir = ScratchDir("import_made_bad");
     WritePpm(dir + "/in.ppm", m.pic);
-    ASSERT_TRUE(Shell("cd " + dir + " && " + m.command)) << m.what;
+    ASSERT_EQ(RunShell(dir, m.command).status, 0) << m.what;
     ExpectRefused(dir, {m.what, ReadFile(dir + "/bad.pcx"), "BAD PCX FILE: not 8 bits in one plane"});
   }
   if (!any) GTEST_SKIP() << "neither Netpbm nor Pillow is installed (make test installs them)";
@@ -338,22 +345,13 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
 TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
   const std::string dir = ScratchDir("import_no_memory");
   WriteFile(dir + "/pic.pcx", EncodePcx(Pattern(90, 50, 3)));
-  auto run = [&dir](long n) {
-    setenv("GLYPHSTER_FAIL_ALLOC", std::to_string(n).c_str(), 1);
-    RunResult r = Import(dir, "pic", "s.png");
-    unsetenv("GLYPHSTER_FAIL_ALLOC");
-    return r;
-  };
+  auto run = [&dir](long n) { return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)}); };
   auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
-  if (!in_start_up(run(1))) GTEST_SKIP() << "built without allocation faults";
-  // The last allocation of start-up, found by halving: the import's come
-  // after it.
-  long lo = 1, hi = 1 << 14;
-  ASSERT_EQ(run(hi).status, 0);
-  while (hi - lo > 1) {
-    const long mid = (lo + hi) / 2;
-    (in_start_up(run(mid)) ? lo : hi) = mid;
-  }
+  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without allocation faults";
+  // The import's allocations come after start-up's.
+  ASSERT_EQ(run(1 << 14).status, 0);  // past every allocation: the whole session
+  const long lo = StartUpAllocations();
+  ASSERT_TRUE(in_start_up(run(lo)));
   int failed = 0;
   for (long n = lo + 1; n < lo + 12; ++n) {
     const RunResult r = run(n);
@@ -452,7 +450,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   RunImport("pic");
   const std::string pal(reinterpret_cast<const char*>(Pal), sizeof Pal);
   const std::string dac = Dac();
-  const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, 38 * 320);
+  const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, kSplitRows * 320);
   const std::uint16_t visible = VisiblePageOffs;
   PLANAR_BITMAP* const pic_before = Pic;
   const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
@@ -479,7 +477,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(Fonts['z'][2], 9) << c.what;
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
-    EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, 38 * 320), split)) << c.what;
+    EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split)) << c.what;
     EXPECT_EQ(machine::heap_live_blocks(), held) << c.what;
   }
 }

@@ -14,13 +14,14 @@ constexpr int kSplitRows = 38;
 constexpr int kPictureRows = kSplitRow;
 
 // Rows within the split area, and the same lines as screen rows.
-constexpr int kPaletteBarFirstRow = 1, kPaletteBarLastRow = 19;  // the palette bar's two rows of bars
-constexpr int kStatusX = 5, kStatusRow = 23;                      // the status line
-constexpr int kSizeRow = 33;                                      // the size line
-constexpr int kSizeXTextX = 5, kSizeYTextX = 73;                  // "BOX Xsize:" and "BOX Ysize:"
+// The palette bar: colours 0 to 127 in the bar row at row 1, 127 to 255 in
+// the one at row 11, each colour 2 columns wide from column 1 and 9 rows high.
+constexpr int kPaletteBarRow1 = 1, kPaletteBarRow2 = 11, kPaletteBarHeight = 9;
+constexpr int kStatusX = 5, kStatusRow = 23;      // the status line
+constexpr int kSizeRow = 33;                      // the size line
+constexpr int kSizeXTextX = 5, kSizeYTextX = 73;  // "BOX Xsize:" and "BOX Ysize:"
 constexpr int kStatusScreenRow = kSplitRow + kStatusRow;
 constexpr int kSizeScreenRow = kSplitRow + kSizeRow;
-constexpr int kPaletteBarScreenRow = kSplitRow + kPaletteBarFirstRow;
 
 // A command's message on the visible page: a name that cannot be loaded or
 // saved, a bad picture.
