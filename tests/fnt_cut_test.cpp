@@ -5,15 +5,14 @@
 
 #include <algorithm>
 
-#include "tests/fnt_support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::ReadFile;
-using testing_support::RunProgram;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 // A picture drawn by placing art at chosen positions on colour 0.
 struct Sheet {
@@ -34,21 +33,13 @@ struct Sheet {
     for (int yy = y; yy < y + rows; ++yy) r += px.substr(static_cast<std::size_t>(yy * w + x), static_cast<std::size_t>(cols));
     return r;
   }
-  std::string Pcx(const TestFont& f) const { return PcxBytes(w, h, px, f.pal); }
-};
-
-// Record bytes of each slot of a font file (by the documented layout).
-std::vector<std::string> Slots(const std::string& file) {
-  std::vector<std::string> slots;
-  std::size_t at = 3 + 768;
-  for (int i = 0; i < 256; ++i) {
-    const std::size_t n = static_cast<unsigned char>(file.at(at)) * static_cast<unsigned char>(file.at(at + 1)) + 2u;
-    slots.push_back(file.substr(at, n));
-    at += n;
+  // Lines of an even number of bytes, padded with colour 0.
+  std::string Pcx(const TestFont& f) const {
+    PcxLayout even;
+    even.bytes_per_line = w + (w & 1);
+    return EncodePcx(PictureOf(w, h, px, f.pal), even, 0);
   }
-  EXPECT_EQ(at, file.size());
-  return slots;
-}
+};
 
 // Band 1, rows 2 to 9: 'A' at 3, 'b' at 10 (its ink reaching the band's
 // first row only in its first column), 'é' at 17 three columns wide with
@@ -76,15 +67,15 @@ TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string file = ReadFile(dir + "/out.fnt");
-  ASSERT_EQ(file.substr(0, 3), "GSX");
-  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
+  ASSERT_EQ(file.substr(0, kSignatureBytes), "GSX");
+  EXPECT_EQ(file.substr(kSignatureBytes, kPaletteBytes), std::string(reinterpret_cast<const char*>(f.pal.data()), kPaletteBytes));
   std::vector<std::string> want(256, std::string(2, '\0'));
   want['A'] = s.Record(3, 2, 4, 8);
   want['b'] = s.Record(10, 2, 4, 8);
   want[0x82] = s.Record(17, 2, 3, 8);
   want[0xC4] = s.Record(2, 20, 7, 6);
   want['W'] = s.Record(12, 20, 10, 6);
-  EXPECT_EQ(Slots(file), want);
+  EXPECT_EQ(FileRecords(file), want);
 }
 
 TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
@@ -101,8 +92,8 @@ TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
   const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "--into", "old.fnt", "2:8:Abé"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string file = ReadFile(dir + "/old.fnt");
-  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
-  const std::vector<std::string> slots = Slots(file);
+  EXPECT_EQ(file.substr(kSignatureBytes, kPaletteBytes), std::string(reinterpret_cast<const char*>(f.pal.data()), kPaletteBytes));
+  const std::vector<std::string> slots = FileRecords(file);
   EXPECT_EQ(slots['Q'], old.records['Q']);
   EXPECT_EQ(slots['A'], s.Record(3, 2, 4, 8));
   EXPECT_EQ(slots['b'], s.Record(10, 2, 4, 8));
@@ -147,7 +138,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "bad.fnt", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }
 }
@@ -191,11 +182,11 @@ TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
   const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "tool.fnt", "5:16:A=éw", "31:10:7|"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string tool_file = ReadFile(dir + "/tool.fnt");
-  EXPECT_EQ(Slots(tool_file), Slots(editor_file));
+  EXPECT_EQ(FileRecords(tool_file), FileRecords(editor_file));
   EXPECT_EQ(tool_file, editor_file);
   // And both hold what was drawn.
-  EXPECT_EQ(Slots(tool_file)['='], s.Record(12, 5, 8, 16));
-  EXPECT_EQ(Slots(tool_file)['|'], s.Record(60, 31, 1, 10));
+  EXPECT_EQ(FileRecords(tool_file)['='], s.Record(12, 5, 8, 16));
+  EXPECT_EQ(FileRecords(tool_file)['|'], s.Record(60, 31, 1, 10));
 }
 
 }  // namespace
