@@ -1,4 +1,4 @@
-// What the files cost: decoding a full-page PCX picture, and a font file of
+// What the files cost: decoding a full-page PCX and PNG picture, and a font file of
 // 256 records of 64 x 64 built, parsed, saved and loaded.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "bench/bench_support.h"
+#include "core/png_picture.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
@@ -41,6 +42,23 @@ void BM_DecodePcx(benchmark::State& state) {
   state.SetLabel("320 x 240");
 }
 BENCHMARK(BM_DecodePcx);
+
+// The same page as an RGBA PNG on transparency, its colours numbered.
+void BM_DecodePng(benchmark::State& state) {
+  const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE_PNG);
+  const PngLimits page{320, 240, 320 * 240};
+  for (auto _ : state) {
+    PngPicture pic;
+    if (DecodePNG(file.data(), file.size(), page, &pic).status != PngStatus::kOk) {
+      state.SkipWithError("the page does not decode");
+      break;
+    }
+    benchmark::DoNotOptimize(pic.pixels.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 320 * 240);
+  state.SetLabel("320 x 240 RGBA");
+}
+BENCHMARK(BM_DecodePng);
 
 // Every slot a record of 64 x 64 of varied pixels, and a varied palette.
 constexpr int kSide = 64;

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""Makes the benchmarks' full page: a 320 x 240 PCX picture.
+"""Makes the benchmarks' full page: a 320 x 240 PCX picture, and the same
+picture as a PNG as paint programs save it.
 
-Usage: make_page.py ALPHABET.pcx OUT.pcx
+Usage: make_page.py ALPHABET.pcx OUT.pcx OUT.png
 
 The example alphabet (320 columns, a few lines of characters) is stacked
 down the page as often as it fits; the rows left over are colour 0. The
-picture is written run-length encoded with the alphabet's palette.
+PCX is written run-length encoded with the alphabet's palette; the PNG in
+8-bit RGBA, colour 0 transparent and every other pixel its colour.
 """
+import os
 import struct
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
+from make_alphabet import png  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
 
@@ -45,7 +51,7 @@ def encode_line(row):
 
 
 def main():
-    alphabet, target = sys.argv[1], sys.argv[2]
+    alphabet, target, target_png = sys.argv[1], sys.argv[2], sys.argv[3]
     width, rows, palette = decode(open(alphabet, "rb").read())
     assert width == WIDTH, "the alphabet is as wide as the page"
     page = []
@@ -60,6 +66,9 @@ def main():
     body = b"".join(encode_line(r) for r in page)
     with open(target, "wb") as f:
         f.write(bytes(header) + body + b"\x0c" + palette)
+    rgba = [b"".join(bytes(palette[3 * v:3 * v + 3]) + (b"\xff" if v else b"\0") for v in row) for row in page]
+    with open(target_png, "wb") as f:
+        f.write(png(WIDTH, HEIGHT, rgba, 6))
 
 
 if __name__ == "__main__":

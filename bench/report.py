@@ -47,6 +47,12 @@ def main():
         if "pcxtoppm_ms" in whole:
             against += "; pcxtoppm takes %.0fx as long (whole process)" % (whole["pcxtoppm_ms"] / ms)
         row("decoding a 320 x 240 PCX picture (in the program)", ms, "ms", against)
+    if "BM_DecodePng" in micro:
+        ms = micro["BM_DecodePng"]
+        against = "%.2f%% of a frame" % (100 * ms / FRAME_MS)
+        if "BM_DecodePcx" in micro:
+            against += "; %.0fx the PCX's time" % (ms / micro["BM_DecodePcx"])
+        row("decoding the same picture as an RGBA PNG, colours numbered (in the program)", ms, "ms", against)
     for name, what in (("BM_BuildFontFile", "building a font file of 256 records of 64 x 64"),
                        ("BM_ParseFontFile", "parsing that font file"),
                        ("BM_SaveFontFile", "saving it to disk (written aside, flushed, renamed)"),
@@ -79,6 +85,9 @@ def main():
         row("importing the 320 x 240 picture headless (F2, then Esc; whole process)", w["import_ms"], "ms",
             "pcxtoppm, decoding alone, takes %.2fx as long" % (w["pcxtoppm_ms"] / w["import_ms"]))
         row("`pcxtoppm` decoding the same picture (whole process)", w["pcxtoppm_ms"], "ms", "")
+    if "import_png_ms" in w:
+        row("importing the same picture as an RGBA PNG headless (F2, then Esc; whole process)", w["import_png_ms"],
+            "ms", "%.2fx the PCX import's time" % (w["import_png_ms"] / w["import_ms"]))
 
     if "ttf_export_ms" in w:
         ratio = w["fontforge_ttf_ms"] / w["ttf_export_ms"]

@@ -39,9 +39,12 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$build/examples/alphabet.pcx" "$build/examples/cut-alphabet.script" "$build/bench/page.pcx" "$work/"
+# The same page as a PNG, under a name of its own: a PCX of the name would win.
+cp "$build/bench/page.png" "$work/sheet.png"
 cd "$work"
 printf 'key Esc\n' > esc.script
 printf 'key F2\ntype page\nkey Enter\nkey Esc\n' > import.script
+printf 'key F2\ntype sheet\nkey Enter\nkey Esc\n' > import_png.script
 results=$work/results.txt
 : > "$results"
 put() { echo "$1=$2" >> "$results"; }
@@ -79,6 +82,7 @@ put headless_peak_mb "$(median_peak_mb "$program" --headless --script esc.script
 put demo_ms "$(median_ms demo "$program --headless --script cut-alphabet.script")"
 put demo_peak_mb "$(median_peak_mb "$program" --headless --script cut-alphabet.script)"
 put import_ms "$(median_ms import "$program --headless --script import.script")"
+put import_png_ms "$(median_ms import_png "$program --headless --script import_png.script")"
 
 echo "the tools a user would otherwise pick..." >&2
 put pcxtoppm_ms "$(median_ms pcxtoppm "pcxtoppm page.pcx" --output=pipe)"

@@ -4,8 +4,14 @@
 // header.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 struct PictureLimits {
   unsigned max_width = 0xFFFF;
   unsigned max_height = 0xFFFF;
-  bool Fit(unsigned width, unsigned height) const { return width <= max_width && height <= max_height; }
+  std::size_t max_pixels = SIZE_MAX;  // width times height
+  bool Fit(unsigned width, unsigned height) const {
+    return width <= max_width && height <= max_height && std::size_t{width} * height <= max_pixels;
+  }
 };

@@ -91,6 +91,12 @@ bool Start(Run* run, Header* h) {
   }
   if (setjmp(run->jump)) return false;
   png_set_read_fn(run->png, run, ReadBytes);
+  // Only the chunks the picture needs are read: text, colour profiles and
+  // the rest are skipped unread, whatever length they claim (libpng takes
+  // a chunk over its malloc limit as a warning only).
+  static const png_byte kTransparency[] = {'t', 'R', 'N', 'S', '\0'};
+  png_set_keep_unknown_chunks(run->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+  png_set_keep_unknown_chunks(run->png, PNG_HANDLE_CHUNK_AS_DEFAULT, kTransparency, 1);
   png_set_user_limits(run->png, kMaxSide, kMaxSide);
   png_set_chunk_cache_max(run->png, kMaxAncillaryChunks);
   png_set_chunk_malloc_max(run->png, kMaxChunkBytes);
@@ -257,7 +263,7 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
   const std::uint64_t stored_rows = std::uint64_t{h.height} * (1 + (h.width * stored_bits + 7) / 8);
   if (stored_rows > kMaxInflation * size) return Status(PngStatus::kBad, "larger than its data");
   const std::size_t count = std::size_t{h.width} * h.height;
-  if (h.width > limits.max_width || h.height > limits.max_height || count > limits.max_pixels) {
+  if (!limits.Fit(h.width, h.height)) {
     PngResult r = Status(PngStatus::kTooLarge);
     r.width = h.width;
     r.height = h.height;

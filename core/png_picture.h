@@ -5,15 +5,14 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/picture_limits.h"
+
 // Whether the bytes start with the PNG signature.
 bool IsPng(const unsigned char* data, std::size_t size);
 
 // The largest picture the caller takes; checked from the header, before any
 // pixel is decoded.
-struct PngLimits {
-  unsigned max_width = 0, max_height = 0;
-  std::size_t max_pixels = 0;
-};
+using PngLimits = PictureLimits;
 
 struct PngPicture {
   unsigned width = 0, height = 0;

@@ -1,17 +1,20 @@
 #!/usr/bin/env python3
 """Draws the example alphabet picture and the script that cuts it.
 
-Usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script
+Usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png]
 
 Every printable ASCII character of the glyph source (the UI font's own
 grids) is drawn three times its size, in a warm colour ramp, on colour 0,
-left to right in lines. Then the script: for each character, the mouse puts
+left to right in lines. The picture is written as PCX and, when OUT.png is
+given, as the same indexed PNG, colour 0 transparent as paint programs
+show a background. Then the script: for each character, the mouse puts
 the box's left side just before it and F8 cuts it with its own width; a
 character whose ink has a gap in it (such as '"') is cut with F7 and a box
 sized to it, and so is the blank space. At the end F4 saves alphabet.fnt.
 """
 import struct
 import sys
+import zlib
 
 SCALE = 3
 GAP = 4          # blank columns between characters, so F8 stops between them
@@ -107,6 +110,19 @@ def pcx(pixels, width, height, pal):
     return bytes(out)
 
 
+def png(width, height, rows, colour_type, plte=b"", trns=b""):
+    """A PNG of 8-bit samples: `rows` holds each row's bytes, top first."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rows)
+    out = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+    if plte:
+        out += chunk(b"PLTE", plte)
+    if trns:
+        out += chunk(b"tRNS", trns)
+    return out + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
 def script(placed):
     out = ["# Cuts every character of alphabet.pcx into alphabet.fnt.",
            "# Run in the folder that holds alphabet.pcx:",
@@ -132,11 +148,16 @@ def script(placed):
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script")
+    if len(sys.argv) not in (4, 5):
+        sys.exit("usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png]")
     placed, height = layout(read_grids(sys.argv[1]))
+    pixels = picture(placed, height)
     with open(sys.argv[2], "wb") as f:
-        f.write(pcx(picture(placed, height), WIDTH, height, palette()))
+        f.write(pcx(pixels, WIDTH, height, palette()))
+    if len(sys.argv) == 5:
+        rows = [bytes(pixels[y * WIDTH:(y + 1) * WIDTH]) for y in range(height)]
+        with open(sys.argv[4], "wb") as f:
+            f.write(png(WIDTH, height, rows, 3, bytes(palette()), b"\0"))
     with open(sys.argv[3], "w", encoding="utf-8") as f:
         f.write(script(placed))
 

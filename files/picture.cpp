@@ -1,4 +1,5 @@
 // Picture import and the palette bar.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -6,15 +7,20 @@
 #include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/png_picture.h"
+#include "core/read_file.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/heap.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
 constexpr int kTextX = 10;
 constexpr int kHintY = 60, kPromptY = 50, kMessageY = 100;
 constexpr int kWhite = 255;
+// A PNG is read whole under the same bound as a PCX.
+constexpr std::size_t kMaxPictureFileBytes = kMaxPcxFileBytes;
 
 // After a message on the prompt page: a key, and the old picture comes back.
 void Abandon() {
@@ -22,6 +28,75 @@ void Abandon() {
   x_page_flip(0, 0);
 }
 
+// The host's name of a typed name when a file of it can be opened.
+bool Found(const char* typed, std::string* name) {
+  return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
+}
+
+void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
+  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, ScrnPhysicalPixelWidth,
+                ScrnPhysicalHeight);
+}
+
+// The largest picture the page takes: the blit does not clip. One that does
+// not fit is refused from its header.
+PictureLimits Page() {
+  PictureLimits page;
+  page.max_width = static_cast<unsigned>(ScrnPhysicalPixelWidth);
+  page.max_height = static_cast<unsigned>(ScrnPhysicalHeight);
+  return page;
+}
+
+// The picture of a PCX file, or null with the message that refuses it.
+LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
+  const char* why = nullptr;
+  PcxSize size;
+  LINEAR_BITMAP* Image = nullptr;
+  {
+    const core::MemoryUse use("picture");
+    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
+  }
+  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
+  if (!Image && why == PcxTooLarge)
+    TooLarge(refused, room, size.width, size.height);
+  else if (!Image)
+    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  return Image;
+}
+
+// The picture of a PNG file, its colours numbered, or null with the message
+// that refuses it.
+LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
+  const core::MemoryUse use("picture");
+  std::string bytes;
+  switch (core::read_file(name.c_str(), kMaxPictureFileBytes, core::Longer::kRefuse, &bytes, nullptr)) {
+    case core::ReadResult::kRead: break;
+    case core::ReadResult::kCannotOpen:
+    case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
+    case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
+    case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
+  }
+  PngPicture picture;
+  const PngResult r =
+      DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
+  switch (r.status) {
+    case PngStatus::kOk: break;
+    case PngStatus::kNoMemory: OutOfMemory("picture");
+    case PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
+    case PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
+    case PngStatus::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      return nullptr;
+  }
+  LINEAR_BITMAP* Image = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + picture.pixels.size()));
+  if (!Image) OutOfMemory("picture");
+  Image->Width = static_cast<std::uint16_t>(picture.width);
+  Image->Height = static_cast<std::uint16_t>(picture.height);
+  Image->OriginX = Image->OriginY = 0;
+  std::memcpy(BitmapData(Image), picture.pixels.data(), picture.pixels.size());
+  std::memcpy(pal, picture.palette, sizeof picture.palette);
+  return Image;
+}
 }  // namespace
 
 void LoadPictureCommand() {
@@ -30,36 +105,34 @@ void LoadPictureCommand() {
   x_printf(kTextX, kHintY, VisiblePageOffs, kWhite, "DO NOT include extension!");
   GetFile("PCX file to load (no extension): ", kTextX, kPromptY, ".pcx");
 
+  // The PCX of the name when there is one, else its PNG.
   std::string name;
-  if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
-    Abandon();
-    return;
+  bool png = false;
+  if (!Found(filename, &name)) {
+    char other[sizeof filename];
+    const std::size_t n = std::strlen(filename);
+    png = n >= 4 && std::strcmp(filename + n - 4, ".pcx") == 0;
+    if (png) {
+      std::memcpy(other, filename, n - 4);
+      std::strcpy(other + n - 4, ".png");
+      png = Found(other, &name);
+    }
+    if (!png) {
+      x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
+      Abandon();
+      return;
+    }
+    std::strcpy(filename, other);
   }
 
   // Nothing the editor holds changes until the picture is known to be good:
-  // its palette goes to Pal only then. The blit does not clip: a picture
-  // must fit the page, and one that does not is refused from its header.
+  // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
-  const char* why = nullptr;
-  PictureLimits page;
-  page.max_width = static_cast<unsigned>(ScrnPhysicalPixelWidth);
-  page.max_height = static_cast<unsigned>(ScrnPhysicalHeight);
-  PcxSize size;
-  LINEAR_BITMAP* Image = nullptr;
-  {
-    const core::MemoryUse use("picture");
-    Image = LoadPCX(name.c_str(), loaded, &why, page, &size);
-  }
-  if (!Image && why == PcxNoMemory) OutOfMemory("picture");
-  if (!Image && why == PcxTooLarge) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "PICTURE TOO LARGE: %u x %u, at most %d x %d", size.width,
-             size.height, ScrnPhysicalPixelWidth, ScrnPhysicalHeight);
-    Abandon();
-    return;
-  }
+  char refused[128] = "";
+  LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
+                             : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "BAD PCX FILE: %s", why);
+    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", refused);
     Abandon();
     return;
   }
@@ -73,7 +146,7 @@ void LoadPictureCommand() {
   ClearPictureArea(HiddenPageOffs);
   BltPlanar(Pic, 0, 0, HiddenPageOffs);
   SetVGAPaletteBlock(Pal, 0, 256);
-  PrintStatus("PCX file %s loaded                  ", filename);
+  PrintStatus("%s file %s loaded                  ", png ? "PNG" : "PCX", filename);
   palette();
   x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);

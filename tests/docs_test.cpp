@@ -1,9 +1,9 @@
 // What the README shows and tells: its screenshots are what their script
-// makes the program show, and its ImageMagick commands turn a PNG into a
-// picture that F2 loads with colour 0 as the background.
+// makes the program show, its example picture cuts the same as PNG, and
+// pictures saved as PNG (reduced by its command when they have too many
+// colours) load with colour 0 as the background.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -39,34 +39,58 @@ TEST(Docs, ScreenshotsAreWhatTheirScriptShows) {
   }
 }
 
-// A 64 x 24 picture: ink in columns 4 to 9 (black, on white only), 14 to 21
-// (red) and a blue disc round (34, 12) of radius 4, edges smoothed.
+// The walk-through's example picture, saved as PNG too: cutting it with the
+// demo's script gives the font file the PCX gives.
+TEST(Docs, TheExamplePictureAsPngCutsAsThePcx) {
+  std::string fonts[2];
+  int i = 0;
+  for (const std::string picture : {"alphabet.pcx", "alphabet.png"}) {
+    const std::string dir = ScratchDir("docs_example_" + picture.substr(9));
+    fs::copy_file(std::string(GLYPHSTER_EXAMPLES_DIR) + "/" + picture, dir + "/" + picture);
+    const RunResult r = RunProgram(dir, ReadFile(std::string(GLYPHSTER_EXAMPLES_DIR) + "/cut-alphabet.script"));
+    ASSERT_EQ(r.status, 0) << picture << ": " << r.err;
+    fonts[i++] = ReadFile(dir + "/alphabet.fnt");
+  }
+  EXPECT_GT(fonts[0].size(), 1283u) << "no glyphs cut";
+  EXPECT_EQ(fonts[0].size(), fonts[1].size());
+  EXPECT_TRUE(fonts[0] == fonts[1]);
+}
+
+// A 64 x 24 picture as paint programs save it: ink in columns 4 to 9
+// (black, on white only), 14 to 21 (red) and a blue disc round (34, 12) of
+// radius 4, edges smoothed.
 struct PngCase {
   const char* what;
-  const char* draw;     // ImageMagick arguments that make glyphs.png
-  const char* command;  // as the README gives it
+  const char* draw;  // ImageMagick arguments that make glyphs.png
   bool black_ink;
 };
 
 const PngCase kPngCases[] = {
-    {"drawn on black or transparent",
+    {"drawn on transparency",
      "-size 64x24 xc:none -fill '#c02020' -draw 'rectangle 14,4 21,19' -fill '#2040c0' -draw 'circle 34,12 38,12'",
-     "convert glyphs.png -background black -alpha remove +dither -colors 255 glyphs.pcx", false},
+     false},
     {"drawn on white",
      "-size 64x24 xc:white -fill black -draw 'rectangle 4,4 9,19' -fill '#c02020' -draw 'rectangle 14,4 21,19' "
      "-fill '#2040c0' -draw 'circle 34,12 38,12'",
-     "convert glyphs.png -background white -alpha remove -fill '#010101' -opaque black -fuzz 10% "
-     "-fill black -opaque white +dither -colors 255 glyphs.pcx",
      true},
+    // Too many colours for the editor: blends across the red rectangle and
+    // across columns 42 to 61, then the README's command.
+    {"of more than 255 colours, reduced",
+     "-size 64x24 xc:none \\( -size 8x16 xc: -sparse-color bilinear '0,0 red 7,0 yellow 0,15 blue 7,15 lime' \\) "
+     "-geometry +14+4 -composite \\( -size 20x16 xc: -sparse-color bilinear '0,0 navy 19,0 orange 0,15 pink 19,15 teal' "
+     "\\) -geometry +42+4 -composite -fill '#2040c0' -draw 'circle 34,12 38,12' drawing.png && "
+     "convert drawing.png +dither -colors 255",
+     false},
 };
 
-TEST(Docs, PngToPcxCommandsMakeTheBackgroundColourZero) {
+TEST(Docs, PngPicturesLoadWithTheBackgroundColourZero) {
   const std::string readme = ReadFile(kReadme);
+  EXPECT_NE(readme.find("convert drawing.png +dither -colors 255 glyphs.png"), std::string::npos)
+      << "README does not give the command tested here";
   for (const PngCase& c : kPngCases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NE(readme.find(c.command), std::string::npos) << "README does not give: " << c.command;
-    const std::string dir = ScratchDir("docs_png_to_pcx");
-    ASSERT_EQ(std::system(("cd '" + dir + "' && convert " + c.draw + " glyphs.png && " + c.command).c_str()), 0);
+    const std::string dir = ScratchDir("docs_png");
+    ASSERT_EQ(RunShell(dir, std::string("convert ") + c.draw + " glyphs.png").status, 0);
 
     const RunResult r = RunProgram(dir, "mouse 200 150\nkey F2\ntype glyphs\nkey Enter\nwait 1\nshot s.png\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -93,6 +117,11 @@ TEST(Docs, PngToPcxCommandsMakeTheBackgroundColourZero) {
       EXPECT_NE(s.at(6, 12), red);
     }
   }
+  // Before the reduction, the drawing itself is refused.
+  const std::string dir = ScratchDir("docs_png");
+  ASSERT_EQ(RunShell(dir, "convert " + std::string(kPngCases[2].draw) + " few.png").status, 0);
+  const RunResult r = RunFnt(dir, {"cut", "drawing.png", "-o", "x.fnt", "4:16:AB"});
+  EXPECT_NE(r.err.find("too many colours"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "tests/support/files.h"
 #include "tests/support/font_file.h"
 #include "tests/support/pcx.h"
+#include "tests/support/png.h"
 #include "tests/support/run.h"
+#include "tests/support/shot.h"
 
 namespace {
 
@@ -187,6 +190,90 @@ TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
   // And both hold what was drawn.
   EXPECT_EQ(FileRecords(tool_file)['='], s.Record(12, 5, 8, 16));
   EXPECT_EQ(FileRecords(tool_file)['|'], s.Record(60, 31, 1, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG on transparency cut by the tool, and the PCX of what F2 showed for
+// it cut with the same bands: the same records and palette.
+TEST(FntCut, APngCutsAsThePcxOfWhatTheEditorShowed) {
+  const std::string dir = ScratchDir("fnt-cut-png");
+  const int w = 30, h = 12;
+  // Glyphs of red, a black shadow (ink, not background) and a half
+  // transparent green on transparent pixels of several colours.
+  std::vector<std::uint16_t> rgba;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::vector<int> px = {x * 8, y * 20, 7, 0};
+      if (x >= 2 && x < 6 && y >= 1 && y < 9) px = {240, 20, 20, 255};
+      if (x == 6 && y >= 2 && y < 10) px = {0, 0, 0, 255};
+      if (x >= 10 && x < 13 && y >= 3 && y < 7) px = {20, 240, 20, y == 4 ? 90 : 255};
+      if (x >= 20 && x < 27 && y == 5) px = {241, 20, 20, 255};
+      for (int v : px) rgba.push_back(static_cast<std::uint16_t>(v));
+    }
+  WriteFile(dir + "/sheet.png", WritePng(Spec(w, h, 6, 8, rgba)));
+  const RunResult shown = Import(dir, "sheet", "s.png");  // the box parked far from the picture
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  const Shot s = ReadShot(dir + "/s.png");
+  std::string px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px += static_cast<char>(s.at(x, y));
+  std::array<unsigned char, 768> pal{};
+  for (std::size_t i = 0; i < 765; ++i) pal[i] = static_cast<unsigned char>(static_cast<unsigned char>(s.palette[i]) >> 2);
+  PcxLayout even;
+  even.bytes_per_line = w + (w & 1);
+  WriteFile(dir + "/shown.pcx", EncodePcx(PictureOf(w, h, px, pal), even, 0));
+
+  for (const char* picture : {"sheet.png", "shown.pcx"}) {
+    const RunResult r = RunFnt(dir, {"cut", picture, "-o", std::string(picture) + ".fnt", "0:12:AB-"});
+    ASSERT_EQ(r.status, 0) << picture << ": " << r.err;
+  }
+  const std::string from_png = ReadFile(dir + "/sheet.png.fnt"), from_pcx = ReadFile(dir + "/shown.pcx.fnt");
+  EXPECT_EQ(FileRecords(from_png), FileRecords(from_pcx));
+  EXPECT_EQ(from_png.substr(0, kSignatureBytes + 255 * 3), from_pcx.substr(0, kSignatureBytes + 255 * 3));  // colour 255 aside
+  // The shadow is part of the A: five columns.
+  EXPECT_EQ(FileRecords(from_png)['A'].substr(0, 2), std::string("\x05\x0c"));
+}
+
+}  // namespace
+
+namespace {
+
+// A PNG is told by its first bytes whatever its name; one the tool does not
+// take is refused from its header or by what is wrong with it, and nothing
+// is written.
+TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
+  std::vector<std::uint16_t> many, two;
+  for (int i = 0; i < 300; ++i)
+    for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
+  for (int i = 0; i < 8; ++i) two.push_back(i == 2 || i == 3 || i == 6 ? 200 : 0);
+  const std::string good = WritePng(Spec(8, 1, 0, 8, two));
+  const struct {
+    const char* what;
+    std::string file;
+    int status;
+    const char* says;  // on stderr, or stdout when it is cut
+  } cases[] = {
+      {"a PNG named .pcx", good, 0, "2 glyphs cut from pic.pcx"},
+      {"cut short", good.substr(0, good.size() - 30), 1, "pic.pcx is not a picture glyphster can read (data end early)"},
+      {"300 colours", WritePng(Spec(300, 1, 2, 8, many)), 1,
+       "pic.pcx has too many colours: 299, at most 255 besides the background"},
+      {"40000 columns", HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
+       "pic.pcx is 40000 columns wide; cut takes 32767 at most"},
+      {"20 million pixels", HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
+       "pic.pcx is 5000 x 4000 pixels; cut takes 16777216 pixels at most"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = ScratchDir("fnt-cut-png-refused");
+    WriteFile(dir + "/pic.pcx", c.file);
+    const RunResult r = RunFnt(dir, {"cut", "pic.pcx", "-o", "out.fnt", "0:1:ab"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE((c.status ? r.err : r.out).find(c.says), std::string::npos) << r.err << r.out;
+    EXPECT_EQ(Listing(dir).size(), c.status ? 3u : 4u) << "out.fnt written only when cut";
+  }
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ class Completion(unittest.TestCase):
             (("glyphster", ""), {"a.fnt", "b.pcx", "C.PCX", "d.png", "sub"}),
             (("glyphster", "--script", ""), {"a.fnt", "b.pcx", "C.PCX", "d.png", "e.txt", "sub"}),
             (("glyphster-fnt", "info", ""), {"a.fnt", "sub"}),
-            (("glyphster-fnt", "cut", ""), {"b.pcx", "C.PCX", "sub"}),
+            (("glyphster-fnt", "cut", ""), {"b.pcx", "C.PCX", "d.png", "sub"}),
             (("glyphster-fnt", "cut", "b.pcx", "-o", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "cut", "b.pcx", "--into", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "export", ""), {"a.fnt", "sub"}),

@@ -22,6 +22,7 @@
 #include "tests/support/faults.h"
 #include "tests/support/files.h"
 #include "tests/support/pcx.h"
+#include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/screen.h"
 #include "tests/support/screen_layout.h"
@@ -44,7 +45,7 @@ void ExpectPictureShown(const Shot& s, int width, int height, const std::string&
   int wrong = 0;
   for (int yy = 0; yy < kShownRows; ++yy)
     for (int xx = 0; xx < s.width; ++xx) {
-      if (UnderParkedBox(xx, yy)) continue;
+      if (layout::UnderParkedBox(xx, yy)) continue;
       if (xx < width && yy < height) {
         const std::size_t at = static_cast<std::size_t>(yy * width + xx) * 3;
         std::string want;
@@ -248,14 +249,15 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
 // as they were.
 struct Refusal {
   const char* what;
-  std::string file;     // written as bad.pcx; empty: no such file
+  std::string file;     // written as `name`; empty: no such file
   std::string message;  // at (kMessageX, kMessageRow)
+  std::string name = "bad.pcx";
 };
 
 void ExpectRefused(const std::string& dir, const Refusal& c) {
   const Picture good = Pattern(60, 40, 1);
   WriteFile(dir + "/good.pcx", EncodePcx(good));
-  if (!c.file.empty()) WriteFile(dir + "/bad.pcx", c.file);
+  if (!c.file.empty()) WriteFile(dir + "/" + c.name, c.file);
   const RunResult r = Import(dir, "good", "before.png",
                              "key F2\ntype bad\nkey Enter\nshot message.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
@@ -307,6 +309,36 @@ TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
   for (const Refusal& c : cases) ExpectRefused(ScratchDir("import_refused"), c);
 }
 
+TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
+  test_support::PngSpec spec = test_support::Spec(4, 3, 2, 8, std::vector<std::uint16_t>(36, 77));
+  const std::string good = test_support::WritePng(spec);
+  const std::size_t idat = test_support::FindChunk(good, "IDAT");
+  std::string crc = good;
+  crc[18] ^= 1;
+  std::vector<std::uint16_t> many;
+  for (int i = 0; i < 300; ++i)
+    for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
+  const Refusal cases[] = {
+      {"empty", "", "BAD PNG FILE: not a PNG file", "bad.png"},
+      {"signature then rubbish", good.substr(0, 8) + std::string(50, '\x17'),
+       "BAD PNG FILE: [17][17][17][17]: invalid chunk type", "bad.png"},
+      {"cut short in the rows", good.substr(0, idat + 12), "BAD PNG FILE: data end early", "bad.png"},
+      {"bad CRC", crc, "BAD PNG FILE: IHDR: CRC error", "bad.png"},
+      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
+      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 8, 6),
+       "BAD PNG FILE: larger than its data", "bad.png"},
+      {"wider than the page", test_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
+       "bad.png"},
+      {"300 colours", test_support::WritePng(test_support::Spec(300, 1, 2, 8, many)),
+       "TOO MANY COLOURS: 299, at most 255 besides the background", "bad.png"},
+  };
+  for (const Refusal& c : cases) {
+    const std::string dir = ScratchDir("import_refused_png");
+    WriteFile(dir + "/bad.png", c.file);  // the empty one too
+    ExpectRefused(dir, c);
+  }
+}
+
 TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
   const std::string python = PythonWithPillow();
   const Picture two = [] {
@@ -343,25 +375,36 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
 }
 
 TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
-  const std::string dir = ScratchDir("import_no_memory");
-  WriteFile(dir + "/pic.pcx", EncodePcx(Pattern(90, 50, 3)));
-  auto run = [&dir](long n) { return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)}); };
-  auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
+  std::vector<std::uint16_t> grey;
+  for (int i = 0; i < 90 * 50; ++i) grey.push_back(static_cast<std::uint16_t>(i * 7 % 200));
+  const struct {
+    const char* name;
+    std::string file;
+  } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))}, {"pic.png", WritePng(Spec(90, 50, 0, 8, grey))}};
   if (!FaultsBuiltIn()) GTEST_SKIP() << "built without allocation faults";
+  auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
   // The import's allocations come after start-up's.
-  ASSERT_EQ(run(1 << 14).status, 0);  // past every allocation: the whole session
   const long lo = StartUpAllocations();
-  ASSERT_TRUE(in_start_up(run(lo)));
-  int failed = 0;
-  for (long n = lo + 1; n < lo + 12; ++n) {
-    const RunResult r = run(n);
-    if (r.status == 0) break;
-    ++failed;
-    EXPECT_EQ(r.status, 1) << n;
-    EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    const std::string dir = ScratchDir("import_no_memory");
+    WriteFile(dir + "/" + p.name, p.file);
+    auto run = [&dir](long n) {
+      return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
+    };
+    ASSERT_EQ(run(1 << 14).status, 0);  // past every allocation: the whole session
+    ASSERT_TRUE(in_start_up(run(lo)));
+    int failed = 0;
+    for (long n = lo + 1; n < lo + 12; ++n) {
+      const RunResult r = run(n);
+      if (r.status == 0) break;
+      ++failed;
+      EXPECT_EQ(r.status, 1) << n;
+      EXPECT_EQ(r.err, "glyphster: out of memory (picture)\n") << n;
+    }
+    EXPECT_GE(failed, 1);
+    EXPECT_LT(failed, 11);
   }
-  EXPECT_GE(failed, 1);
-  EXPECT_LT(failed, 11);
 }
 
 // In process: what the import keeps, replaces and leaves alone.
@@ -461,13 +504,24 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   std::string good = EncodePcx(Pattern(9, 9, 1));
   std::string planes = good, early = good.substr(0, 135), wide = EncodePcx(Pattern(400, 2, 1));
   planes[65] = 4;
+  std::vector<std::uint16_t> many;
+  for (int i = 0; i < 257; ++i)
+    for (int v : {i % 256, i / 256, 0}) many.push_back(static_cast<std::uint16_t>(v));
+  const std::string png = test_support::WritePng(test_support::Spec(3, 1, 0, 8, {0, 1, 2}));
   const struct {
     const char* what;
-    std::string file;
-  } cases[] = {{"several planes", planes}, {"data end early", early}, {"too wide", wide}, {"no such file", ""}};
+    std::string file, name = "bad.pcx";
+  } cases[] = {{"several planes", planes},
+               {"data end early", early},
+               {"too wide", wide},
+               {"no such file", ""},
+               {"PNG cut short", png.substr(0, png.size() - 20), "bad.png"},
+               {"PNG too large", test_support::HeaderOnly(400, 2, 8, 2), "bad.png"},
+               {"PNG of 256 colours", test_support::WritePng(test_support::Spec(257, 1, 2, 8, many)), "bad.png"}};
   for (const auto& c : cases) {
     std::remove("bad.pcx");
-    if (!c.file.empty()) WriteFile("bad.pcx", c.file);
+    std::remove("bad.png");
+    if (!c.file.empty()) WriteFile(c.name, c.file);
     RunImport("bad", " ");
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), pal)) << c.what;
     EXPECT_TRUE(Same(Dac(), dac)) << c.what;

@@ -142,6 +142,9 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
   std::string bad_ihdr_crc = good, bad_idat_crc = good, bad_depth = good;
   bad_ihdr_crc[18] ^= 1;       // the width's low byte, CRC left
   bad_idat_crc[idat + 9] ^= 1;  // inside the compressed rows
+  // A text chunk claiming 1.6 GB in a file of a few bytes: skipped unread,
+  // not allocated.
+  const std::string huge_text = good.substr(0, idat) + std::string("\x61\x00\x00\xe0tEXt", 8) + "Comment";
   const struct {
     const char* what;
     std::string file;
@@ -154,6 +157,7 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
       {"cut in the rows", good.substr(0, idat + 12), PngStatus::kBad, nullptr},
       {"cut before IEND", good.substr(0, iend), PngStatus::kBad, "data end early"},
       {"IHDR CRC", bad_ihdr_crc, PngStatus::kBad, "IHDR: CRC error"},
+      {"text chunk of 1.6 GB", huge_text, PngStatus::kBad, "data end early"},
       {"IDAT CRC", bad_idat_crc, PngStatus::kBad, nullptr},
       {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), PngStatus::kBad, nullptr},
       {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), PngStatus::kBad,
@@ -179,6 +183,12 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
   EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 11}).status, PngStatus::kTooLarge);
   EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 12}).status, PngStatus::kOk);
   EXPECT_EQ(p.pixels, std::vector<unsigned char>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // Chunks the picture does not need, sound or not, change nothing.
+  const std::string with_text = good.substr(0, idat) + test_support::Chunk("tEXt", std::string("Comment\0hi", 10)) +
+                                test_support::Chunk("gAMA", std::string("\0\0\x27\x10", 4)) + good.substr(idat);
+  PngPicture q;
+  ASSERT_EQ(Decode(with_text, &q).status, PngStatus::kOk);
+  EXPECT_EQ(q.pixels, p.pixels);
 }
 
 }  // namespace

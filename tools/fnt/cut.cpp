@@ -1,5 +1,5 @@
 // `cut`: every run of ink columns in a band of rows becomes the glyph of the
-// next character, through the editor's own PCX decoder, run search and
+// next character, through the editor's own picture decoders, run search and
 // record builder, so the records are those the editor's F8 cut makes.
 #include <cstdint>
 #include <cstdio>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/png_picture.h"
 #include "files/files.h"
 #include "core/cp437.h"
 #include "platform/machine/heap.h"
@@ -17,16 +18,68 @@ namespace fnt {
 
 namespace {
 
-// The decoded picture, released when the command ends.
+// The largest PNG cut decodes: its colours are numbered from 8-bit RGBA
+// rows, four bytes a pixel.
+constexpr std::size_t kMaxPngPixels = std::size_t{1} << 24;
+
+// The decoded picture (a PCX's bitmap or a PNG's indices), released when
+// the command ends.
 struct Picture {
   LINEAR_BITMAP* bm = nullptr;
+  PngPicture png;
+  int w = 0, h = 0;
+  const unsigned char* pixels = nullptr;
   ~Picture() { FreeBitmap(bm); }
-  int width() const { return bm->Width; }
-  int height() const { return bm->Height; }
+  int width() const { return w; }
+  int height() const { return h; }
   unsigned char at(int x, int y) const {
-    return BitmapData(bm)[static_cast<std::size_t>(y) * bm->Width + static_cast<std::size_t>(x)];
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
   }
 };
+
+// Reads PCX or PNG, told apart by the first bytes, into *pic and its
+// 6-bit palette; fails (status 1) saying why it is not a picture cut takes.
+void DecodePicture(const std::string& path, const std::string& bytes, Picture* pic, unsigned char* pal) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  const char* name = path.c_str();
+  if (IsPng(data, bytes.size())) {
+    // The same column limit from the header, and a bound on the memory
+    // that numbering the colours takes.
+    const PngLimits limits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+    const PngResult r = DecodePNG(data, bytes.size(), limits, &pic->png);
+    switch (r.status) {
+      case PngStatus::kOk: break;
+      case PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
+      case PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
+      case PngStatus::kTooManyColours:
+        Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
+      case PngStatus::kTooLarge:
+        if (r.width > INT16_MAX)
+          Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, r.width, INT16_MAX);
+        Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kMaxPngPixels);
+    }
+    pic->w = static_cast<int>(pic->png.width);
+    pic->h = static_cast<int>(pic->png.height);
+    pic->pixels = pic->png.pixels.data();
+    std::memcpy(pal, pic->png.palette, sizeof pic->png.palette);
+    return;
+  }
+  const char* bad = nullptr;
+  // The run search counts columns in 16 bits, as the editor's screen does;
+  // a wider picture is refused from its header.
+  PictureLimits limits;
+  limits.max_width = INT16_MAX;
+  PcxSize size;
+  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, limits, &size);
+  if (!pic->bm) {
+    if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
+    if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, size.width, INT16_MAX);
+    Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
+  }
+  pic->w = pic->bm->Width;
+  pic->h = pic->bm->Height;
+  pic->pixels = BitmapData(pic->bm);
+}
 
 struct Cut {
   std::uint8_t code;
@@ -46,19 +99,7 @@ int CutCommand(const CutRequest& req) {
   ReadInput(req.picture, kMaxPcxFileBytes, false, &bytes);
   Picture pic;
   unsigned char pal[768];
-  const char* bad = nullptr;
-  // The run search counts columns in 16 bits, as the editor's screen does;
-  // a wider picture is refused from its header.
-  PictureLimits limits;
-  limits.max_width = INT16_MAX;
-  PcxSize size;
-  pic.bm = DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pal, &bad, limits, &size);
-  if (!pic.bm) {
-    if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", req.picture.c_str());
-    if (bad == PcxTooLarge)
-      Fail(kFailed, "%s is %u columns wide; cut takes %d at most", req.picture.c_str(), size.width, INT16_MAX);
-    Fail(kFailed, "%s is not a picture glyphster can read (%s)", req.picture.c_str(), bad);
-  }
+  DecodePicture(req.picture, bytes, &pic, pal);
   bytes = std::string();
 
   GlyphSet set;
