@@ -21,13 +21,6 @@ namespace {
 using namespace test_support;
 using namespace test_support::layout;
 
-// All 240 rows of a page.
-std::string Page(std::uint16_t page) {
-  std::string p;
-  for (int row = 0; row < 240; ++row)
-    for (int col = 0; col < 320; ++col) p += static_cast<char>(x_get_pix(col, row, page));
-  return p;
-}
 
 std::uint8_t At(const std::string& page, int col, int row) {
   return static_cast<std::uint8_t>(page[static_cast<std::size_t>(row * 320 + col)]);

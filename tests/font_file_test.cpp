@@ -64,15 +64,6 @@ TestFont FontOf(const std::string& pal, const std::vector<std::string>& recs) {
 }
 std::string FileOf(const std::string& pal, const std::vector<std::string>& recs) { return FontOf(pal, recs).FileBytes(); }
 
-std::string Dac() {
-  std::string d;
-  for (int i = 0; i < 256; ++i) {
-    std::uint8_t r, g, b;
-    vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    d += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
-  }
-  return d;
-}
 
 class FontFile : public ::testing::Test {
  protected:

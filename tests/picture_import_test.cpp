@@ -430,21 +430,6 @@ class ImportState : public ::testing::Test {
     LoadPictureCommand();
     EXPECT_EQ(machine::keyboard_pending(), 0u) << typed;
   }
-  static std::string Dac() {
-    std::string d;
-    for (int i = 0; i < 256; ++i) {
-      std::uint8_t c[3];
-      vga::get_dac(static_cast<std::uint8_t>(i), &c[0], &c[1], &c[2]);
-      d.append(reinterpret_cast<const char*>(c), 3);
-    }
-    return d;
-  }
-  static std::string Page(std::uint16_t page) {
-    std::string p;
-    for (int yy = 0; yy < 240; ++yy)
-      for (int xx = 0; xx < 320; ++xx) p += static_cast<char>(x_get_pix(xx, yy, page));
-    return p;
-  }
   static std::string Quartered(const Picture& p) {
     std::string q;
     for (std::uint8_t v : p.palette) q += static_cast<char>(v / 4);

@@ -40,6 +40,18 @@ std::uint8_t ScreenPixel(int x, int y) {
   return frame[static_cast<std::size_t>(y * vga::width() + x)];
 }
 
+std::string Page(std::uint16_t page) { return PageBand(page, 0, layout::kScreenWidth, 0, layout::kScreenHeight); }
+
+std::string Dac() {
+  std::string d;
+  for (int i = 0; i < 256; ++i) {
+    std::uint8_t c[3];
+    vga::get_dac(static_cast<std::uint8_t>(i), &c[0], &c[1], &c[2]);
+    d.append(reinterpret_cast<const char*>(c), 3);
+  }
+  return d;
+}
+
 std::string Band(const std::vector<std::uint8_t>& frame, int x0, int x1, int y, int rows) {
   std::string band;
   for (int r = y; r < y + rows; ++r)

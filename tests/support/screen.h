@@ -18,6 +18,11 @@ std::vector<std::uint8_t> ScreenNow();
 // The colour index at screen pixel (x, y) as the monitor shows it now.
 std::uint8_t ScreenPixel(int x, int y);
 
+// All 240 rows of a page of video memory, 320 colour indices a row.
+std::string Page(std::uint16_t page);
+// The display's 256 palette entries now, 6 bits a component.
+std::string Dac();
+
 // The pixels of rows y to y + rows - 1, columns x0 to x1 - 1 of a frame.
 std::string Band(const std::vector<std::uint8_t>& frame, int x0, int x1, int y, int rows);
 // The same band of a page of video memory.
