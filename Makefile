@@ -26,8 +26,9 @@ TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: the window under Xvfb, the pointer moved by
 # xdotool, timing by hyperfine and time, and the other tools compared
-# (FontForge's Python module for the TrueType export).
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-fontforge
+# (Netpbm, Pillow and numpy scripts, FontForge's Python module for the
+# TrueType export).
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -89,6 +89,26 @@ def main():
         row("importing the same picture as an RGBA PNG headless (F2, then Esc; whole process)", w["import_png_ms"],
             "ms", "%.2fx the PCX import's time" % (w["import_png_ms"] / w["import_ms"]))
 
+    for size, goal in (("320x200", None), ("32767x4096", 1 / 3)):
+        key = "cut_" + size
+        if key + "_ms" in w:
+            ratio = w[key + "_ms"] / w[key + "_numpy_ms"]
+            row("`glyphster-fnt cut` of a %s sheet (whole process)" % size.replace("x", " x "), w[key + "_ms"], "ms",
+                "the numpy script (the same file) takes %.0f ms: %.2fx its time" % (w[key + "_numpy_ms"], ratio),
+                None if goal is None else "at most 1/3 of numpy's", goal is None or ratio <= goal)
+    if "sheet_ms" in w:
+        ratio = w["sheet_pillow_ms"] / w["sheet_ms"]
+        row("PNG export of 256 glyphs of 64 x 64 (whole process)", w["sheet_ms"], "ms",
+            "the Pillow script drawing the same sheet takes %.0f ms, %.1fx as long" % (w["sheet_pillow_ms"], ratio),
+            "Pillow 3x as long at least", ratio >= 3)
+    if "script2_peak_mb" in w:
+        ratio = w["script160k_peak_mb"] / w["script2_peak_mb"]
+        row("peak memory, a headless script of 160,000 lines", w["script160k_peak_mb"], "MB",
+            "%.2fx that of a 2-line script (%.1f MB)" % (ratio, w["script2_peak_mb"]), "within 25%", ratio <= 1.25)
+        row("peak memory, 5,000 lines of `key F6 100000` (70 KB)", w["scriptf6_peak_mb"], "MB",
+            "%.2fx that of a 2-line script" % (w["scriptf6_peak_mb"] / w["script2_peak_mb"]), "within 25%",
+            w["scriptf6_peak_mb"] / w["script2_peak_mb"] <= 1.25)
+
     if "ttf_export_ms" in w:
         ratio = w["fontforge_ttf_ms"] / w["ttf_export_ms"]
         row("`glyphster-fnt export --format ttf`: 95 glyphs of 12 x 16 (whole process)", w["ttf_export_ms"], "ms",

@@ -92,6 +92,36 @@ put pillow_ms "$(median_ms pillow "$py $here/pillow_cut.py alphabet.pcx pillow.f
 put pillow_glyphs "$("$py" "$here/pillow_cut.py" --count pillow.fnt)"
 put demo_glyphs "$("$py" "$here/pillow_cut.py" --count alphabet.fnt)"
 
+echo "glyphster-fnt against numpy and Pillow..." >&2
+# cut: the same sheet and bands for glyphster-fnt and the numpy script,
+# which must write the same file byte for byte.
+fnt=$build/glyphster-fnt
+for size in "320 200" "32767 4096"; do
+  set -- $size
+  name=cut_${1}x$2
+  bands=$("$py" "$here/make_sheet.py" "$1" "$2" "$name.pcx" | tr '\n' ' ')
+  put "${name}_ms" "$(median_ms "$name" "$fnt cut $name.pcx -o $name.fnt $bands")"
+  put "${name}_numpy_ms" "$(median_ms "${name}_numpy" "$py $here/numpy_cut.py $name.pcx $name.numpy.fnt $bands")"
+  cmp -s "$name.fnt" "$name.numpy.fnt" || { echo "whole_process.sh: cut and numpy_cut.py differ on $name" >&2; exit 1; }
+done
+# The PNG preview sheet of 256 glyphs of 64 x 64, and the Pillow script
+# drawing the same pixels.
+"$py" "$here/make_font.py" f256.fnt
+put sheet_ms "$(median_ms sheet "$fnt export f256.fnt --format png -o sheet.png")"
+put sheet_pillow_ms "$(median_ms sheet_pillow "$py $here/pillow_sheet.py f256.fnt $build/generated/builtin_charsets.cpp pillow.png")"
+"$py" -c 'import sys; from PIL import Image
+a, b = (Image.open(f).convert("RGB") for f in sys.argv[1:])
+sys.exit(a.size != b.size or a.tobytes() != b.tobytes())' sheet.png pillow.png ||
+  { echo "whole_process.sh: the PNG sheet and the Pillow script's differ" >&2; exit 1; }
+# A script's memory: 2 lines against 160,000, and 5,000 lines of
+# `key F6 100000` after a `key Esc` (checked whole, then ended at once).
+printf 'mouse 10 20\nkey Esc\n' > two.script
+"$py" -c 'print("\n".join("mouse %d %d" % (i % 300, i % 200) if i % 2 else "wait 1" for i in range(159999)))' > long.script
+echo 'key Esc' >> long.script
+{ echo 'key Esc'; for _ in $(seq 5000); do echo 'key F6 100000'; done; } > f6.script
+put script2_peak_mb "$(median_peak_mb "$program" --headless --script two.script)"
+put script160k_peak_mb "$(median_peak_mb "$program" --headless --script long.script)"
+put scriptf6_peak_mb "$(median_peak_mb "$program" --headless --script f6.script)"
 echo "TrueType export against FontForge..." >&2
 "$py" "$here/make_font95.py" font95.fnt
 put ttf_export_ms "$(median_ms ttf_export "$build/glyphster-fnt export font95.fnt --format ttf -o font95.ttf")"

@@ -42,13 +42,14 @@ int from_unicode(char32_t cp) {
   return -1;
 }
 
-std::string from_utf8(const std::string& text, int* dropped) {
+std::string from_utf8(const std::string& text, int* dropped, int* malformed) {
   std::string out;
-  int lost = 0;
+  int lost = 0, bad = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp = 0;
     if (!utf8::next(text, &i, &cp)) {
       ++lost;
+      ++bad;
       continue;
     }
     const int b = from_unicode(cp);
@@ -56,6 +57,7 @@ std::string from_utf8(const std::string& text, int* dropped) {
     else out.push_back(static_cast<char>(b));
   }
   if (dropped) *dropped = lost;
+  if (malformed) *malformed = bad;
   return out;
 }
 

@@ -13,8 +13,11 @@ char32_t to_unicode(std::uint8_t code);
 // to itself.
 int from_unicode(char32_t cp);
 // Decodes UTF-8 into CP437 bytes; characters without a byte are dropped and
-// counted in *dropped (when given). Malformed sequences count as dropped.
-std::string from_utf8(const std::string& text, int* dropped = nullptr);
+// counted in *dropped (when given). Malformed sequences count as dropped,
+// and in *malformed (when given): a byte that starts no sequence or a
+// sequence cut short, an overlong form, a surrogate, a code point past
+// U+10FFFF.
+std::string from_utf8(const std::string& text, int* dropped = nullptr, int* malformed = nullptr);
 // Encodes one code point as UTF-8.
 std::string utf8(char32_t cp);
 

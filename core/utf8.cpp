@@ -17,6 +17,9 @@ bool next(const std::string& text, std::size_t* at, char32_t* cp) {
     if ((cc & 0xC0) != 0x80) ok = false;
     else v = (v << 6) | (cc & 0x3F);
   }
+  // The shortest form only, and no surrogate or code point beyond Unicode.
+  static constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (ok && (v < kLeast[len] || (v >= 0xD800 && v <= 0xDFFF) || v > 0x10FFFF)) ok = false;
   if (!ok) {
     *at = i + 1;
     return false;

@@ -7,8 +7,9 @@
 namespace utf8 {
 
 // The code point that starts at text[*at], *at moved past it. A byte that
-// starts no sequence, or a sequence cut short or broken, gives false with
-// *at moved one byte on. Overlong forms are taken as their code point.
+// starts no sequence, a sequence cut short or broken, an overlong form, a
+// surrogate or a code point past U+10FFFF gives false with *at moved one
+// byte on.
 bool next(const std::string& text, std::size_t* at, char32_t* cp);
 
 }  // namespace utf8

@@ -153,9 +153,10 @@ TEST(EditorSession, ScriptThatRunsOutEndsWithStatusThree) {
 }
 
 TEST(EditorSession, BadScriptsAreRefusedBeforeAnythingRuns) {
+  const std::string kNotUtf8 = "type: not UTF-8 (a malformed or overlong sequence, or a surrogate)";
   struct Case {
-    const char* script;
-    const char* message;
+    std::string script;
+    std::string message;
   } cases[] = {
       {"# fine\n\nfly 1 2\n", "script.txt:3: unknown command 'fly'"},
       {"key F11\n", "script.txt:1: unknown key 'F11'"},
@@ -163,12 +164,24 @@ TEST(EditorSession, BadScriptsAreRefusedBeforeAnythingRuns) {
       {"byte 256\n", "script.txt:1: bad byte '256'"},
       {"wait -3\n", "script.txt:1: bad count '-3'"},
       {"key Esc\nbyte 0x1g\n", "script.txt:2: bad byte '0x1g'"},
+      // A NUL byte anywhere, even where it would end the key's name.
+      {std::string("shot a.png\nkey Esc\0\n", 21), "script.txt:2: a NUL byte"},
+      {std::string("# \0\nkey Esc\n", 13), "script.txt:1: a NUL byte"},
+      {"shot a.png\ntype \xC1\x81\n", "script.txt:2: " + kNotUtf8},  // 'A' in two bytes
+      {"type \xE0\x80\xAF\n", "script.txt:1: " + kNotUtf8},            // '/' in three
+      {"type a\xFF\n", "script.txt:1: " + kNotUtf8},
+      {"type \xC3\n", "script.txt:1: " + kNotUtf8},
+      {"type \xED\xA0\x80\n", "script.txt:1: " + kNotUtf8},  // U+D800
+      {"type \xF4\x90\x80\x80\n", "script.txt:1: " + kNotUtf8},
+      // A byte-order mark is taken at the start only.
+      {"shot a.png\n\xEF\xBB\xBFkey Esc\n", "script.txt:2: unknown command '\xEF\xBB\xBFkey'"},
   };
   for (const Case& c : cases) {
     const std::string dir = ScratchDir("badscript");
     const RunResult r = RunProgram(dir, c.script);
     EXPECT_EQ(r.status, 2) << c.script;
-    EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.script;
+    EXPECT_EQ(r.err, c.message + "\n") << c.script;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/a.png")) << c.script;
   }
 }
 

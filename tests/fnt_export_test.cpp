@@ -470,6 +470,51 @@ TEST(FntExportPng, SheetShowsEveryGlyphInItsColours) {
   }
 }
 
+// The whole sheet, labels and margins included, is the one the Pillow script
+// of the benchmarks draws; it is an indexed PNG of the colours it shows, and
+// one of red, green and blue when those are more than 256.
+TEST(FntExportPng, SheetIsPixelForPixelTheReferenceDrawing) {
+  const std::string py = PythonWithPillow();
+  if (py.empty()) GTEST_SKIP() << "needs python3-pil (make test installs it)";
+  TestFont every;  // 256 different colours on one glyph, besides the sheet's two
+  std::string all;
+  for (int v = 0; v < 256; ++v) {
+    every.pal[static_cast<std::size_t>(v * 3)] = static_cast<unsigned char>(v % 64);
+    every.pal[static_cast<std::size_t>(v * 3 + 1)] = static_cast<unsigned char>(v / 64);
+    every.pal[static_cast<std::size_t>(v * 3 + 2)] = 63;
+    all.push_back(static_cast<char>(v));
+  }
+  every.SetRaw('x', 16, 16, all);
+  TestFont shared = SampleFont();  // colour 0 is the sheet's background
+  shared.pal[0] = shared.pal[1] = shared.pal[2] = 12;
+  struct Case {
+    const char* name;
+    TestFont font;
+    int scale;
+    int colour_type;  // 3 indexed, 2 RGB
+  };
+  const Case cases[] = {{"sample", SampleFont(), 1, 3}, {"sample", SampleFont(), 3, 3},
+                        {"colour 0 as the background", shared, 2, 3}, {"258 colours", every, 2, 2}};
+  const std::string charsets = std::string(GLYPHSTER_EXAMPLES_DIR) + "/../generated/builtin_charsets.cpp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ", scale " + std::to_string(c.scale));
+    const std::string dir = FontDir("fnt-png-reference", c.font);
+    const std::string scale = std::to_string(c.scale);
+    RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "png", "-o", "sheet.png", "--scale", scale});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunTool(dir, py, {std::string(GLYPHSTER_SOURCE_DIR) + "/bench/pillow_sheet.py", "font.fnt", charsets,
+                          "pillow.png", scale});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string png = ReadFile(dir + "/sheet.png");
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], c.colour_type);
+    const Rgba got = ReadPng(dir + "/sheet.png"), want = ReadPng(dir + "/pillow.png");
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_TRUE(got.px == want.px) << "the sheets differ";
+  }
+}
+
 // ---- C header -------------------------------------------------------------
 
 TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {

@@ -35,7 +35,8 @@ Script Parse(const std::string& text) {
 std::string BytesOf(const Script& script) {
   std::string bytes;
   for (const ScriptLine& line : script.lines)
-    if (line.kind == ScriptLine::kBytes) bytes += line.bytes;
+    if (line.kind == ScriptLine::kBytes)
+      for (long i = 0; i < line.repeat; ++i) bytes += line.bytes;
   return bytes;
 }
 

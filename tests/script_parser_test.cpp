@@ -17,7 +17,8 @@ TEST(ScriptParser, LinesBecomeBytesMovesWaitsAndShots) {
                            "s", &s, &error))
       << error;
   ASSERT_EQ(s.lines.size(), 8u);
-  EXPECT_EQ(s.lines[0].bytes, std::string("\0\x3B\0\x3B", 4));
+  EXPECT_EQ(s.lines[0].bytes, std::string("\0\x3B", 2));  // given twice by the host
+  EXPECT_EQ(s.lines[0].repeat, 2);
   EXPECT_EQ(s.lines[1].bytes, "a \x82");  // é is 130 in code page 437
   EXPECT_EQ(s.lines[2].bytes, std::string("\0\x3B\xFF", 3));
   EXPECT_EQ(s.lines[3].kind, ScriptLine::kMouse);

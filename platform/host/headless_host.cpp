@@ -11,17 +11,31 @@
 namespace machine {
 
 namespace {
+class Lines final : public ScriptSource {
+ public:
+  explicit Lines(Script script) : script_(std::move(script)) {}
+  bool next(ScriptLine* line) override {
+    if (next_ >= script_.lines.size()) return false;
+    *line = script_.lines[next_++];
+    return true;
+  }
+
+ private:
+  Script script_;
+  std::size_t next_ = 0;
+};
+
 class HeadlessHost final : public Host {
  public:
-  explicit HeadlessHost(Script script) : script_(std::move(script)) {}
+  explicit HeadlessHost(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {}
 
   void retrace() override {
     if (wait_left_ > 0) --wait_left_;
     // A shot in the loop shows the frame of the last retrace, box drawn.
     // Only a retrace after which the next line to be taken is a shot needs
     // to keep its frame.
-    if (wait_left_ == 0 && keyboard_pending() == 0 && next_ < script_.lines.size() &&
-        script_.lines[next_].kind == ScriptLine::kShot && vga::in_graphics_mode()) {
+    if (wait_left_ == 0 && keyboard_pending() == 0 && repeat_left_ == 0 && peek() &&
+        ahead_.kind == ScriptLine::kShot && vga::in_graphics_mode()) {
       frame_.resize(static_cast<std::size_t>(vga::width()) * static_cast<std::size_t>(vga::height()));
       vga::scan_out(frame_.data());
       have_frame_ = true;
@@ -32,12 +46,20 @@ class HeadlessHost final : public Host {
     // While a command waits for a key, retraces pass at once.
     if (must_read) wait_left_ = 0;
     while (keyboard_pending() == 0) {
+      // A key given COUNT times: one at a time, as the keyboard empties.
+      if (repeat_left_ > 0) {
+        --repeat_left_;
+        for (char c : repeated_) keyboard_push(static_cast<std::uint8_t>(c));
+        continue;
+      }
       if (wait_left_ > 0) return;
-      if (next_ >= script_.lines.size()) fail(3, "script ended while waiting for a key");
-      const ScriptLine& line = script_.lines[next_++];
+      if (!peek()) fail(3, "script ended while waiting for a key");
+      const ScriptLine line = std::move(ahead_);
+      have_ahead_ = false;
       switch (line.kind) {
         case ScriptLine::kBytes:
-          for (char c : line.bytes) keyboard_push(static_cast<std::uint8_t>(c));
+          repeated_ = line.bytes;
+          repeat_left_ = line.repeat;
           break;
         case ScriptLine::kMouse:
           mouse_move_to(line.x, line.y);
@@ -46,7 +68,7 @@ class HeadlessHost final : public Host {
           if (!must_read) return;
           break;
         case ScriptLine::kWait:
-          if (!must_read && line.count > 0) {
+          if (!must_read) {
             wait_left_ = line.count;
             return;
           }
@@ -59,6 +81,16 @@ class HeadlessHost final : public Host {
   }
 
  private:
+  // The next line to be taken, read ahead. `wait 0` lines let no retrace
+  // pass and are passed over, so that a shot after them is seen as next.
+  bool peek() {
+    while (!have_ahead_) {
+      if (!source_->next(&ahead_)) return false;
+      have_ahead_ = !(ahead_.kind == ScriptLine::kWait && ahead_.count == 0);
+    }
+    return true;
+  }
+
   void shot(const ScriptLine& line, bool must_read) {
     std::vector<std::uint8_t> now;
     const std::uint8_t* pixels = frame_.data();
@@ -72,14 +104,18 @@ class HeadlessHost final : public Host {
       fail(1, "script line %d: %s", line.line, error.c_str());
   }
 
-  Script script_;
-  std::size_t next_ = 0;
+  std::unique_ptr<ScriptSource> source_;
+  ScriptLine ahead_;
+  bool have_ahead_ = false;
+  std::string repeated_;
+  long repeat_left_ = 0;
   long wait_left_ = 0;
   std::vector<std::uint8_t> frame_;
   bool have_frame_ = false;
 };
 }  // namespace
 
-Host* make_headless_host(Script script) { return new HeadlessHost(std::move(script)); }
+Host* make_headless_host(std::unique_ptr<ScriptSource> source) { return new HeadlessHost(std::move(source)); }
+Host* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
 
 }  // namespace machine

@@ -1,5 +1,11 @@
 #include "platform/host/recorder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "core/cp437.h"
@@ -126,6 +132,26 @@ void Recorder::flush() {
   if (!dirty_) return;
   out_.flush();
   dirty_ = false;
+}
+
+bool may_record_to(const std::string& path, std::string* why) {
+  // Without blocking on a named pipe; a link is followed to what it names.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    *why = "cannot record to " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  const std::string header = std::string("# ") + kRecordingHeader + "\n";
+  std::string first(header.size(), '\0');
+  ssize_t n = -1;
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (plain) n = ::read(fd, first.data(), first.size());
+  ::close(fd);
+  if (plain && (st.st_size == 0 || (n == static_cast<ssize_t>(header.size()) && first == header))) return true;
+  *why = path + " exists and is not a recording of glyphster; it is left as it is";
+  return false;
 }
 
 }  // namespace machine

@@ -7,6 +7,15 @@
 
 namespace machine {
 
+// The first line of every recording, after "# ".
+constexpr const char kRecordingHeader[] = "glyphster session; replay with: glyphster --headless --script FILE";
+
+// Whether `path` may be written as a recording: no file has that name, or
+// it is an empty file, or an earlier recording (its first line is "# " and
+// kRecordingHeader). False with *why otherwise, so that `--record` never
+// destroys a picture or a font.
+bool may_record_to(const std::string& path, std::string* why);
+
 class Recorder {
  public:
   // Writes to `out`, which must outlive the recorder.

@@ -197,7 +197,7 @@ class WindowHost final : public Host {
     if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
       x_connection_ = ConnectionNumber(info.info.x11.display);
     if (recorder_) {
-      recorder_->comment("glyphster session; replay with: glyphster --headless --script FILE");
+      recorder_->comment(kRecordingHeader);
       recorder_->flush();
     }
   }

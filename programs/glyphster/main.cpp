@@ -3,22 +3,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
+#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "core/memory_use.h"
 #include "core/number.h"
-#include "core/read_file.h"
 #include "editor/editor.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/heap.h"
 #include "platform/machine/vga.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
+#include "platform/host/recorder.h"
 #include "platform/host/script.h"
+#include "platform/host/script_file.h"
 #if GLYPHSTER_WINDOW
 #include "platform/host/window_host.h"
 #endif
@@ -54,17 +53,6 @@ constexpr const char* kHelp =
   std::exit(2);
 }
 
-// The longest script read: far more than any session recorded by hand.
-constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
-
-// The whole script, from a plain file or standard input, or false with why.
-bool read_script(const std::string& path, std::string* text, std::string* why) {
-  const core::MemoryUse use("script");
-  const core::ReadResult r =
-      path == "-" ? core::read_open_file(0, kMaxScriptBytes, core::Longer::kRefuse, text, why)
-                  : core::read_file(path.c_str(), kMaxScriptBytes, core::Longer::kRefuse, text, why);
-  return r == core::ReadResult::kRead;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,23 +106,19 @@ int main(int argc, char** argv) {
     });
 
   if (headless) {
-    std::string text, error;
-    if (!read_script(script_path, &text, &error)) {
-      std::fprintf(stderr, "glyphster: cannot read script %s: %s\n", script_path.c_str(), error.c_str());
-      return 2;
-    }
-    machine::Script script;
-    bool parsed = false;
-    {
-      const core::MemoryUse use("script");
-      parsed = machine::parse_script(text, script_path, &script, &error);
-    }
-    if (!parsed) {
+    std::string error;
+    std::unique_ptr<machine::ScriptSource> script = machine::open_script_file(script_path, &error);
+    if (!script) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
     machine::set_host(machine::make_headless_host(std::move(script)));
   } else {
+    std::string why;
+    if (!record_path.empty() && !machine::may_record_to(record_path, &why)) {
+      std::fprintf(stderr, "glyphster: %s\n", why.c_str());
+      return 2;
+    }
 #if GLYPHSTER_WINDOW
     machine::WindowOptions options;
     options.scale = scale;

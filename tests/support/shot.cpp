@@ -3,16 +3,25 @@
 #include <stdexcept>
 
 #include "LIBRARY/XLIB/xtext.h"
-#include "platform/host/shot.h"
+#include "core/png_picture.h"
+#include "tests/support/files.h"
 #include "tests/support/screen.h"
 
 namespace test_support {
 
 Shot ReadShot(const std::string& path) {
+  const std::string file = ReadFile(path);
+  // A shot is an 8-bit indexed PNG: bit depth and colour type in its header.
+  if (file.size() < 26 || file[24] != 8 || file[25] != 3) throw std::runtime_error(path + " is not an 8-bit indexed PNG");
+  PngPicture picture;
+  const PngResult r = DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), PngLimits{4096, 4096, 1u << 24},
+                                &picture);
+  if (r.status != PngStatus::kOk) throw std::runtime_error("cannot read " + path + ": " + r.reason);
   Shot s;
-  std::string error;
-  if (!machine::read_shot(path, &s.width, &s.height, &s.pixels, &s.palette, &error))
-    throw std::runtime_error(error);
+  s.width = static_cast<int>(picture.width);
+  s.height = static_cast<int>(picture.height);
+  s.pixels.assign(picture.pixels.begin(), picture.pixels.end());
+  s.palette.assign(reinterpret_cast<const char*>(picture.palette8), 768);
   return s;
 }
 

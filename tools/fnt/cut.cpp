@@ -11,6 +11,7 @@
 #include "core/png_picture.h"
 #include "files/files.h"
 #include "core/cp437.h"
+#include "core/ink_columns.h"
 #include "platform/machine/heap.h"
 #include "tools/fnt/commands.h"
 
@@ -123,6 +124,8 @@ int CutCommand(const CutRequest& req) {
   } release{&cuts};
   int seen[256];
   std::memset(seen, 0, sizeof seen);
+  // The ink columns of the band being cut.
+  std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
   for (std::size_t b = 0; b < req.bands.size(); ++b) {
     const Band& band = req.bands[b];
     const int n = static_cast<int>(b + 1);
@@ -137,11 +140,10 @@ int CutCommand(const CutRequest& req) {
            dropped == 1 ? "has" : "have");
 
     std::vector<InkRun> runs;
-    auto ink = [&](std::int16_t c) {
-      for (int r = band.y; r < band.y + band.h; ++r)
-        if (pic.at(c, r) != 0) return true;
-      return false;
-    };
+    core::InkColumns(pic.pixels + static_cast<std::size_t>(band.y) * static_cast<std::size_t>(pic.width()),
+                     static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), band.h,
+                     columns.data());
+    auto ink = [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; };
     for (int from = 0;;) {
       const InkRun run = FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
       if (!run.found) break;

@@ -106,7 +106,12 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
                   h ? w : 0, h, h ? top - Baseline(s, o) : 0, w + o.spacing);
     d += buf;
   }
-  return {d, EncodePng(page_w, page_h, 4, rgba)};
+  core::PngImage page;
+  page.width = page_w;
+  page.height = page_h;
+  page.type = core::PngImage::kRgba;
+  page.pixels = rgba.data();
+  return {d, EncodePng(page, core::PngCompression{})};
 }
 
 }  // namespace fnt

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/png_write.h"
 #include "glyphs/glyphs.h"
 
 namespace fnt {
@@ -78,8 +79,8 @@ struct WebSpecimen {
 };
 WebSpecimen ExportWeb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 
-// A PNG of 8-bit samples: channels 3 (RGB) or 4 (RGBA), rows top first.
-std::string EncodePng(int width, int height, int channels, const std::vector<unsigned char>& samples);
+// The PNG file of `image`; ends the command when it cannot be made.
+std::string EncodePng(const core::PngImage& image, const core::PngCompression& compression);
 
 // `info`'s report: one line per glyph and a summary.
 std::string FormatInfo(const std::string& path, Sprite* const* fonts);
