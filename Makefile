@@ -68,8 +68,10 @@ $(ASAN_BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The editor in the example's folder with the example picture loaded, so that
+# the README's walk-through starts at once; ARGS= adds options.
 run: build
-	./$(BUILD)/glyphster $(ARGS)
+	cd $(BUILD)/examples && ../glyphster $(ARGS) alphabet.pcx
 
 test: test-deps build $(ASAN_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeCache.txt
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log

@@ -12,6 +12,7 @@
 #include "glyphs/glyphs.h"
 #include "platform/machine/console.h"
 #include "platform/machine/heap.h"
+#include "platform/machine/host.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
 
@@ -107,6 +108,10 @@ void PrintStatus(const char* format, ...) {
   x_bgprintf(kStatusColumn, kStatusLineRow, SplitScrnOffs, 255, 0, "%s", text);
 }
 
+void FileCommandFailed(const char* command, const char* message) {
+  if (machine::Host* host = machine::host()) host->file_command_failed(command, filename, message);
+}
+
 void ClearPictureArea(std::uint16_t page) {
   x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, page, 0);
 }
@@ -155,7 +160,8 @@ void editor_main() {
   SetMouseWindow();
   x_set_rgb(255, 255, 255, 255);
   PrintBoxSize("BOX Xsize:%d", "BOX Ysize:%d");
+  ShowStartFile();
 
   for (;;)
-    if (MainLoopPass() == keys::kEsc) std::exit(0);
+    if (MainLoopPass() == keys::kEsc) std::exit(machine::host() ? machine::host()->status_after_esc() : 0);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
+#include "GAMEDEV/gamedev.h"
 #include "glyphs/glyphs.h"
 
 void GetFile(const char* String, int Row, int Col, const char* ext);
@@ -13,6 +15,27 @@ void LoadPictureCommand();  // F2
 void LoadFontCommand();     // F3
 void SaveFontCommand();     // F4
 void palette();
+
+// The status lines after a picture import and a font-file load, with the
+// file's name.
+constexpr const char* kPcxLoaded = "PCX file %s loaded                  ";
+constexpr const char* kPngLoaded = "PNG file %s loaded                  ";
+constexpr const char* kFontLoaded = "FONT File Loaded from %s        ";
+// The page the editor sets up, and the largest picture it shows.
+constexpr int kPageWidth = 320, kPageHeight = 240;
+// The picture of the PCX file `name` (the host's name), within the page,
+// or null with the message that refuses it ("BAD PCX FILE: ...", "PICTURE
+// TOO LARGE: ...") in refused[0..room). Ends the program when memory runs
+// out.
+LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room);
+// The same for a PNG file, its colours numbered into indices ("BAD PNG
+// FILE: ...", "TOO MANY COLOURS: ...").
+LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room);
+// Shows a decoded picture as an import does: it becomes Pic (Image is
+// released), its palette `loaded` goes to Pal and the display, the status
+// line says `status`, the palette bar is drawn and the picture's page
+// flipped into view.
+void ShowPicture(LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status);
 
 // Font files: "GSX", the 768-byte palette, then the 256 glyph records in
 // slot order, each sizex, sizey and sizex * sizey pixels.
@@ -29,6 +52,11 @@ bool SaveFontFile(const char* Filename);
 // Reads the named file into Pal, the display palette and the glyph table,
 // all or nothing. Null when loaded, else a few words saying why not.
 const char* LoadFontFile(const char* Filename);
+// The two halves of that: reading and checking the whole file into a
+// palette and 256 new records (null, or why not; nothing kept then), and
+// putting them into Pal, the display and the glyph table.
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out);
+void InstallFontSet(const unsigned char* pal, Sprite* const* records);
 
 // The bytes of a font file for a palette and 256 records.
 std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts);
@@ -41,3 +69,11 @@ const char* CheckFontFile(const unsigned char* data, std::size_t size);
 bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,
                    const char** why);
 extern const char kFontFileNoMemory[];
+
+// The file named on the command line. ReadStartFile reads and checks it
+// whole before the display opens: a PCX or PNG picture or a font file, told
+// apart by its first bytes. False with *why, the message, when it cannot be
+// loaded. ShowStartFile, once the editor has started, shows it as F2 or F3
+// does, status line included.
+bool ReadStartFile(const char* path, std::string* why);
+void ShowStartFile();

@@ -1,4 +1,5 @@
 // Font files: the F3 and F4 dialogues, the reader and the writer.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,9 @@ constexpr const char* kShortPalette = "ends in the palette";
 constexpr const char* kShortSizes = "ends in a glyph's size";
 constexpr const char* kShortPixels = "ends in a glyph's pixels";
 constexpr const char* kTooLarge = "glyph size over 127";
+
+constexpr const char* kNotLoaded = "FILE NOT LOADED!!!!! Try without extension!";
+constexpr const char* kNotSaved = "FILE NOT SAVED!!!!! Try without extension!";
 }  // namespace
 
 std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts) {
@@ -92,9 +96,9 @@ bool SaveFontFile(const char* Filename) {
   return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
-const char* LoadFontFile(const char* Filename) {
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out) {
   const core::MemoryUse use("font file");
-  // The whole file is read and checked before anything is replaced; bytes
+  // The whole file is read and checked before anything is kept; bytes
   // behind the longest set of records a file can hold are never read.
   const int handle = f_open(Filename, 0);
   if (handle == -1) return kCannotRead;
@@ -106,18 +110,27 @@ const char* LoadFontFile(const char* Filename) {
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
 
-  unsigned char pal[kFontPaletteBytes];
-  Sprite* records[256];
   const char* why = nullptr;
-  const bool ok = ParseFontFile(data, size, pal, records, &why);
+  const bool ok = ParseFontFile(data, size, pal_out, records_out, &why);
   if (!ok) {
     if (why == kFontFileNoMemory) OutOfMemory("font file");
     return why;
   }
+  return nullptr;
+}
+
+void InstallFontSet(const unsigned char* pal, Sprite* const* records) {
   std::memcpy(Pal, pal, kFontPaletteBytes);
   SetVGAPaletteBlock(Pal, 0, 256);
   x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
+}
+
+const char* LoadFontFile(const char* Filename) {
+  unsigned char pal[kFontPaletteBytes];
+  Sprite* records[256];
+  if (const char* why = ReadFontFile(Filename, pal, records)) return why;
+  InstallFontSet(pal, records);
   return nullptr;
 }
 
@@ -128,14 +141,18 @@ void LoadFontCommand() {
   GetFile("FONT file to load (no extension): ", 10, 50, ".fnt");
   std::string name;
   if (!machine::host_file_name(filename, &name) || !machine::can_open_for_reading(name.c_str())) {
-    x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT LOADED!!!!! Try without extension!");
+    x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotLoaded);
+    FileCommandFailed("F3", kNotLoaded);
     machine::read_key();
   } else {
     const char* why = LoadFontFile(name.c_str());
     if (why) {
-      PrintStatus("FONT File %s not loaded: %s", filename, why);
+      char text[100];
+      std::snprintf(text, sizeof text, "FONT File %s not loaded: %s", filename, why);
+      PrintStatus("%s", text);
+      FileCommandFailed("F3", text);
     } else {
-      PrintStatus("FONT File Loaded from %s        ", filename);
+      PrintStatus(kFontLoaded, filename);
     }
   }
   x_page_flip(0, 0);
@@ -154,7 +171,8 @@ void SaveFontCommand() {
     GetFile("Save FONT file as (no extension): ", 10, 80, ".fnt");
     std::string name;
     if (!machine::host_file_name(filename, &name) || !SaveFontFile(name.c_str())) {
-      x_printf(10, 100, VisiblePageOffs, 255, "FILE NOT SAVED!!!!! Try without extension!");
+      x_printf(10, 100, VisiblePageOffs, 255, "%s", kNotSaved);
+      FileCommandFailed("F4", kNotSaved);
       machine::read_key();
     } else {
         PrintStatus("FONT File Saved to %s ", filename);

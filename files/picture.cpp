@@ -28,26 +28,33 @@ void Abandon() {
   x_page_flip(0, 0);
 }
 
+// A refused picture: the message on the prompt page, told to the host too,
+// then a key and the old picture.
+void Refuse(const char* text) {
+  x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", text);
+  FileCommandFailed("F2", text);
+  Abandon();
+}
+
 // The host's name of a typed name when a file of it can be opened.
 bool Found(const char* typed, std::string* name) {
   return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
 }
 
 void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
-  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, ScrnPhysicalPixelWidth,
-                ScrnPhysicalHeight);
+  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, kPageWidth, kPageHeight);
 }
 
 // The largest picture the page takes: the blit does not clip. One that does
 // not fit is refused from its header.
 PictureLimits Page() {
   PictureLimits page;
-  page.max_width = static_cast<unsigned>(ScrnPhysicalPixelWidth);
-  page.max_height = static_cast<unsigned>(ScrnPhysicalHeight);
+  page.max_width = kPageWidth;
+  page.max_height = kPageHeight;
   return page;
 }
+}  // namespace
 
-// The picture of a PCX file, or null with the message that refuses it.
 LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   const char* why = nullptr;
   PcxSize size;
@@ -64,8 +71,6 @@ LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char*
   return Image;
 }
 
-// The picture of a PNG file, its colours numbered, or null with the message
-// that refuses it.
 LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   const core::MemoryUse use("picture");
   std::string bytes;
@@ -97,7 +102,23 @@ LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char*
   std::memcpy(pal, picture.palette, sizeof picture.palette);
   return Image;
 }
-}  // namespace
+
+void ShowPicture(LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status) {
+  PLANAR_BITMAP* planar = LinearToPlanar(Image);
+  FreeBitmap(Image);
+  if (!planar) OutOfMemory("picture");
+  if (Pic) FreeBitmap(Pic);
+  Pic = planar;
+  std::memcpy(Pal, loaded, sizeof Pal);
+
+  ClearPictureArea(HiddenPageOffs);
+  BltPlanar(Pic, 0, 0, HiddenPageOffs);
+  SetVGAPaletteBlock(Pal, 0, 256);
+  PrintStatus("%s", status);
+  palette();
+  x_set_rgb(kWhite, 255, 255, 255);
+  x_page_flip(0, 0);
+}
 
 void LoadPictureCommand() {
   ClearPictureArea(HiddenPageOffs);
@@ -117,11 +138,7 @@ void LoadPictureCommand() {
       std::strcpy(other + n - 4, ".png");
       png = Found(other, &name);
     }
-    if (!png) {
-      x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "FILE NOT LOADED!!!!! Try without extension!");
-      Abandon();
-      return;
-    }
+    if (!png) return Refuse("FILE NOT LOADED!!!!! Try without extension!");
     std::strcpy(filename, other);
   }
 
@@ -131,25 +148,10 @@ void LoadPictureCommand() {
   char refused[128] = "";
   LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
                              : LoadPcxPicture(name, loaded, refused, sizeof refused);
-  if (!Image) {
-    x_printf(kTextX, kMessageY, VisiblePageOffs, kWhite, "%s", refused);
-    Abandon();
-    return;
-  }
-  PLANAR_BITMAP* planar = LinearToPlanar(Image);
-  FreeBitmap(Image);
-  if (!planar) OutOfMemory("picture");
-  if (Pic) FreeBitmap(Pic);
-  Pic = planar;
-  std::memcpy(Pal, loaded, sizeof Pal);
-
-  ClearPictureArea(HiddenPageOffs);
-  BltPlanar(Pic, 0, 0, HiddenPageOffs);
-  SetVGAPaletteBlock(Pal, 0, 256);
-  PrintStatus("%s file %s loaded                  ", png ? "PNG" : "PCX", filename);
-  palette();
-  x_set_rgb(kWhite, 255, 255, 255);
-  x_page_flip(0, 0);
+  if (!Image) return Refuse(refused);
+  char status[100];
+  std::snprintf(status, sizeof status, png ? kPngLoaded : kPcxLoaded, filename);
+  ShowPicture(Image, loaded, status);
 }
 
 void palette() {

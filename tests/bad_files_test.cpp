@@ -63,6 +63,12 @@ void Huge(const std::string& p) {
   fs::resize_file(p, std::uintmax_t{100} << 30);  // sparse: takes no room
 }
 
+// The line a headless run writes on stderr when the file command of
+// `keys` ("key F2\n") is refused for x.EXT with the screen's `message`.
+std::string RefusalLine(const std::string& keys, const std::string& ext, const std::string& message) {
+  return "glyphster: " + keys.substr(4, 2) + ": x" + ext + ": " + message + "\n";
+}
+
 struct Case {
   const char* what;
   const char* command;  // the keys before the name
@@ -103,11 +109,12 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Case& c = cases[i];
     const RunResult& r = results[i];
-    if (r.status != 0) {
+    // A refused file command ends the run with status 4, one line saying so.
+    if (r.status != 4) {
       ADD_FAILURE() << c.what << ": status " << r.status << (r.status == kHung ? " (hung)" : "") << "\n" << r.err;
       continue;
     }
-    EXPECT_TRUE(EndedCleanly(r)) << c.what << "\n" << r.err;
+    EXPECT_TRUE(EndedCleanly(r, RefusalLine(c.command, c.ext, c.message))) << c.what << "\n" << r.err;
     EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/bad.png"), c.message, c.x, c.y)) << c.what;
     EXPECT_TRUE(ReadFile(jobs[i].dir + "/out.fnt") == ReferenceSave()) << c.what;
     // Nothing was made beside the files of the run.
@@ -141,7 +148,7 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
       {"a link loop", LinkLoop}, {"a link to /dev/zero", LinkTo("/dev/zero")},
   };
   struct Run {
-    std::string what, ext, message;
+    std::string what, command, ext, message;
     int x, y;
   };
   std::vector<Run> runs;
@@ -157,7 +164,7 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
     }
     WriteFile(dir + "/script.txt", kCut + BadStep(command, "x") + kSave);
     jobs.push_back({dir, env});
-    runs.push_back({what, ext, message, x, y});
+    runs.push_back({what, command, ext, message, x, y});
   };
   for (const Change& ch : changes) {
     add(std::string("picture ") + ch.what, "key F2\n", ".pcx", picture, ch.staged, "BAD PCX FILE: cannot be opened",
@@ -179,11 +186,13 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Run& run = runs[i];
     const RunResult& r = results[i];
-    if (r.status != 0) {
+    const bool refused = i < first_good;
+    if (r.status != (refused ? 4 : 0)) {
       ADD_FAILURE() << run.what << ": status " << r.status << (r.status == kHung ? " (hung)" : "") << "\n" << r.err;
       continue;
     }
-    EXPECT_TRUE(EndedCleanly(r)) << run.what << "\n" << r.err;
+    EXPECT_TRUE(EndedCleanly(r, refused ? RefusalLine(run.command, run.ext, run.message) : ""))
+        << run.what << "\n" << r.err;
     const std::string saved = ReadFile(jobs[i].dir + "/out.fnt");
     if (i < first_good) {
       EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/bad.png"), run.message, run.x, run.y)) << run.what;

@@ -218,3 +218,34 @@ TEST(EditorSession, UiFontInCurrentFolderComesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A batch job learns of a failed file command: the prompt keeps 8 of the
+// 10 characters typed, F2 finds no "sheet_rg.pcx", says so on stderr at
+// once, and the run, which goes on and ends with Esc, ends with status 4.
+// A run that ends otherwise keeps its own status.
+TEST(EditorSession, HeadlessRunTellsOfAFailedFileCommand) {
+  const std::string dir = ScratchDir("batch-failure");
+  WriteFile(dir + "/sheet_rgba.pcx", "not read");
+  const std::string failing = "key F2\ntype sheet_rgba\nkey Enter\nkey Space\nwait 1\n";
+  const std::string line = "glyphster: F2: sheet_rg.pcx: FILE NOT LOADED!!!!! Try without extension!\n";
+  const struct {
+    std::string script;
+    int status;
+  } cases[] = {
+      {failing + "key F4\ntype y\ntype ok\nkey Enter\nkey Esc\n", 4},
+      {failing, 3},
+      {"key F4\ntype y\ntype ok\nkey Enter\nkey Esc\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunResult r = RunProgram(dir, c.script);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 0) EXPECT_EQ(r.err, "");
+    else EXPECT_EQ(r.err.substr(0, line.size()), line);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir + "/ok.fnt"));
+}
+
+}  // namespace

@@ -108,15 +108,30 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
   const Sheet s = DetailSheet();
   Sheet wide(140, 8);
   wide.Fill(2, 1, 130, 3, '#');
+  Sheet many(60, 2);  // 30 runs of one column
+  for (int x = 0; x < 60; x += 2) many.Place(x, 1, {"#"});
   const struct Case {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters: x 3-6, 10-13, 17-19\n"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "20:6:─"}, 1, "2 runs of ink but 1 character: x 2-8, 12-21\n"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "3", "2:8:Ab"}, 1, "1 run of ink but 2 characters: x 3-19\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': 1 of its characters has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\xffé': its characters are not UTF-8"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) has no code page 437 code"},
+      {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,
+       "30 runs of ink but 1 character: x 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, ...\n"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:ABCDEFGHIJKLMNOP"}, 1,
+       "band 1 '0,0:8x8:ABCDEFGHIJKLMNOP': no cell for 'P' (code 80), character 16: the picture (40 x 30) holds 15 "
+       "cells of 8 x 8 from (0, 0)"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "36,0:8x8:x"}, 1,
+       "band 2 '36,0:8x8:x': no cell for 'x' (code 120), character 1: the picture (40 x 30) holds 0 cells"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,23:8x8:x"}, 1, "no cell for 'x' (code 120), character 1"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:xyx"}, 1, "band 1 '0,0:8x8:xyx': 'x' (code 120) is also cut in band 1"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─A"}, 1, "band 2 '20:6:─A': 'A' (code 65) is also cut in band 1"},
       {{"cut", "wide.pcx", "-o", "out.fnt", "0:8:x"}, 1, "runs 130 columns, 2 to 131; a glyph holds 127 at most"},
       {{"cut", "notpcx.pcx", "-o", "out.fnt", "0:8:x"}, 1, "notpcx.pcx is not a picture"},
@@ -124,6 +139,15 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "--into", "bad.fnt", "2:8:Abé"}, 1, "bad.fnt is not a usable font file"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8"}, 2, "band 1 '2:8' is not Y:H:CHARS"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "x:8:A"}, 2, "Y takes a whole number"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8:A"}, 2, "band 1 '0,0:8:A' is not X,Y:WxH:CHARS"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:0x8:A"}, 2, "band 1 '0,0:0x8:A': W takes a whole number from 1 to 127"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x128:A"}, 2, "H takes a whole number from 1 to 127"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "a,0:8x8:A"}, 2, "X takes a whole number"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "1", "0,0:8x8:A"}, 2, "--gap applies to run bands"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "128", "2:8:Abé"}, 2, "--gap takes a whole number from 0 to 127"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-trim", "2:8:Abé"}, 2, "--no-trim applies to grid bands"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-trim=1", "0,0:8x8:A"}, 2, "--no-trim takes no value"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--space", "0", "2:8:Abé"}, 2, "--space takes a whole number from 1 to 127"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:0:A"}, 2, "H takes a whole number from 1 to 127"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:128:A"}, 2, "H takes a whole number from 1 to 127"},
       {{"cut", "sheet.pcx", "2:8:Abé"}, 2, "no output given"},
@@ -134,6 +158,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     const std::string dir = ScratchDir("fnt-cut-refused");
     WriteFile(dir + "/sheet.pcx", s.Pcx(f));
     WriteFile(dir + "/wide.pcx", wide.Pcx(f));
+    WriteFile(dir + "/many.pcx", many.Pcx(f));
     WriteFile(dir + "/notpcx.pcx", "GIF89a, not a PCX at all");
     WriteFile(dir + "/bad.fnt", "GSX and too short");
     const RunResult r = RunFnt(dir, c.args);
@@ -141,8 +166,131 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "many.pcx", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
+  }
+}
+
+// Runs with blank columns inside a glyph: '"' (one blank column), '%' (two
+// single blank columns), then 'A'; the glyphs two blank columns apart.
+TEST(FntCut, GapJoinsRunsThatFewBlankColumnsPartInto) {
+  const TestFont f;
+  Sheet s(20, 4);
+  s.Place(1, 0, {"#.#", "#.#", "...", "..."});
+  s.Place(6, 0, {"#.#..", "..#..", "..#..", "..#.#"});
+  s.Place(13, 0, {"###", "#.#", "###", "#.#"});
+  const std::string dir = ScratchDir("fnt-cut-gap");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  const RunResult joined = RunFnt(dir, {"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "1", "0:4:\"%A"});
+  ASSERT_EQ(joined.status, 0) << joined.err;
+  const std::vector<std::string> slots = FileRecords(ReadFile(dir + "/out.fnt"));
+  EXPECT_EQ(slots['"'], s.Record(1, 0, 3, 4));
+  EXPECT_EQ(slots['%'], s.Record(6, 0, 5, 4));
+  EXPECT_EQ(slots['A'], s.Record(13, 0, 3, 4));
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), std::string(2, '\0')), 256 - 3);
+
+  const struct {
+    const char* gap;
+    const char* says;
+  } refused[] = {
+      {"0", "6 runs of ink but 3 characters: x 1, 3, 6, 8, 10, 13-15\n"},
+      {"2", "1 run of ink but 3 characters: x 1-15\n"},
+  };
+  for (const auto& c : refused) {
+    const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "no.fnt", "--gap", c.gap, "0:4:\"%A"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+// A sheet of 8 x 8 cells, rows of 16, from (2, 3) on a picture 132 wide, so
+// that the seventeenth cell starts the second row. Cell i holds a glyph of
+// 1 + i % 6 columns at column i % 3 of its cell, ink in its first and last
+// column (and, when wider than 2, one pixel in its middle: blank columns
+// inside); cell 5 and the space's cell are empty. Ink outside the cells
+// belongs to no glyph.
+struct GridSheet {
+  Sheet sheet{132, 20};
+  std::string chars = "ABCDEFGHIJKLMNOPabcdefghijklmno ";
+  static constexpr int kCells = 32;
+  static bool Empty(int i) { return i == 5 || i == kCells - 1; }
+  static int Left(int i) { return 2 + i % 16 * 8; }
+  static int Top(int i) { return 3 + i / 16 * 8; }
+  static int Columns(int i) { return 1 + i % 6; }
+  static int Offset(int i) { return i % 3; }
+  GridSheet() {
+    for (int i = 0; i < kCells; ++i) {
+      if (Empty(i)) continue;
+      const int w = Columns(i);
+      std::vector<std::string> art(8, std::string(static_cast<std::size_t>(w), '.'));
+      art[static_cast<std::size_t>(i % 8)][0] = '#';
+      art[static_cast<std::size_t>((i + 3) % 8)][static_cast<std::size_t>(w - 1)] = '+';
+      if (w > 2) art[7][static_cast<std::size_t>(w / 2)] = 'o';
+      sheet.Place(Left(i) + Offset(i), Top(i), art);
+    }
+    sheet.Fill(0, 0, 132, 2, '#');  // above the cells
+    sheet.Fill(0, 3, 2, 16, '#');   // left of them
+    sheet.Fill(130, 3, 2, 16, '#'); // the two columns no cell reaches
+    sheet.Fill(0, 19, 132, 1, '#'); // below them
+  }
+};
+
+TEST(FntCut, GridBandCutsEveryCellTrimmedOrWhole) {
+  const TestFont f;
+  const GridSheet g;
+  const std::string dir = ScratchDir("fnt-cut-grid");
+  WriteFile(dir + "/sheet.pcx", g.sheet.Pcx(f));
+  const std::string band = "2,3:8x8:" + g.chars;
+  for (const bool trim : {true, false}) {
+    SCOPED_TRACE(trim ? "trimmed" : "--no-trim");
+    std::vector<std::string> args{"cut", "sheet.pcx", "-o", "out.fnt", band};
+    if (!trim) args.insert(args.begin() + 4, "--no-trim");
+    const RunResult r = RunFnt(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "out.fnt: 32 glyphs cut from sheet.pcx\n");
+    const std::vector<std::string> slots = FileRecords(ReadFile(dir + "/out.fnt"));
+    for (int i = 0; i < GridSheet::kCells; ++i) {
+      SCOPED_TRACE(i);
+      const unsigned char code = static_cast<unsigned char>(g.chars[static_cast<std::size_t>(i)]);
+      std::string want;
+      if (!trim) want = g.sheet.Record(GridSheet::Left(i), GridSheet::Top(i), 8, 8);
+      else if (GridSheet::Empty(i)) want = std::string("\x08\x08") + std::string(64, '\0');
+      else want = g.sheet.Record(GridSheet::Left(i) + GridSheet::Offset(i), GridSheet::Top(i), GridSheet::Columns(i), 8);
+      EXPECT_EQ(slots[code], want);
+    }
+    EXPECT_EQ(std::count(slots.begin(), slots.end(), std::string(2, '\0')), 256 - 32);
+  }
+}
+
+// --space adds a blank as high as the tallest band, unless a band cut one.
+TEST(FntCut, SpaceIsABlankAsHighAsTheTallestBand) {
+  const TestFont f;
+  const GridSheet g;
+  TestFont old;
+  old.Set({' ', {"#"}});
+  const std::string dir = ScratchDir("fnt-cut-space");
+  WriteFile(dir + "/sheet.pcx", g.sheet.Pcx(f));
+  WriteFile(dir + "/old.fnt", old.FileBytes());
+  const std::string blank8 = std::string("\x08\x08") + std::string(64, '\0');
+  const struct {
+    std::vector<std::string> args;
+    std::string space;
+  } cases[] = {
+      // The grid's last cell is the space's, empty: the band's blank stays.
+      {{"--space", "3", "2,3:8x8:" + g.chars}, blank8},
+      {{"--space", "3", "2,3:8x8:ABC"}, std::string("\x03\x08") + std::string(24, '\0')},
+      {{"--space", "5", "2,3:8x8:ABC", "0,0:4x10:Z"}, std::string("\x05\x0a") + std::string(50, '\0')},
+      {{"--space", "2", "--into", "old.fnt", "2,3:8x8:ABC"}, std::string("\x02\x08") + std::string(16, '\0')},
+      {{"--into", "old.fnt", "2,3:8x8:ABC"}, old.records[' ']},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{"cut", "sheet.pcx", "-o", "out.fnt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::remove((dir + "/out.fnt").c_str());
+    const RunResult r = RunFnt(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FileRecords(ReadFile(dir + "/out.fnt"))[' '], c.space);
   }
 }
 

@@ -229,7 +229,7 @@ TEST(FontSession, StatusLineKeepsNoTailOfALongerEarlierText) {
   const RunResult r = RunProgram(dir,
                                  "key F3\ntype sig\nkey Enter\n"
                                  "key F2\ntype pic\nkey Enter\nwait 1\nshot pcx.png\nkey Esc\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/pcx.png")) == ExpectedStatus("PCX file pic.pcx loaded"));
 }
 
@@ -245,7 +245,11 @@ TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
                                  "key F3\ntype cut\nkey Enter\nwait 1\nshot cut.png\n"
                                  "key F3\ntype sig\nkey Enter\nwait 1\nshot sig.png\n"
                                  "key F4\ntype y\ntype out\nkey Enter\nkey Esc\n");
-  ASSERT_EQ(r.status, 0) << r.err;
+  // Each refusal is one line on stderr as it happens, and the run ends with 4.
+  ASSERT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.err,
+            "glyphster: F3: cut.fnt: FONT File cut.fnt not loaded: ends in a glyph's pixels\n"
+            "glyphster: F3: sig.fnt: FONT File sig.fnt not loaded: not a FONT file\n");
   EXPECT_TRUE(ReadFile(dir + "/out.fnt") == good);
   const Shot cut = ReadShot(dir + "/cut.png");
   EXPECT_TRUE(StatusOf(cut) == ExpectedStatus("FONT File cut.fnt not loaded: ends in a glyph's pixels"));
@@ -262,7 +266,8 @@ TEST(FontSession, FullDiskLeavesTheOldFileIntact) {
             "key F4\ntype y\ntype big\nkey Enter\nshot fail.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
   // 4 KB: room for the shots, not for the font file.
   const RunResult r = RunArgv(dir, {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"}, {}, 8 * 512);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
+  EXPECT_EQ(r.err, "glyphster: F4: big.fnt: FILE NOT SAVED!!!!! Try without extension!\n");
   EXPECT_TRUE(ReadFile(dir + "/big.fnt") == big);
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"big.fnt", "script.txt", ".stdout", ".stderr", "fail.png", "after.png"}));
   const Shot fail = ReadShot(dir + "/fail.png");
@@ -288,7 +293,7 @@ TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
   const RunResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
   chmod(dir.c_str(), 0755);
-  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_TRUE(ReadFile(dir + "/old.fnt") == old);
   EXPECT_EQ(Listing(dir), (std::set<std::string>{"old.fnt", "script.txt"}));
 }

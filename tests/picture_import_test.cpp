@@ -260,7 +260,9 @@ void ExpectRefused(const std::string& dir, const Refusal& c) {
   if (!c.file.empty()) WriteFile(dir + "/" + c.name, c.file);
   const RunResult r = Import(dir, "good", "before.png",
                              "key F2\ntype bad\nkey Enter\nshot message.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
-  ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+  // A headless run tells of the refusal: one line as it happens, status 4.
+  ASSERT_EQ(r.status, 4) << c.what << ": " << r.err;
+  EXPECT_EQ(r.err, "glyphster: F2: " + c.name + ": " + c.message + "\n") << c.what;
   const Shot before = ReadShot(dir + "/before.png");
   const Shot message = ReadShot(dir + "/message.png");
   const Shot after = ReadShot(dir + "/after.png");

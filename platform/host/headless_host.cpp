@@ -1,6 +1,10 @@
 #include "platform/host/headless_host.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
+
+#include "core/cp437.h"
 
 #include "platform/machine/console.h"
 #include "platform/machine/keyboard.h"
@@ -11,6 +15,8 @@
 namespace machine {
 
 namespace {
+constexpr int kFileCommandFailed = 4;
+
 class Lines final : public ScriptSource {
  public:
   explicit Lines(Script script) : script_(std::move(script)) {}
@@ -41,6 +47,19 @@ class HeadlessHost final : public Host {
       have_frame_ = true;
     }
   }
+
+  // A batch run must be able to tell that a file was not loaded or saved:
+  // each failure is one line on stderr as it happens, and the run, should it
+  // end with Esc, ends with status 4.
+  void file_command_failed(const char* command, const char* name, const char* message) override {
+    std::string shown;
+    for (const char* c = name; *c; ++c) shown += cp437::utf8(cp437::to_unicode(static_cast<std::uint8_t>(*c)));
+    std::fprintf(stderr, "%s: %s: %s: %s\n", program_name(), command, shown.c_str(), message);
+    std::fflush(stderr);
+    file_failed_ = true;
+  }
+
+  int status_after_esc() const override { return file_failed_ ? kFileCommandFailed : 0; }
 
   void need_input(bool must_read) override {
     // While a command waits for a key, retraces pass at once.
@@ -112,6 +131,7 @@ class HeadlessHost final : public Host {
   long wait_left_ = 0;
   std::vector<std::uint8_t> frame_;
   bool have_frame_ = false;
+  bool file_failed_ = false;
 };
 }  // namespace
 

@@ -184,7 +184,7 @@ WindowHost* the_window_host = nullptr;  // for Xlib's connection-lost handler
 class WindowHost final : public Host {
  public:
   WindowHost(SDL_Window* window, SDL_Renderer* renderer, std::unique_ptr<std::ofstream> record_file,
-             std::string record_path)
+             std::string record_path, const std::string& start_file)
       : window_(window),
         renderer_(renderer),
         record_file_(std::move(record_file)),
@@ -198,6 +198,13 @@ class WindowHost final : public Host {
       x_connection_ = ConnectionNumber(info.info.x11.display);
     if (recorder_) {
       recorder_->comment(kRecordingHeader);
+      // A session started with a file replays with the same file.
+      if (!start_file.empty()) {
+        const std::string named = start_file.find_first_of(" \t'\"\\$`") == std::string::npos
+                                      ? start_file
+                                      : "'" + start_file + "'";
+        recorder_->comment("started with " + named + ": glyphster --headless --script FILE " + named);
+      }
       recorder_->flush();
     }
   }
@@ -612,7 +619,8 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   // The program draws its own pointer, an XOR box.
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
-  the_window_host = new WindowHost(window, renderer, std::move(record_file), options.record_path);
+  the_window_host =
+      new WindowHost(window, renderer, std::move(record_file), options.record_path, options.start_file);
   watch_x_connection(window);
   return the_window_host;
 }

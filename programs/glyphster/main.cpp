@@ -10,6 +10,7 @@
 #include "core/memory_use.h"
 #include "core/number.h"
 #include "editor/editor.h"
+#include "files/files.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/heap.h"
 #include "platform/machine/vga.h"
@@ -28,11 +29,15 @@
 
 namespace {
 constexpr const char* kUsage =
-    "usage: glyphster [--scale N] [--fullscreen] [--record FILE]\n"
-    "       glyphster --headless --script FILE\n";
+    "usage: glyphster [--scale N] [--fullscreen] [--record FILE] [PICTURE | FONT.fnt]\n"
+    "       glyphster --headless --script FILE [PICTURE | FONT.fnt]\n";
 
 constexpr const char* kHelp =
     "glyphster: cut bitmap fonts out of 256-colour PCX pictures.\n"
+    "\n"
+    "A picture (PCX or PNG) or a font file named on the command line, any path,\n"
+    "is loaded at start-up as F2 or F3 would load it; what it is, is told by\n"
+    "its first bytes. The F2, F3 and F4 prompts take at most 8 characters.\n"
     "\n"
     "Options:\n"
     "  --scale N        zoom the 320 x 240 screen by N in the window (default 3)\n"
@@ -44,9 +49,11 @@ constexpr const char* kHelp =
     "  --version        show the program's version\n"
     "\n"
     "Exit status: 0 after Esc or closing the window, 1 when the program cannot\n"
-    "run (no display, no UI font, out of memory) or loses its display, 2 for\n"
-    "bad options or a bad script, 3 when a script ends while the program waits\n"
-    "for a key.\n";
+    "run (no display, no UI font, out of memory, a file on the command line\n"
+    "that cannot be loaded) or loses its display, 2 for bad options or a bad\n"
+    "script, 3 when a script ends while the program waits for a key, 4 when a\n"
+    "headless run that ends with Esc had an F2, F3 or F4 that did not load or\n"
+    "save (each told on stderr as it happens).\n";
 
 [[noreturn]] void usage_error(const std::string& message) {
   std::fprintf(stderr, "glyphster: %s\n%s", message.c_str(), kUsage);
@@ -60,8 +67,12 @@ int main(int argc, char** argv) {
   // heap kit's blocks do.
   core::end_on_out_of_memory(OutOfMemory, "working memory");
   bool headless = false, fullscreen = false;
-  std::string script_path, record_path;
+  std::string script_path, record_path, start_file;
   int scale = 3;
+  auto add_file = [&start_file](const std::string& path) {
+    if (!start_file.empty()) usage_error("one file at a time: '" + start_file + "' and '" + path + "'");
+    start_file = path;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
@@ -88,8 +99,12 @@ int main(int argc, char** argv) {
       fullscreen = true;
     } else if (a == "--record") {
       record_path = value("a file");
-    } else {
+    } else if (a == "--") {
+      for (++i; i < argc; ++i) add_file(argv[i]);
+    } else if (a.size() > 1 && a[0] == '-') {
       usage_error("unknown option '" + a + "'");
+    } else {
+      add_file(a);
     }
   }
   if (headless && script_path.empty()) usage_error("--headless needs --script FILE");
@@ -105,6 +120,16 @@ int main(int argc, char** argv) {
                    vga::in_graphics_mode() ? "graphics" : "text");
     });
 
+  // The file is read once the command line and the script are known good,
+  // before a window opens: one that cannot be loaded ends the program there.
+  auto read_start_file = [&start_file] {
+    std::string why;
+    if (!start_file.empty() && !ReadStartFile(start_file.c_str(), &why)) {
+      std::fprintf(stderr, "glyphster: %s: %s\n", start_file.c_str(), why.c_str());
+      std::exit(1);
+    }
+  };
+
   if (headless) {
     std::string error;
     std::unique_ptr<machine::ScriptSource> script = machine::open_script_file(script_path, &error);
@@ -112,6 +137,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
+    read_start_file();
     machine::set_host(machine::make_headless_host(std::move(script)));
   } else {
     std::string why;
@@ -120,10 +146,12 @@ int main(int argc, char** argv) {
       return 2;
     }
 #if GLYPHSTER_WINDOW
+    read_start_file();
     machine::WindowOptions options;
     options.scale = scale;
     options.fullscreen = fullscreen;
     options.record_path = record_path;
+    options.start_file = start_file;
     std::string error;
     machine::Host* host = machine::open_window_host(options, &error);
     if (!host) {
@@ -134,6 +162,7 @@ int main(int argc, char** argv) {
     machine::set_host(host);
 #else
     (void)scale;
+    read_start_file();
     std::fprintf(stderr, "glyphster: built without a window; use --headless --script FILE\n");
     return 1;
 #endif

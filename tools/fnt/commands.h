@@ -17,16 +17,23 @@ void LoadFont(const std::string& path, GlyphSet* set);
 // the set's.
 void PictureColours(const std::string& path, const GlyphSet& set, std::array<unsigned char, 768>* rgb);
 
-// One band of `cut`: rows y to y + h - 1, the characters of its runs in order.
+// One band of `cut`. A run band (Y:H:CHARS): rows y to y + h - 1, its runs
+// of ink columns the glyphs of its characters in order. A grid band
+// (X,Y:WxH:CHARS): cells of w x h from (x, y), left to right, a row of cells
+// lower at the picture's right edge, one cell a character.
 struct Band {
   std::string text;   // as given, for messages
-  int y = 0, h = 0;
+  bool grid = false;
+  int x = 0, y = 0, w = 0, h = 0;
   std::string chars;  // UTF-8
 };
 
 struct CutRequest {
   std::string picture, output, into;
   std::vector<Band> bands;
+  int gap = 0;           // run bands: runs this many blank columns apart or closer are one glyph
+  int space = 0;         // columns of the blank added as the space; 0: none
+  bool no_trim = false;  // grid bands: every cell whole
 };
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that

@@ -79,6 +79,11 @@ struct WebSpecimen {
 };
 WebSpecimen ExportWeb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o);
 
+// `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
+// font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
+// character the set lacks is a frame of the space's width.
+std::string RenderText(Sprite* const* fonts, const std::string& text, const ExportOptions& o);
+
 // The PNG file of `image`; ends the command when it cannot be made.
 std::string EncodePng(const core::PngImage& image, const core::PngCompression& compression);
 

@@ -16,6 +16,7 @@
 
 #include "core/memory_use.h"
 #include "core/number.h"
+#include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 
@@ -25,8 +26,11 @@ namespace {
 
 constexpr const char* kUsageText =
     "usage: glyphster-fnt info FONT.fnt\n"
-    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
+    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+    "                         [--no-trim] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web -o OUT [OPTIONS]\n"
+    "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+    "                            [--palette PICTURE]\n"
     "       glyphster-fnt COMMAND --help\n"
     "       glyphster-fnt -h | --help | --version\n";
 
@@ -38,6 +42,7 @@ constexpr const char* kHelp =
     "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n"
     "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview, a C header,\n"
     "           TrueType, WOFF2, an OTB bitmap font or a web specimen page\n"
+    "  render   set a text in a glyph set, as a PNG\n"
     "\n"
     "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
     "nothing has been written), 2 a bad command line.\n";
@@ -51,29 +56,68 @@ constexpr const char* kInfoHelp =
     "record has columns, as in the editor's viewer.\n";
 
 constexpr const char* kCutHelp =
-    "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] BAND...\n"
+    "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+    "                         [--no-trim] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS. In rows Y to Y+H-1 of the picture, every run of\n"
+    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is UTF-8, taken through code\n"
+    "page 437 as the editor takes typed keys; quote it for the shell. No\n"
+    "character may come twice.\n"
+    "\n"
+    "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
     "from left to right, becomes the glyph of the next character of CHARS: H\n"
     "rows high and as wide as the run, the same record the editor's F8 cut\n"
-    "makes. CHARS is UTF-8, taken through code page 437 as the editor takes\n"
-    "typed keys; quote it for the shell. The band must have exactly as many\n"
-    "runs as CHARS has characters, and no character may come twice.\n"
+    "makes. The band must have exactly as many runs as CHARS has characters.\n"
+    "\n"
+    "X,Y:WxH:CHARS, a grid band: cells of W x H pixels from (X, Y), left to\n"
+    "right, wrapping to the next row of cells (H lower) at the picture's right\n"
+    "edge; each character of CHARS takes the next cell, a space too. A glyph\n"
+    "is its cell's ink columns (blank columns at its left and right dropped,\n"
+    "all H rows kept); a cell without ink is a blank W columns wide.\n"
     "\n"
     "Options:\n"
     "  -o FILE         the font file to write (with --into, defaults to that file)\n"
     "  --into FILE     add the glyphs to this font file's set instead of starting\n"
     "                  with empty slots; its glyphs of the same codes are replaced\n"
+    "  --gap N         run bands: runs at most N blank columns apart are one glyph,\n"
+    "                  the blank columns inside it kept as colour 0 (0 to 127,\n"
+    "                  default 0), so that \" and % cut whole\n"
+    "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
+    "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --no-trim       grid bands: every cell whole, W x H\n"
     "\n"
     "The font file gets the picture's palette, as when the editor saves after\n"
     "importing the picture. Nothing is written when any band fails.\n"
     "\n"
-    "Example: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n";
+    "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
+    "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
+
+constexpr const char* kRenderHelp =
+    "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
+    "                            [--baseline N] [--palette PICTURE]\n"
+    "\n"
+    "Sets TEXT in the font as a program using it would, so that spacing and\n"
+    "baseline show before an export: each glyph at its advance (its width plus\n"
+    "the spacing), all on one baseline as the exports place them; \\n (or a\n"
+    "line feed) starts a new line one font height lower, \\\\ is a backslash.\n"
+    "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
+    "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
+    "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT.png      the picture to write\n"
+    "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
+    "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
+    "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
+    "                  default each glyph's height, so that glyphs stand on it)\n"
+    "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
+    "                  was cut from) at its full 8 bits, instead of the set's\n"
+    "                  6-bit levels widened; a picture whose colours are not\n"
+    "                  the set's is refused\n";
 
 constexpr const char* kExportHelp =
     "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
@@ -214,8 +258,33 @@ int Info(int argc, char** argv) {
   return 0;
 }
 
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+Band ParseBand(std::size_t i, const std::string& b) {
+  const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
+  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  Band band;
+  band.text = b;
+  band.chars = b.substr(c2 + 1);
+  const std::string place = b.substr(0, c1), size = b.substr(c1 + 1, c2 - c1 - 1);
+  const std::size_t comma = place.find(',');
+  if (comma == std::string::npos) {
+    band.y = Number("cut", what + ": Y", place, 0, 65535);
+    band.h = Number("cut", what + ": H", size, 1, kMaxSpriteSize);
+    return band;
+  }
+  const std::size_t by = size.find('x');
+  if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
+  band.grid = true;
+  band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
+  band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
+  band.w = Number("cut", what + ": W", size.substr(0, by), 1, kMaxSpriteSize);
+  band.h = Number("cut", what + ": H", size.substr(by + 1), 1, kMaxSpriteSize);
+  return band;
+}
+
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -227,20 +296,19 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS");
-  for (std::size_t i = 1; i < a.rest.size(); ++i) {
-    // Y and H are numbers; CHARS is the rest, colons included.
-    const std::string& b = a.rest[i];
-    const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-    if (c2 == std::string::npos)
-      UsageError("cut", "band " + std::to_string(i) + " '" + b + "' is not Y:H:CHARS");
-    Band band;
-    band.text = b;
-    band.y = Number("cut", "band " + std::to_string(i) + " '" + b + "': Y", b.substr(0, c1), 0, 65535);
-    band.h = Number("cut", "band " + std::to_string(i) + " '" + b + "': H", b.substr(c1 + 1, c2 - c1 - 1), 1, 127);
-    band.chars = b.substr(c2 + 1);
-    req.bands.push_back(band);
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
+  bool runs = false, grid = false;
+  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  if (const std::string* v = a.Get("--gap")) {
+    if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
+    req.gap = Number("cut", "--gap", *v, 0, kMaxSpriteSize);
   }
+  if (a.Get("--no-trim")) {
+    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
+    req.no_trim = true;
+  }
+  if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, kMaxSpriteSize);
   return CutCommand(req);
 }
 
@@ -366,6 +434,35 @@ int Export(int argc, char** argv) {
   return 0;
 }
 
+int Render(int argc, char** argv) {
+  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"});
+  if (a.help) {
+    std::fputs(kRenderHelp, stdout);
+    return 0;
+  }
+  if (a.rest.empty()) UsageError("render", "no font file given");
+  if (a.rest.size() < 2) UsageError("render", "no text given");
+  if (a.rest.size() > 2) UsageError("render", "one text at a time: quote it for the shell");
+  const std::string* out = a.Get("-o");
+  if (!out) UsageError("render", "no output given: -o OUT.png");
+  ExportOptions o;
+  o.scale = 1;
+  if (const std::string* v = a.Get("--scale")) o.scale = Number("render", "--scale", *v, 1, 16);
+  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
+  if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
+
+  GlyphSet set;
+  LoadFont(a.rest[0], &set);
+  for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
+  if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
+  std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
+  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
+  std::string why;
+  if (!WriteOutputs({{*out, RenderText(set.fonts, a.rest[1], o)}}, inputs, &why))
+    Fail(kFailed, "%s", why.c_str());
+  return 0;
+}
+
 }  // namespace
 
 }  // namespace fnt
@@ -373,7 +470,7 @@ int Export(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace fnt;
   machine::set_program_name("glyphster-fnt");
-  if (argc < 2) UsageError(nullptr, "no command given: info, cut or export");
+  if (argc < 2) UsageError(nullptr, "no command given: info, cut, export or render");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp, stdout);
@@ -391,5 +488,6 @@ int main(int argc, char** argv) {
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
-  UsageError(nullptr, "unknown command '" + command + "': info, cut or export");
+  if (command == "render") return Render(argc - 2, argv + 2);
+  UsageError(nullptr, "unknown command '" + command + "': info, cut, export or render");
 }
