@@ -29,13 +29,6 @@ constexpr const char* kSession =
     "key F4\ntype y\ntype out\nkey Enter\n"
     "key Esc\n";
 
-std::string FontFile() {
-  TestFont f;
-  f.pal.fill(0x11);
-  f.SetRaw('c', 2, 2, "\x05\x06\x07\x08");
-  return f.FileBytes();
-}
-
 // What ran out, from "glyphster: out of memory (WHAT)".
 std::string WhatRanOut(const std::string& err) {
   const std::string head = "glyphster: out of memory (";
@@ -47,7 +40,7 @@ std::string WhatRanOut(const std::string& err) {
 TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
   if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   const std::string picture = EncodePcx(Pattern(60, 40, 7));
-  const std::string font = FontFile();
+  const std::string font = SessionFont().FileBytes();
 
   // The whole session first, with nothing failing.
   const std::string full = ScratchDir("alloc_faults_full");

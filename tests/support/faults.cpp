@@ -11,9 +11,10 @@ std::vector<RunResult> RunSessions(const std::vector<Session>& sessions, int sec
   for (const Session& s : sessions) {
     Launch l;
     l.dir = s.dir;
-    l.argv = {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"};
+    l.argv = s.argv.empty() ? std::vector<std::string>{GLYPHSTER_BINARY, "--headless", "--script", "script.txt"} : s.argv;
     l.env = {"GLYPHSTER_EXIT_REPORT=1"};
     l.env.insert(l.env.end(), s.env.begin(), s.env.end());
+    l.max_memory_bytes = s.max_memory_bytes;
     l.keep_output_files = false;
     launches.push_back(std::move(l));
   }

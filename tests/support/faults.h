@@ -14,6 +14,9 @@ namespace test_support {
 struct Session {
   std::string dir;
   std::vector<std::string> env;
+  // Another program and its arguments, when not empty (argv[0] a path).
+  std::vector<std::string> argv = {};
+  long max_memory_bytes = 0;  // as Launch's
 };
 // Runs every session, several at a time, each given `seconds` to end (past
 // it: kHung); results in the order of the sessions. Every run gets

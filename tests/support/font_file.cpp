@@ -68,6 +68,13 @@ std::size_t TestFont::PixelAt(int code, int x, int y) const {
   return RecordAt(code) + kRecordHeadBytes + static_cast<std::size_t>(y * w(code) + x);
 }
 
+TestFont SessionFont() {
+  TestFont f;
+  f.pal.fill(0x11);
+  f.SetRaw('c', 2, 2, "\x05\x06\x07\x08");
+  return f;
+}
+
 TestFont SampleFont() {
   TestFont f;
   f.Set({'A', {".##.", "#..#", "####", "#..#", "#..#", "#..#", "...."}});

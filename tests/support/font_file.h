@@ -47,6 +47,10 @@ struct TestFont {
   std::size_t PixelAt(int code, int x, int y) const;
 };
 
+// A small set for whole sessions: one 2 x 2 glyph in slot 'c' and every
+// palette component 0x11.
+TestFont SessionFont();
+
 // A font with glyphs of several sizes and colours: ASCII, code page 437
 // letters above 127 (some with Latin-1 code points, some beyond), a blank
 // of no rows and the slot-0 glyph.

@@ -41,6 +41,12 @@ namespace {
     const rlimit lim{static_cast<rlim_t>(l.max_file_bytes), static_cast<rlim_t>(l.max_file_bytes)};
     if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
   }
+#if !defined(__SANITIZE_ADDRESS__)
+  if (l.max_memory_bytes > 0) {
+    const rlimit lim{static_cast<rlim_t>(l.max_memory_bytes), static_cast<rlim_t>(l.max_memory_bytes)};
+    if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(127);
+  }
+#endif
   if (l.terminal.empty() && (!std::freopen(".stdout", "w", stdout) || !std::freopen(".stderr", "w", stderr) ||
                              !std::freopen("/dev/null", "r", stdin)))
     _exit(127);

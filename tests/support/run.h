@@ -24,6 +24,9 @@ struct Launch {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::vector<std::string> env;   // NAME=VALUE set in its environment; a NAME alone is taken out of it
   long max_file_bytes = -1;       // when >= 0, a file-size limit (SIGXFSZ ignored, so a write past it fails)
+  // When positive, a limit on its address space; builds with the sanitizers
+  // run without it (their shadow memory alone is larger).
+  long max_memory_bytes = 0;
   // Empty: standard input from /dev/null, output and error into dir/.stdout
   // and dir/.stderr. Otherwise the name of a pseudo-terminal's slave, which
   // becomes the program's controlling terminal and all three.
