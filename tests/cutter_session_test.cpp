@@ -83,10 +83,8 @@ TEST(CutterSession, WidthCutWithoutInkDoesNothing) {
 TEST(CutterSession, FailedCaptureEndsWithOneLineAndStatusOne) {
   const std::string dir = ScratchDir("f7nomem");
   // The capture's record is the first block after start-up's.
-  const int start_up = StartUpAllocations();
-  ASSERT_GT(start_up, 0) << "built without GLYPHSTER_FAULTS";
-  const RunResult r = RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n", {}, "",
-                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(start_up + 1)});
+  const RunResult r = RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n", {}, kTestbed,
+                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(StartUpAllocations() + 1)});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "glyphster: out of memory (glyph record)\n");
 }

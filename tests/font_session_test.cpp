@@ -301,9 +301,8 @@ TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
 TEST(FontSession, OutOfMemoryWhileLoadingEndsWithOneLine) {
   const std::string dir = ScratchDir("fontmem");
   WriteFile(dir + "/a.fnt", MakeFontFile());
-  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   auto failing = [&dir](int n) {
-    return RunProgram(dir, "key F3\ntype a\nkey Enter\nkey Esc\n", {}, "",
+    return RunProgram(dir, "key F3\ntype a\nkey Enter\nkey Esc\n", {}, kTestbed,
                       {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
   };
   // Start-up's blocks, then the file's 256 records.

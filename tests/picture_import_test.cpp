@@ -16,7 +16,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
 #include "tests/support/faults.h"
@@ -383,7 +383,6 @@ TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
     const char* name;
     std::string file;
   } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))}, {"pic.png", WritePng(Spec(90, 50, 0, 8, grey))}};
-  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without allocation faults";
   auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
   // The import's allocations come after start-up's.
   const long lo = StartUpAllocations();
@@ -394,6 +393,7 @@ TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
     auto run = [&dir](long n) {
       return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     };
+    ASSERT_TRUE(in_start_up(run(1)));
     ASSERT_EQ(run(1 << 14).status, 0);  // past every allocation: the whole session
     ASSERT_TRUE(in_start_up(run(lo)));
     int failed = 0;
@@ -463,8 +463,8 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   for (int round = 0; round < 2; ++round) {
     RunImport("two");
     EXPECT_EQ(machine::heap_live_blocks(), held) << "one picture held, round " << round;
-    EXPECT_EQ(Fonts['A'], glyph);
-    EXPECT_EQ(std::memcmp(Fonts['A'], cut, 8), 0);
+    EXPECT_EQ(Fonts[std::uint8_t{'A'}], glyph);
+    EXPECT_EQ(std::memcmp(Fonts[std::uint8_t{'A'}], cut, 8), 0);
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), Quartered(two)));
     // The whole page holds the picture, rows under the split area too.
     EXPECT_TRUE(Same(Page(VisiblePageOffs), std::string(two.pixels.begin(), two.pixels.end())));
@@ -515,7 +515,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(Pic, pic_before) << c.what;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pic), planar.size()), planar) << c.what;
     EXPECT_EQ(std::memcmp(fonts, Fonts, sizeof fonts), 0) << c.what;
-    EXPECT_EQ(Fonts['z'][2], 9) << c.what;
+    EXPECT_EQ(Fonts[std::uint8_t{'z'}][2], 9) << c.what;
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
     EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split)) << c.what;

@@ -81,8 +81,7 @@ bool SameSettings(const termios& a, const termios& b) {
 TEST(Terminal, EveryEndLeavesItAsItWas) {
   std::string report = kCleanReport;
   report.insert(report.size() - 1, "\r");  // the terminal's line end
-  const bool faults = FaultsBuiltIn();
-  const int start_up = faults ? StartUpAllocations() : 0;
+  const int start_up = StartUpAllocations();
   struct Case {
     const char* what;
     const char* script;
@@ -100,14 +99,13 @@ TEST(Terminal, EveryEndLeavesItAsItWas) {
        false, 1, "glyphster: out of memory (picture)\r\n"},
   };
   for (const Case& c : cases) {
-    if (!c.env.empty() && !faults) continue;
     const std::string dir = ScratchDir("terminal");
-    std::string program = GLYPHSTER_BINARY;
+    std::string program = kTestbed;
     std::string work = dir;
     if (c.without_font) {
       // Copied away from the font beside it, started in an empty folder.
       program = dir + "/glyphster";
-      std::filesystem::copy_file(GLYPHSTER_BINARY, program);
+      std::filesystem::copy_file(kTestbed, program);
       work = dir + "/work";
       std::filesystem::create_directories(work);
     }

@@ -47,7 +47,7 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
   // SDL's invisible window; it takes SIGTERM as the window being closed.
   Launch window;
   window.dir = dir;
-  window.argv = {GLYPHSTER_BINARY, "--record", "session.txt"};
+  window.argv = {kTestbed, "--record", "session.txt"};
   window.env = {"SDL_VIDEODRIVER=dummy", "GLYPHSTER_EXIT_REPORT=1"};
   const pid_t pid = Start(window);
   ASSERT_GT(pid, 0);

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 #include "tests/support/files.h"
 
 namespace test_support {
@@ -11,7 +13,7 @@ std::vector<RunResult> RunSessions(const std::vector<Session>& sessions, int sec
   for (const Session& s : sessions) {
     Launch l;
     l.dir = s.dir;
-    l.argv = s.argv.empty() ? std::vector<std::string>{GLYPHSTER_BINARY, "--headless", "--script", "script.txt"} : s.argv;
+    l.argv = s.argv.empty() ? std::vector<std::string>{kTestbed, "--headless", "--script", "script.txt"} : s.argv;
     l.env = {"GLYPHSTER_EXIT_REPORT=1"};
     l.env.insert(l.env.end(), s.env.begin(), s.env.end());
     l.max_memory_bytes = s.max_memory_bytes;
@@ -38,17 +40,12 @@ bool FailsWith(const std::string& dir, int n) {
 }
 }  // namespace
 
-bool FaultsBuiltIn() {
-  static const bool built_in = FailsWith(QuitAtOnce(), 1);
-  return built_in;
-}
-
 int StartUpAllocations() {
   static const int count = [] {
     const std::string dir = QuitAtOnce();
     // Halving between an allocation that fails the start-up and one past it.
     int lo = 1, hi = 1 << 14;
-    if (!FailsWith(dir, lo) || FailsWith(dir, hi)) return -1;
+    if (!FailsWith(dir, lo) || FailsWith(dir, hi)) throw std::runtime_error("no start-up allocation fails");
     while (hi - lo > 1) {
       const int mid = (lo + hi) / 2;
       (FailsWith(dir, mid) ? lo : hi) = mid;

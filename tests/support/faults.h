@@ -1,5 +1,6 @@
-// Headless sessions of the editor with an allocation made to fail, and the
-// few things every clean end must show.
+// Headless sessions of the editor's test build with an allocation made to
+// fail or a file changed under it, and the few things every clean end must
+// show.
 #pragma once
 
 #include <string>
@@ -9,8 +10,9 @@
 
 namespace test_support {
 
-// One headless session: the editor in `dir` with dir/script.txt (which the
-// caller writes), NAME=VALUE settings added to its environment.
+// One headless session: the editor's test build in `dir` with
+// dir/script.txt (which the caller writes), NAME=VALUE settings added to its
+// environment.
 struct Session {
   std::string dir;
   std::vector<std::string> env;
@@ -30,9 +32,6 @@ constexpr const char* kCleanReport = "exit report: 0 heap blocks live, display i
 // Whether stderr is exactly `lines` (each ending in a newline) and then the
 // clean exit report.
 bool EndedCleanly(const RunResult& r, const std::string& lines = "");
-
-// Whether allocations can be made to fail (GLYPHSTER_FAULTS builds).
-bool FaultsBuiltIn();
 
 // How many allocations the editor's start-up makes (the 256 empty glyph
 // records and the UI font image), measured once a process: the highest N

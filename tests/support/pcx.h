@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/pcx.h"
 #include "core/widen.h"
 
 namespace test_support {
@@ -32,10 +33,10 @@ struct PcxLayout {
   bool runs_across_lines = false;  // encode the scan lines as one stream
   std::vector<std::uint8_t> header_map;  // 48 bytes for the header's 16 colours; empty: zeros
 };
-// The header's fields, by their offsets.
+// The header's fields, by their offsets (its length, kPcxHeaderBytes, is
+// core's).
 constexpr std::size_t kPcxMakerAt = 0, kPcxVersionAt = 1, kPcxEncodingAt = 2, kPcxBitsAt = 3, kPcxXMinAt = 4,
-                      kPcxYMinAt = 6, kPcxXMaxAt = 8, kPcxYMaxAt = 10, kPcxPlanesAt = 65, kPcxBytesPerLineAt = 66,
-                      kPcxHeaderBytes = 128;
+                      kPcxYMinAt = 6, kPcxXMaxAt = 8, kPcxYMaxAt = 10, kPcxPlanesAt = 65, kPcxBytesPerLineAt = 66;
 // The PCX file of a picture; pad bytes beyond the width are `pad`.
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout = {}, std::uint8_t pad = 0xEE);
 // A little-endian 16-bit field of a header.

@@ -149,16 +149,16 @@ RunResult RunTool(const std::string& dir, const std::string& program, const std:
 }
 
 RunResult RunShell(const std::string& dir, const std::string& command_line, const std::vector<std::string>& env) {
-  std::vector<std::string> all{std::string("GLYPHSTER=") + GLYPHSTER_BINARY};
+  std::vector<std::string> all{std::string("GLYPHSTER=") + GLYPHSTER_BINARY, std::string("GLYPHSTER_TESTBED=") + kTestbed};
   all.insert(all.end(), env.begin(), env.end());
   return RunArgv(dir, {"/bin/sh", "-c", command_line}, all);
 }
 
 RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
-                 const std::string& after, const std::vector<std::string>& env) {
+                 const std::string& after, const std::vector<std::string>& hooks) {
   return RunProgram(dir, "mouse 4000 4000\nwait 1\nkey F2\ntype " + typed + "\nkey Enter\nwait 1\nshot " + shot_name +
                              "\n" + after,
-                    {}, "", env);
+                    {}, hooks.empty() ? "" : kTestbed, hooks);
 }
 
 }  // namespace test_support

@@ -10,6 +10,12 @@
 
 namespace test_support {
 
+// The programs' test build (tests/testbed/), whose hooks the environment
+// steers: GLYPHSTER_FAIL_ALLOC, GLYPHSTER_CHANGE_ON_OPEN and _TO,
+// GLYPHSTER_EXIT_REPORT. The installed programs have none of them.
+inline constexpr const char* kTestbed = GLYPHSTER_TESTBED_BINARY;
+inline constexpr const char* kFntTestbed = GLYPHSTER_FNT_TESTBED_BINARY;
+
 struct RunResult {
   int status = -1;  // exit status; -1 when killed by a signal; kHung past its deadline
   std::string err;  // standard error
@@ -55,13 +61,14 @@ RunResult RunFnt(const std::string& dir, const std::vector<std::string>& args, c
 // Runs an outside program by absolute path in `dir`.
 RunResult RunTool(const std::string& dir, const std::string& program, const std::vector<std::string>& args);
 // Runs `command_line` with /bin/sh -c in `dir`; GLYPHSTER is set to the
-// editor program's path.
+// editor program's path, GLYPHSTER_TESTBED to its test build's.
 RunResult RunShell(const std::string& dir, const std::string& command_line, const std::vector<std::string>& env = {});
 
 // Runs the editor headless in `dir`: the mouse parks the box in the far
 // corner, F2 imports `typed`, and the screen is shot to shot_name. `after`
-// goes after the shot.
+// goes after the shot. With `hooks` (NAME=VALUE settings), the test build
+// runs.
 RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
-                 const std::string& after = "key Esc\n", const std::vector<std::string>& env = {});
+                 const std::string& after = "key Esc\n", const std::vector<std::string>& hooks = {});
 
 }  // namespace test_support
