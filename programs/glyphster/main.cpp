@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "       glyphster --headless --script FILE [PICTURE | FONT.fnt]\n";
 
 constexpr const char* kHelp =
-    "glyphster: cut bitmap fonts out of 256-colour PCX pictures.\n"
+    "glyphster: cut bitmap fonts out of PNG and PCX pictures.\n"
     "\n"
     "A picture (PCX or PNG) or a font file named on the command line, any path,\n"
     "is loaded at start-up as F2 or F3 would load it; what it is, is told by\n"

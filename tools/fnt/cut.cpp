@@ -169,6 +169,9 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
          band.y + band.h - 1, pic.height() - 1);
   const std::vector<InkRun> runs = Runs(pic, band.y, band.h, gap);
+  if (runs.empty())
+    Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
+         codes.size() == 1 ? "character" : "characters", band.y, band.y + band.h - 1);
   if (runs.size() != codes.size())
     Fail(kFailed, "band %d '%s': %zu %s of ink but %zu %s: %s", n, text, runs.size(), runs.size() == 1 ? "run" : "runs",
          codes.size(), codes.size() == 1 ? "character" : "characters", RunList(runs).c_str());
