@@ -1,5 +1,6 @@
 #include "tests/support.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +47,13 @@ std::uint8_t ScreenPixel(int px, int py) {
 }
 
 std::string ScratchDir(const std::string& name) {
-  const fs::path dir = fs::path(GLYPHSTER_TEST_TMP) / name;
+  // Inside a folder named after the running test: ctest runs the tests side
+  // by side, each in a process of its own, and two tests that chose the same
+  // name would remove each other's files while they are in use.
+  fs::path dir = fs::path(GLYPHSTER_TEST_TMP);
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    dir /= std::string(test->test_suite_name()) + "." + test->name();
+  dir /= name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

@@ -16,7 +16,7 @@ void SetUpScreen(bool with_font = true);
 // The colour index at screen pixel (x, y) as the monitor shows it now.
 std::uint8_t ScreenPixel(int x, int y);
 
-// A fresh, empty scratch folder for one test.
+// A fresh, empty scratch folder `name` of the running test's own.
 std::string ScratchDir(const std::string& name);
 
 struct RunResult {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -119,17 +121,6 @@ TEST_F(UiFontFile, GlyphsDecodeAsDrawn) {
 }
 
 #ifdef GLYPHSTER_MKFONT_PATH
-fs::path scratchDir(const std::string& name) {
-#ifdef GLYPHSTER_TEST_TMP
-    fs::path dir = fs::path(GLYPHSTER_TEST_TMP) / name;
-#else
-    fs::path dir = fs::path(::testing::TempDir()) / name;
-#endif
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 struct MkfontRun {
     int status;
     std::string errors;
@@ -152,7 +143,7 @@ TEST(Mkfont, BuildsBothOutputsFromAMinimalSource) {
 #ifndef GLYPHSTER_MKFONT_PATH
     GTEST_SKIP() << "GLYPHSTER_MKFONT_PATH is not defined";
 #else
-    const fs::path dir = scratchDir("mkfont_minimal");
+    const fs::path dir = testing_support::ScratchDir("mkfont_minimal");
     const MkfontRun run = runMkfont(dir, "# only a placeholder\n" + kPlaceholder);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::string font = readFile(dir / "out.fnt");
@@ -181,7 +172,7 @@ TEST(Mkfont, RejectsBadSourcesWithFileAndLine) {
         {"duplicate code", "char 0x41\n#\n#\n#\n#\n#\nchar 65\n#\n#\n#\n#\n#\n", 13, "already defined at line 7"},
         {"label for another code", "char 0x42 'A'\n#\n#\n#\n#\n#\n", 7, "does not match"},
     };
-    const fs::path dir = scratchDir("mkfont_errors");
+    const fs::path dir = testing_support::ScratchDir("mkfont_errors");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(dir / "out.fnt");
