@@ -21,14 +21,15 @@ DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The font exports are read back by fontTools, OTS, woff2_decompress,
 # pango-view and Chromium.
 TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
-  xvfb xdotool x11-xserver-utils \
+  xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
 # What the benchmarks run: the window under Xvfb, the pointer moved by
 # xdotool, timing by hyperfine and time, and the other tools compared
 # (Netpbm, Pillow and numpy scripts, FontForge's Python module for the
-# TrueType export).
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge
+# TrueType export, DOSBox running bench/dosbox/box.asm, built with nasm,
+# for the window).
+BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge dosbox nasm
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

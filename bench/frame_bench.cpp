@@ -7,6 +7,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "bench/bench_support.h"
 #include "editor/editor.h"
+#include "platform/machine/frame_watcher.h"
 #include "platform/machine/vga.h"
 
 namespace {
@@ -45,6 +46,20 @@ void BM_LoopPassLargestBox(benchmark::State& state) {
   RecType = 0;
 }
 BENCHMARK(BM_LoopPassLargestBox)->Arg(0)->Arg(1);
+
+// What the window looks at each frame while idle: the box drawn and
+// erased again since the last look, so that no row changed.
+void BM_FrameWatcherIdle(benchmark::State& state) {
+  bench_support::SetUpScreen();
+  vga::FrameWatcher watcher;
+  std::vector<std::uint8_t> changed;
+  watcher.look(&changed);
+  for (auto _ : state) {
+    x_put_pix(10, 10, VisiblePageOffs, x_get_pix(10, 10, VisiblePageOffs));
+    benchmark::DoNotOptimize(watcher.look(&changed));
+  }
+}
+BENCHMARK(BM_FrameWatcherIdle);
 
 void BM_PrintLine(benchmark::State& state) {
   bench_support::SetUpScreen();

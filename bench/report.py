@@ -65,15 +65,29 @@ def main():
         row("start-up headless (a script of `key Esc`, whole process)", w["headless_start_ms"], "ms", "",
             "< 10 ms", w["headless_start_ms"] < 10)
         row("peak memory headless", w["headless_peak_mb"], "MB", "", "< 10 MB", w["headless_peak_mb"] < 10)
-    if "window_start_ms" in w:
-        row("start-up to the first frame in the window (Xvfb, whole process)", w["window_start_ms"], "ms",
-            "%.1f frames" % (w["window_start_ms"] / FRAME_MS), "< 100 ms", w["window_start_ms"] < 100)
-        row("peak memory in the window (idle, then the pointer moving)", w["window_peak_mb"], "MB", "",
-            "< 30 MB", w["window_peak_mb"] < 30)
-        row("CPU while idle in the window", w["idle_cpu_pct"], "% of one core", "", "< 0.5%",
-            w["idle_cpu_pct"] < 0.5)
-        row("CPU while the pointer moves over the window, 100 moves a second", w["moving_cpu_pct"],
-            "% of one core", "")
+    if "dosbox_start_ratio_median" in w:
+        def ratios(name):
+            return "ratio min %.3f, median %.3f, max %.3f" % tuple(w["dosbox_%s_%s" % (name, k)]
+                                                                 for k in ("min", "median", "max"))
+
+        def against(what, ours, theirs, unit, name, goal, limit):
+            row(what, w["dosbox_%s_median" % ours], unit,
+                "DOSBox %s %s; %s" % (("%.3f" % w["dosbox_%s_median" % theirs]).rstrip("0").rstrip("."), unit,
+                                      ratios(name)),
+                goal or None, w["dosbox_%s_median" % name] <= limit)
+
+        against("start-up to the first frame in the window (Xvfb, process start to first non-black pixel)",
+                "ours_start", "their_start", "ms", "start_ratio", "ratio <= 0.8", 0.8)
+        against("CPU while idle in the window, program", "ours_idle", "their_idle", "% of one core", "idle_ratio",
+                "ratio < 0.04", 0.04)
+        against("CPU while the pointer moves, 100 moves a second, program + X server, --scale 3", "ours_moving",
+                "their_moving", "% of one core", "moving_ratio", "ratio <= 0.5", 0.5)
+        against("peak memory in the window (idle, then the pointer moving)", "ours_peak", "their_peak", "MB",
+                "peak_ratio", "", 99)
+        row("CPU while the pointer moves, program + X server, --scale 5 against --scale 1",
+            w["dosbox_scale5_median"], "% of one core",
+            "--scale 1: %.3f %%; %s" % (w["dosbox_scale1_median"], ratios("scale_ratio")), "ratio <= 1.3",
+            w["dosbox_scale_ratio_median"] <= 1.3)
     if "demo_ms" in w:
         row("`make demo`: the alphabet cut, %d glyphs (whole process)" % w["demo_glyphs"], w["demo_ms"], "ms",
             "the Pillow script (%d glyphs, the same file) takes %.1fx as long" % (w["pillow_glyphs"],

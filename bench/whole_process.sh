@@ -1,17 +1,14 @@
 #!/usr/bin/env bash
-# Whole-process figures: start-up, the demo, memory, the window's CPU use,
-# the TrueType export, and the same work by the tools a user would
+# Whole-process figures: start-up, the demo, memory, the window against
+# DOSBox, the TrueType export, and the same work by the tools a user would
 # otherwise pick. Each time is
 # the median of several runs. Prints a Markdown table that also takes in the
 # micro-benchmarks' results when their JSON file is given.
 #
 # Usage: bench/whole_process.sh BUILD_DIR [MICRO_JSON]
 #
-# Start-up to the first frame in the window: GLYPHSTER_EXIT_AFTER_FIRST_FRAME
-# makes the window host end the program as soon as its first frame has been
-# handed to the display, so the whole process (loading, the window, the
-# editor's start-up, the first frame, and the exit) is timed from outside,
-# each run 0.2 s after the one before.
+# The window's figures (start-up, CPU idle and with the pointer moving,
+# memory) come from window_vs_dosbox.sh, side by side with DOSBox.
 # Headless there is no frame to hand over: the figure is a script of one
 # `key Esc`, which starts the editor, runs one pass of its loop and ends.
 set -euo pipefail
@@ -21,22 +18,16 @@ micro=${2:+$(realpath "$2")}
 here=$(cd "$(dirname "$0")" && pwd)
 program=$build/glyphster
 runs=${BENCH_RUNS:-20}
-idle_seconds=${BENCH_IDLE_SECONDS:-10}
-samples=${BENCH_CPU_SAMPLES:-3}
 
 py=/usr/bin/python3  # Debian's, which has python3-pil
 [ -x "$py" ] || py=python3
 "$py" -c 'import fontforge' 2>/dev/null || { echo "whole_process.sh: python3-fontforge is missing (make bench installs it)" >&2; exit 1; }
-for tool in hyperfine Xvfb xdotool pcxtoppm "$py" /usr/bin/time; do
+for tool in hyperfine pcxtoppm "$py" /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "whole_process.sh: $tool is missing (make bench installs it)" >&2; exit 1; }
 done
 
 work=$(mktemp -d /tmp/glyphster-bench-XXXXXX)
-xvfb_pid=
-cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 cp "$build/examples/alphabet.pcx" "$build/examples/cut-alphabet.script" "$build/bench/page.pcx" "$work/"
 # The same page as a PNG, under a name of its own: a PCX of the name would win.
@@ -65,16 +56,6 @@ median_peak_mb() {
   done
   printf '%s\n' "${out[@]}" | sort -n | sed -n 3p | awk '{printf "%.1f", $1 / 1024}'
 }
-# CPU time of all threads of a process so far, in nanoseconds.
-cpu_ns() {
-  local total=0 t a
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r a _ < "$t" 2>/dev/null || continue
-    total=$((total + a))
-  done
-  echo "$total"
-}
-median_of() { printf '%s\n' "$@" | sort -g | awk '{v[NR]=$1} END {print v[int((NR + 1) / 2)]}'; }
 
 echo "headless start-up and demo..." >&2
 put headless_start_ms "$(median_ms headless_start "$program --headless --script esc.script")"
@@ -127,45 +108,8 @@ echo "TrueType export against FontForge..." >&2
 put ttf_export_ms "$(median_ms ttf_export "$build/glyphster-fnt export font95.fnt --format ttf -o font95.ttf")"
 put fontforge_ttf_ms "$(median_ms fontforge_ttf "$py $here/fontforge_squares.py font95.fnt fontforge.ttf")"
 
-echo "the window under Xvfb..." >&2
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export GLYPHSTER_EXIT_AFTER_FIRST_FRAME=1
-# Each run 0.2 s after the last one ended: started the moment the last one
-# ended, SDL's start-up waited some 30 ms longer on the X server.
-put window_start_ms "$(median_ms window_start --prepare 'sleep 0.2' "$program")"
-unset GLYPHSTER_EXIT_AFTER_FIRST_FRAME
-
-# The window's CPU use, idle and with the pointer moving over it 100 times
-# a second, each over idle_seconds once the window has been up a second.
-idle=() moving=() peak=()
-for _ in $(seq "$samples"); do
-  "$program" & pid=$!
-  window=$(timeout 30 xdotool search --sync --pid "$pid" --name glyphster | head -1)
-  [ -n "$window" ] || { echo "whole_process.sh: the window did not appear" >&2; kill "$pid"; exit 1; }
-  sleep 1
-  a=$(cpu_ns "$pid"); sleep "$idle_seconds"; b=$(cpu_ns "$pid")
-  idle+=("$(awk -v d=$((b - a)) -v s="$idle_seconds" 'BEGIN {printf "%.3f", d / (s * 1e7)}')")
-  moves=()
-  for i in $(seq $((idle_seconds * 100 + 100))); do
-    moves+=(mousemove --window "$window" $((20 + (i * 7) % 900)) $((20 + (i * 3) % 660)) sleep 0.01)
-  done
-  xdotool "${moves[@]}" & mover=$!
-  sleep 1
-  a=$(cpu_ns "$pid"); sleep "$idle_seconds"; b=$(cpu_ns "$pid")
-  moving+=("$(awk -v d=$((b - a)) -v s="$idle_seconds" 'BEGIN {printf "%.3f", d / (s * 1e7)}')")
-  kill "$mover" 2>/dev/null; wait "$mover" 2>/dev/null || true
-  peak+=("$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' /proc/"$pid"/status)")
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-done
-put idle_cpu_pct "$(median_of "${idle[@]}")"
-put moving_cpu_pct "$(median_of "${moving[@]}")"
-put window_peak_mb "$(median_of "${peak[@]}")"
+# The window, against DOSBox running a box loop of the same kind.
+"$here/window_vs_dosbox.sh" "$build" "$results"
 
 cp "$results" "$build/bench/whole_process.txt"
 "$py" "$here/report.py" "$results" "$micro"

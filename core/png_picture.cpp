@@ -238,6 +238,18 @@ bool NumberColours(const std::vector<unsigned char>& rgba, std::size_t count, st
   return true;
 }
 
+// Whether a picture of this size and kind needs more stored bytes than a
+// file of `size` bytes can inflate to.
+bool LargerThanData(std::uint64_t width, std::uint64_t height, int depth, int colour_type, std::size_t size) {
+  unsigned samples = 1;
+  if (colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) samples = 2;
+  if (colour_type == PNG_COLOR_TYPE_RGB) samples = 3;
+  if (colour_type == PNG_COLOR_TYPE_RGB_ALPHA) samples = 4;
+  const std::uint64_t stored_bits = std::uint64_t{samples} * static_cast<unsigned>(depth);
+  const std::uint64_t stored_rows = height * (1 + (width * stored_bits + 7) / 8);
+  return stored_rows > kMaxInflation * size;
+}
+
 PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out) {
   if (!IsPng(data, size)) return Status(PngStatus::kBad, "not a PNG file");
   Run run{};
@@ -255,13 +267,8 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
   if (!Start(&run, &h)) return failed();
   // The sizes, from the header alone: what the data cannot hold, then what
   // the caller does not take.
-  unsigned samples = 1;
-  if (h.colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) samples = 2;
-  if (h.colour_type == PNG_COLOR_TYPE_RGB) samples = 3;
-  if (h.colour_type == PNG_COLOR_TYPE_RGB_ALPHA) samples = 4;
-  const std::uint64_t stored_bits = std::uint64_t{samples} * static_cast<unsigned>(h.depth);
-  const std::uint64_t stored_rows = std::uint64_t{h.height} * (1 + (h.width * stored_bits + 7) / 8);
-  if (stored_rows > kMaxInflation * size) return Status(PngStatus::kBad, "larger than its data");
+  if (LargerThanData(h.width, h.height, h.depth, h.colour_type, size))
+    return Status(PngStatus::kBad, "larger than its data");
   const std::size_t count = std::size_t{h.width} * h.height;
   if (!limits.Fit(h.width, h.height)) {
     PngResult r = Status(PngStatus::kTooLarge);
@@ -308,6 +315,22 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
 }
 
 }  // namespace
+
+bool PngFits(const unsigned char* data, std::size_t size, std::size_t file_bytes, const PngLimits& limits,
+             unsigned* width, unsigned* height) {
+  if (size < kPngSizeBytes || !IsPng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
+  auto be32 = [](const unsigned char* p) {
+    return static_cast<unsigned>(p[0]) << 24 | static_cast<unsigned>(p[1]) << 16 | static_cast<unsigned>(p[2]) << 8 |
+           p[3];
+  };
+  const unsigned w = be32(data + 16), h = be32(data + 20);
+  if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || limits.Fit(w, h)) return true;
+  // What its data cannot hold is refused as such, in the decoder's order.
+  if (LargerThanData(w, h, data[24], data[25], file_bytes)) return true;
+  *width = w;
+  *height = h;
+  return false;
+}
 
 bool IsPng(const unsigned char* data, std::size_t size) {
   return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;

@@ -10,9 +10,21 @@
 // Whether the bytes start with the PNG signature.
 bool IsPng(const unsigned char* data, std::size_t size);
 
+
 // The largest picture the caller takes; checked from the header, before any
 // pixel is decoded.
 using PngLimits = PictureLimits;
+
+// The bytes of a PNG file that give the picture's size: the signature and
+// the header chunk's length, type, width, height, depth and colour type.
+constexpr std::size_t kPngSizeBytes = 26;
+// Whether a PNG file of `file_bytes` bytes whose first `size` bytes are
+// these is within the limits, as far as they tell: false, with its width and
+// height, only for a picture DecodePNG would refuse as too large (what
+// libpng refuses itself, and what the file's data cannot hold, are left to
+// DecodePNG to say).
+bool PngFits(const unsigned char* data, std::size_t size, std::size_t file_bytes, const PngLimits& limits,
+             unsigned* width, unsigned* height);
 
 struct PngPicture {
   unsigned width = 0, height = 0;

@@ -31,8 +31,9 @@ void Flush(png_structp) {}
 // libpng's messages are not the user's: the caller says what failed.
 void Quiet(png_structp, png_const_charp) {}
 [[noreturn]] void Error(png_structp png, png_const_charp message) {
-  // libpng's own allocations fail with "Out of memory" and the like.
-  if ((message[0] == 'O' || message[0] == 'o') && std::strncmp(message + 1, "ut of mem", 9) == 0)
+  // libpng's own allocations fail with "Out of memory", zlib's with
+  // "... insufficient memory", and the like.
+  if (message && std::strstr(message, "emory"))
     static_cast<Sink*>(png_get_error_ptr(png))->no_memory = true;
   png_longjmp(png, 1);
 }

@@ -109,4 +109,24 @@ ReadResult read_file(const char* name, std::size_t most, Longer longer, std::str
   return result;
 }
 
+ReadResult read_file_judged(const char* name, std::size_t most, std::size_t header_bytes, HeaderJudge judge,
+                            void* context, std::string* bytes, std::string* why) {
+  ReadResult result = ReadResult::kRead;
+  const int fd = open_for_reading(name, &result, why);
+  if (fd < 0) return result;
+  struct stat st;
+  const std::size_t file_bytes = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string header;
+  result = file_bytes > most ? failed(ReadResult::kTooLarge, why, "larger than " + std::to_string(most) + " bytes")
+                             : read_open_file(fd, header_bytes, Longer::kReadPart, &header, why);
+  if (result == ReadResult::kRead &&
+      !judge(reinterpret_cast<const unsigned char*>(header.data()), header.size(), file_bytes, context))
+    result = failed(ReadResult::kRefused, why, "refused from its first bytes");
+  if (result == ReadResult::kRead && ::lseek(fd, 0, SEEK_SET) != 0)
+    result = failed(ReadResult::kCannotRead, why, std::strerror(errno));
+  if (result == ReadResult::kRead) result = read_open_file(fd, most, Longer::kRefuse, bytes, why);
+  ::close(fd);
+  return result;
+}
+
 }  // namespace core

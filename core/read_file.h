@@ -15,6 +15,7 @@ enum class ReadResult {
   kNotAFile,    // a folder, a device, a pipe or a socket
   kTooLarge,    // longer than the limit (with Longer::kRefuse)
   kCannotRead,  // an error while reading
+  kRefused,     // its first bytes judged it not worth reading (read_file_judged)
 };
 
 // Opens a file for reading without ever waiting (a pipe without a writer
@@ -37,5 +38,15 @@ ReadResult read_open_file(int fd, std::size_t most, Longer longer, std::string* 
 
 // open_for_reading and read_open_file in one, closing the file again.
 ReadResult read_file(const char* name, std::size_t most, Longer longer, std::string* bytes, std::string* why);
+
+// A file whose first bytes tell whether the rest is worth reading, such as
+// a picture's header giving its size: up to `header_bytes` of them are read
+// first and handed to `judge` with the file's size; only when it agrees is
+// the whole file read, as read_file does. When it does not, kRefused, and no
+// more of the file was read.
+using HeaderJudge = bool (*)(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
+                             void* context);
+ReadResult read_file_judged(const char* name, std::size_t most, std::size_t header_bytes, HeaderJudge judge,
+                            void* context, std::string* bytes, std::string* why);
 
 }  // namespace core

@@ -74,8 +74,19 @@ LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char*
 LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   const core::MemoryUse use("picture");
   std::string bytes;
-  switch (core::read_file(name.c_str(), kMaxPictureFileBytes, core::Longer::kRefuse, &bytes, nullptr)) {
+  // The size from the header first: a picture that cannot be shown is
+  // refused having read no more than that.
+  struct Header {
+    PngLimits limits;
+    unsigned width = 0, height = 0;
+  } header{Page()};
+  const core::HeaderJudge fits = [](const unsigned char* head, std::size_t n, std::size_t file_bytes, void* context) {
+    Header* h = static_cast<Header*>(context);
+    return PngFits(head, n, file_bytes, h->limits, &h->width, &h->height);
+  };
+  switch (core::read_file_judged(name.c_str(), kMaxPictureFileBytes, kPngSizeBytes, fits, &header, &bytes, nullptr)) {
     case core::ReadResult::kRead: break;
+    case core::ReadResult::kRefused: TooLarge(refused, room, header.width, header.height); return nullptr;
     case core::ReadResult::kCannotOpen:
     case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
     case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;

@@ -60,6 +60,41 @@ void Huge(const std::string& p) {
   fs::resize_file(p, std::uintmax_t{100} << 30);  // sparse: takes no room
 }
 
+unsigned long Crc32(const std::string& bytes) {
+  unsigned long c = 0xFFFFFFFFul;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320ul ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFul;
+}
+
+// A picture whose header claims 65535 x 32000 pixels (2 GB), in a 64 MiB
+// file whose data could hold them.
+void HugeHeader(const std::string& p) {
+  std::string header = pcx_support::EncodePcx(pcx_support::Pattern(1, 1, 1)).substr(0, 128);
+  header[8] = '\xfe';  // XMax 65534
+  header[9] = '\xff';
+  header[10] = '\xff';             // YMax 31999
+  header[11] = '\x7c';
+  header[66] = header[67] = '\xff';  // bytes per line 65535
+  WriteFile(p, header);
+  fs::resize_file(p, std::uintmax_t{64} << 20);
+}
+// The same claim in a PNG's header, in a file of 64 MiB.
+void HugePngHeader(const std::string& p) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\xff\xff\0\0\x7d\0\x08\x03\0\0\0", 29);
+  const unsigned long crc = Crc32(png.substr(12));
+  for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>(crc >> shift & 0xFF));
+  WriteFile(p, png);
+  fs::resize_file(p, std::uintmax_t{64} << 20);
+}
+// A file with no write permission bit, which no user replaces, root neither.
+void ReadOnly(const std::string& p) {
+  WriteFile(p, "old");
+  fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
+
 // The line a headless run writes on stderr when the file command of
 // `keys` ("key F2\n") is refused for x.EXT with the screen's `message`.
 std::string RefusalLine(const std::string& keys, const std::string& ext, const std::string& message) {
@@ -75,6 +110,10 @@ struct Case {
   int x, y;
 };
 
+// Runs with far less memory than the pictures claim, less even than their
+// files: refusing one must cost no more than its header.
+constexpr long kMemoryLimit = 64L << 20;
+
 TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
   const std::string bad_font = "FONT File x.fnt not loaded: cannot be read";
   const Case cases[] = {
@@ -84,6 +123,10 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"picture, /dev/null", "key F2\n", ".pcx", LinkTo("/dev/null"), "BAD PCX FILE: cannot be opened", kPageX, kPageY},
       {"picture, a link loop", "key F2\n", ".pcx", LinkLoop, kNotLoaded, kPageX, kPageY},
       {"picture, 100 GB", "key F2\n", ".pcx", Huge, "BAD PCX FILE: file too large", kPageX, kPageY},
+      {"picture, 65535 x 32000 in 64 MiB", "key F2\n", ".pcx", HugeHeader,
+       "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
+      {"PNG picture, 65535 x 32000 in 64 MiB", "key F2\n", ".png", HugePngHeader,
+       "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
       {"font, a folder", "key F3\n", ".fnt", Folder, bad_font, kStatusX, kStatusY},
       {"font, a pipe", "key F3\n", ".fnt", Pipe, bad_font, kStatusX, kStatusY},
       {"font, /dev/zero", "key F3\n", ".fnt", LinkTo("/dev/zero"), bad_font, kStatusX, kStatusY},
@@ -94,13 +137,14 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"save, /dev/full", "key F4\ntype y\n", ".fnt", LinkTo("/dev/full"), kNotSaved, kPageX, kPageY},
       {"save, /dev/null", "key F4\ntype y\n", ".fnt", LinkTo("/dev/null"), kNotSaved, kPageX, kPageY},
       {"save, a link loop", "key F4\ntype y\n", ".fnt", LinkLoop, kNotSaved, kPageX, kPageY},
+      {"save, a file of mode 0444", "key F4\ntype y\n", ".fnt", ReadOnly, kNotSaved, kPageX, kPageY},
   };
   std::vector<Job> jobs;
   for (const Case& c : cases) {
     const std::string dir = ScratchDir("bad_files_" + std::to_string(jobs.size()));
     c.setup(dir + "/x" + c.ext);
     WriteFile(dir + "/script.txt", kCut + BadStep(c.command, "x") + kSave);
-    jobs.push_back({dir, {}});
+    jobs.push_back({dir, {}, {}, kMemoryLimit});
   }
   const std::vector<RunResult> results = RunAll(jobs, 30);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
@@ -117,6 +161,11 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
     // Nothing was made beside the files of the run.
     std::set<std::string> made = Entries(jobs[i].dir);
     EXPECT_EQ(made, (std::set<std::string>{"x" + std::string(c.ext), "script.txt", "bad.png", "out.fnt"})) << c.what;
+    // A small file of its own is one that was not to be replaced.
+    const std::string x = jobs[i].dir + "/x" + c.ext;
+    if (fs::is_regular_file(fs::symlink_status(x)) && fs::file_size(x) < 16) {
+      EXPECT_EQ(ReadFile(x), "old") << c.what;
+    }
   }
 }
 
@@ -229,6 +278,11 @@ TEST(BadFiles, UiFontThatCannotBeUsedEndsWithOneLine) {
       {"3 bytes", bytes("\x08\x08\x08"), 1, unusable + "it is too short\n"},
       {"records of 18 bytes", bytes(std::string("\0\0\x11\0", 4)), 1,
        unusable + "its records are longer than 16 bytes\n"},
+      {"a header only", bytes(std::string("\0\0\5\0", 4)), 1,
+       unusable + "it is too short: 256 records of 6 bytes need 1540 bytes, it has 4\n"},
+      {"one byte short of its records", bytes(std::string("\0\0\5\0", 4) + std::string(1535, '\x01')), 1,
+       unusable + "it is too short: 256 records of 6 bytes need 1540 bytes, it has 1539\n"},
+      {"fixed width, its records whole", bytes(std::string("\0\0\5\6", 4) + std::string(1280, '\x01')), 0, ""},
   };
   std::vector<Job> jobs;
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 #include "tests/fault_support.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,19 @@ pid_t Start(const Job& job) {
   if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr) ||
       !std::freopen("/dev/null", "r", stdin))
     _exit(127);
+#if !defined(__SANITIZE_ADDRESS__)
+  if (job.max_memory_bytes > 0) {
+    const rlimit limit{static_cast<rlim_t>(job.max_memory_bytes), static_cast<rlim_t>(job.max_memory_bytes)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+  }
+#endif
+  if (!job.argv.empty()) {
+    std::vector<char*> argv;
+    for (const std::string& a : job.argv) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
   execl(GLYPHSTER_BINARY, GLYPHSTER_BINARY, "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
   _exit(127);
 }

@@ -15,6 +15,11 @@ namespace fault_support {
 struct Job {
   std::string dir;
   std::vector<std::string> env;
+  // Another program and its arguments, when not empty (argv[0] a path).
+  std::vector<std::string> argv = {};
+  // A limit on the run's address space, when positive; builds with the
+  // sanitizers run without it (their shadow memory alone is larger).
+  long max_memory_bytes = 0;
 };
 // A run that outlives its deadline is killed and reported with this status.
 constexpr int kHung = -2;

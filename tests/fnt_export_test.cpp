@@ -560,6 +560,39 @@ TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {
   }
 }
 
+// ---- long names --------------------------------------------------------------
+
+// A name of 600 characters goes whole into every line that holds it, and
+// each file is still read by what reads that format.
+TEST(FntExport, LongNamesAreWrittenWholeAndReadBack) {
+  const std::string cc = Tool("cc"), fcquery = Tool("fc-query"), bdftopcf = Tool("bdftopcf");
+  if (cc.empty() || fcquery.empty() || bdftopcf.empty())
+    GTEST_SKIP() << "needs the C compiler, fontconfig and xfonts-utils (make test installs them)";
+  const std::string name = "Long" + std::string(596, 'n');
+  const std::string dir = FontDir("fnt-long-names");
+
+  ASSERT_EQ(RunFnt(dir, {"export", "font.fnt", "--format", "c", "--name", name, "-o", "long.h"}).status, 0);
+  WriteFile(dir + "/use.c", "#include \"long.h\"\nint main(void) { return " + name + "_glyphs[65].width != 4; }\n");
+  const RunResult built = RunTool(dir, cc, {"-std=c89", "-pedantic", "-Wall", "-Werror", "use.c", "-o", "use"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(RunTool(dir, dir + "/use", {}).status, 0);
+
+  ASSERT_EQ(RunFnt(dir, {"export", "font.fnt", "--format", "bdf", "--name", name, "-o", "long.bdf"}).status, 0);
+  // FreeType's own BDF reader stops at lines of about 256 bytes; X's
+  // compiler takes the whole file and FreeType reads what it makes.
+  const RunResult pcf = RunTool(dir, bdftopcf, {"long.bdf", "-o", "long.pcf"});
+  ASSERT_EQ(pcf.status, 0) << pcf.err;
+  const RunResult fc = RunTool(dir, fcquery, {"--format=%{family}|%{charset}\n", "long.pcf"});
+  ASSERT_EQ(fc.status, 0) << fc.err;
+  EXPECT_EQ(fc.out, name + "|20 3f 41 4d 57 5f 67 df e9 2500\n");
+
+  ASSERT_EQ(RunFnt(dir, {"export", "font.fnt", "--format", "bmfont", "--name", name, "-o", "long.fnt"}).status, 0);
+  const BmDescriptor d = ReadBmFont(ReadFile(dir + "/long.fnt"));
+  EXPECT_EQ(d.face, name);
+  EXPECT_EQ(d.chars.size(), 10u);
+  EXPECT_EQ(d.file, "long_0.png");
+}
+
 // ---- info -------------------------------------------------------------------
 
 TEST(FntInfo, ListsEachGlyphAndASummary) {

@@ -1,5 +1,6 @@
-// The session recorder and the input feed: what a window session records
-// must replay headless to exactly what the program saw live.
+// The session recorder, the input feed and the live-input loop the window
+// uses: what a window session records must replay headless to exactly what
+// the program saw live.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
 #include "platform/host/input_feed.h"
+#include "platform/host/live_input.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
 #include "platform/host/recorder.h"
@@ -165,60 +167,52 @@ Input Close(long pass, When when) { return {pass, when, Input::kClose, ""}; }
 
 struct Closed {};
 
-// The window host's part, without the window.
-class LiveHost final : public machine::Host {
+// A host like the window's, through the same live-input loop; the input
+// comes from the list, at the moments it names, instead of from a window.
+class LiveHost final : public machine::Host, private machine::LiveInput::Source {
  public:
-  LiveHost(std::vector<Input> inputs, Recorder* recorder) : inputs_(std::move(inputs)), feed_(recorder) {}
+  LiveHost(std::vector<Input> inputs, Recorder* recorder) : inputs_(std::move(inputs)), live_(*this, recorder) {}
 
-  void retrace() override {
-    take(3 * pass_ + kRetrace);
-    feed_.retrace();
-    ++pass_;
-    polls_ = 0;
-  }
-  void need_input(bool must_read) override {
-    if (!must_read) {
-      take(3 * pass_ + std::min(polls_++, 1));
-      feed_.poll();
-      return;
-    }
-    reading_ = true;
-    for (;;) {
-      take(3 * pass_);
-      feed_.read();
-      if (machine::keyboard_pending() > 0) break;
-      if (next_ == inputs_.size()) throw std::logic_error("the program waits for a key nobody gives");
-      give(inputs_[next_++]);
-    }
-    reading_ = false;
-  }
+  void retrace() override { live_.retrace(); }
+  void need_input(bool must_read) override { live_.need_input(must_read); }
   const std::string& given_keys() const { return given_keys_; }
 
  private:
-  // Hands over the input due by `now` (3 * pass + When).
-  void take(long now) {
-    while (next_ < inputs_.size() && 3 * inputs_[next_].pass + inputs_[next_].when <= now)
-      give(inputs_[next_++]);
+  void take(InputFeed& feed, bool poll) override { take(feed, 3 * pass_ + (poll ? std::min(polls_++, 1) : 0)); }
+  void retrace(InputFeed& feed) override {
+    take(feed, 3 * pass_ + kRetrace);
+    ++pass_;
+    polls_ = 0;
   }
-  void give(const Input& in) {
+  void wait(InputFeed& feed) override {
+    if (next_ == inputs_.size()) throw std::logic_error("the program waits for a key nobody gives");
+    give(feed, inputs_[next_++]);
+  }
+  bool open() const override { return true; }
+
+  // Hands over the input due by `now` (3 * pass + When).
+  void take(InputFeed& feed, long now) {
+    while (next_ < inputs_.size() && 3 * inputs_[next_].pass + inputs_[next_].when <= now)
+      give(feed, inputs_[next_++]);
+  }
+  void give(InputFeed& feed, const Input& in) {
     switch (in.kind) {
       case Input::kKey:
-        feed_.add_bytes(in.bytes);
+        feed.add_bytes(in.bytes);
         given_keys_ += in.bytes;
         break;
-      case Input::kMouse: feed_.add_mouse(in.x, in.y); break;
+      case Input::kMouse: feed.add_mouse(in.x, in.y); break;
       case Input::kClose:
-        feed_.end(reading_);
+        live_.end("the window was closed");
         throw Closed{};
     }
   }
 
   std::vector<Input> inputs_;
   std::size_t next_ = 0;
-  InputFeed feed_;
+  machine::LiveInput live_;
   long pass_ = 0;
   int polls_ = 0;
-  bool reading_ = false;
   std::string given_keys_;
 };
 

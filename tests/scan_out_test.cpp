@@ -1,4 +1,4 @@
-// The scan-out, fast where rows lie in one piece of each plane, against the
+// The scan-out, of the whole frame and of one row, fast where rows lie in one piece of each plane, against the
 // pixels one by one, for rows in one piece and rows that wrap at the end
 // of video memory.
 #include <gtest/gtest.h>
@@ -51,10 +51,13 @@ TEST(ScanOutTest, EveryPixelAsTheRegistersPlaceIt) {
     std::vector<std::uint32_t> rgb(static_cast<std::size_t>(w * h));
     vga::scan_out(indices.data());
     vga::scan_out_rgb(rgb.data());
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
     int wrong = 0;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
+      vga::scan_out_row(y, row.data());
       for (int x = 0; x < w; ++x) {
         const std::uint8_t e = Expected(x, y);
+        if (row[static_cast<std::size_t>(x)] != e) ++wrong;
         std::uint8_t r, g, b;
         vga::get_dac(e, &r, &g, &b);
         const std::uint32_t colour = 0xff000000u | std::uint32_t{core::widen6(r)} << 16 |
@@ -62,6 +65,7 @@ TEST(ScanOutTest, EveryPixelAsTheRegistersPlaceIt) {
         const std::size_t i = static_cast<std::size_t>(y * w + x);
         if (indices[i] != e || rgb[i] != colour) ++wrong;
       }
+    }
     EXPECT_EQ(wrong, 0);
   }
 }

@@ -9,8 +9,11 @@ pointer moves, function keys, arrows, Enter, Backspace, Esc and typed text,
 what the headless host shows for the same input; the box must sit where the
 pointer says; the saved font file must hold the glyphs cut from the
 picture's pixels, byte for byte. Then the recording of the session, replayed
-headless, must give the same font file and the same last screen. Last, the X
-server goes away under a running program, which must end, not hang.
+headless, must give the same font file and the same last screen. Alt+Enter
+and back must draw the screen at the zoom and place the window's real size
+gives, without a window manager (the window stays as it is) and with
+openbox (it becomes fullscreen). Last, the X server goes away under a
+running program, which must end, not hang.
 
 Usage: x11_session_test.py PROGRAM EXAMPLES_DIR SOURCE_DIR SCRATCH_DIR
 Exit status: 0 passed, 1 failed, 77 skipped (the program has no window).
@@ -346,6 +349,64 @@ def replay(program, recording, scratch, pcx, live_final, live_font):
         raise Failure("replay's last screen: " + problem)
 
 
+def window_size(x, window_id):
+    out = x.run("xdotool", "getwindowgeometry", window_id).decode()
+    w, h = out.split("Geometry:")[1].split()[0].split("x")
+    return int(w), int(h)
+
+
+def placed(reference, size):
+    """The headless screen as the window shows it at `size`: the largest
+    whole zoom that fits, centred, black around it."""
+    scale = max(1, min(size[0] // SCREEN_W, size[1] // SCREEN_H))
+    image = Image.new("RGB", size)
+    at = ((size[0] - SCREEN_W * scale) // 2, (size[1] - SCREEN_H * scale) // 2)
+    image.paste(reference.convert("RGB").resize((SCREEN_W * scale, SCREEN_H * scale), Image.NEAREST), at)
+    return image, scale, at
+
+
+def fullscreen_follows_window(x, program, scratch, pcx, manager):
+    """--fullscreen, and Alt+Enter there and back, with the pointer moved
+    after each: the screen is drawn at the zoom and place the window's real
+    size gives, whether a window manager makes the window fullscreen or
+    (none there) it stays as it was."""
+    folder = os.path.join(scratch, "fullscreen-" + manager.replace(" ", "-"))
+    os.mkdir(folder)
+    shutil.copy(pcx, folder)
+    run_headless(program, folder, "mouse 50 30\nwait 1\nshot start.png\nkey Esc\n")
+    reference = Image.open(os.path.join(folder, "start.png"))
+    for start, steps in ((["--scale", str(SCALE)], ("windowed", "fullscreen", "windowed again")),
+                         (["--scale", str(SCALE), "--fullscreen"], ("started fullscreen", "windowed"))):
+        screens_as_window_is(x, program, folder, manager, reference, start, steps)
+
+
+def screens_as_window_is(x, program, folder, manager, reference, args, steps):
+    window = Window(x, program, folder, args)
+    try:
+        for i, step in enumerate(steps):
+            if i > 0:
+                window.keys("alt+Return")
+            def check(image):
+                size = window_size(x, window.id)
+                want, scale, at = placed(reference, size)
+                # The pointer over screen pixel (50, 30), wherever it is now.
+                window.point(at[0] + 50 * scale, at[1] + 30 * scale)
+                return same_as(want)(image)
+            poll(window, folder, "%s-%s" % (manager.replace(" ", "-"), step.replace(" ", "-")), check)
+            log("%s, %s: %dx%d" % (manager, step, *window_size(x, window.id)))
+    finally:
+        window.kill()
+
+
+def start_window_manager(x, scratch):
+    log_file = open(os.path.join(scratch, "openbox.log"), "wb")
+    proc = subprocess.Popen(["openbox"], env=x.env, stdout=log_file, stderr=log_file, preexec_fn=end_with_this_test)
+    wait_until("openbox did not start",
+               lambda: b"window id #" in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=x.env,
+                                                       capture_output=True).stdout)
+    return proc
+
+
 def display_goes_away(x, program, scratch):
     """The X server ends under a running program: it must end too, with a
     line that says why, and leave a recording that replays."""
@@ -420,6 +481,13 @@ def main():
             if f.read() != live_font:
                 raise Failure("the headless run of the same steps saved a different font file")
         replay(program, os.path.join(live, "session.script"), scratch, pcx, live_final, live_font)
+        fullscreen_follows_window(x, program, scratch, pcx, "no window manager")
+        manager = start_window_manager(x, scratch)
+        try:
+            fullscreen_follows_window(x, program, scratch, pcx, "openbox")
+        finally:
+            manager.terminate()
+            manager.wait(timeout=WAIT)
         display_goes_away(x, program, scratch)
     except (Failure, subprocess.TimeoutExpired) as e:
         log("FAILED: %s" % e)

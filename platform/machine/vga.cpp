@@ -10,7 +10,17 @@
 
 namespace vga {
 
-std::uint64_t memory_writes = 0;
+namespace detail {
+Written written;
+}
+
+bool take_written(unsigned* low, unsigned* high) {
+  *low = detail::written.low;
+  *high = detail::written.high;
+  detail::written.low = kPlaneBytes;
+  detail::written.high = 0;
+  return *low <= *high;
+}
 
 namespace {
 struct Registers {
@@ -23,6 +33,7 @@ struct Registers {
   std::uint8_t dac[256][3] = {};
   std::uint32_t dac_rgb[256] = {};
   std::uint64_t changes = 0;
+  std::uint64_t palette_changes = 0;
 } regs;
 
 void refresh_rgb(int i) {
@@ -34,8 +45,7 @@ void refresh_rgb(int i) {
 // All of memory was written at once.
 void cleared() {
   std::memset(memory, 0, sizeof memory);
-  written_low = 0;
-  written_high = kPlaneBytes - 1;
+  detail::written.note(0, kPlaneBytes - 1);
 }
 }  // namespace
 
@@ -43,6 +53,7 @@ void set_mode_x(int w, int h) {
   cleared();
   std::memset(regs.dac, 0, sizeof regs.dac);
   for (int i = 0; i < 256; ++i) refresh_rgb(i);
+  ++regs.palette_changes;
   regs.graphics = true;
   regs.width = w;
   regs.height = h;
@@ -69,6 +80,7 @@ void set_line_compare(int row) { regs.line_compare = row; ++regs.changes; }
 int line_compare() { return regs.line_compare; }
 
 void set_dac(std::uint8_t i, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  if (regs.dac[i][0] != (r & 63) || regs.dac[i][1] != (g & 63) || regs.dac[i][2] != (b & 63)) ++regs.palette_changes;
   regs.dac[i][0] = r & 63;
   regs.dac[i][1] = g & 63;
   regs.dac[i][2] = b & 63;
@@ -87,69 +99,19 @@ void fill(std::uint16_t offset, unsigned plane_mask, std::uint8_t value, std::si
     const std::size_t n = count < kPlaneBytes - std::size_t{offset} ? count : kPlaneBytes - std::size_t{offset};
     for (int p = 0; p < kPlanes; ++p)
       if (plane_mask & (1u << p)) std::memset(memory[p] + offset, value, n);
-    note_written(offset, static_cast<unsigned>(offset + n - 1));
+    detail::written.note(offset, static_cast<unsigned>(offset + n - 1));
     offset = static_cast<std::uint16_t>(offset + n);  // wraps inside the plane
     count -= n;
   }
 }
 
-std::uint64_t display_generation() { return regs.changes + memory_writes; }
+std::uint64_t display_generation() { return regs.changes + detail::written.count; }
+std::uint64_t palette_generation() { return regs.palette_changes; }
 
-namespace {
-// The first video memory address of a screen row. Rows before the line
-// compare come from the start address, the rest from offset 0, as the CRTC
-// restarts its address counter there.
+// The CRTC restarts its address counter at the line compare.
 unsigned row_base(int row) {
   return row < regs.line_compare ? regs.start + static_cast<unsigned>(row * regs.row_bytes)
                                  : static_cast<unsigned>((row - regs.line_compare) * regs.row_bytes);
-}
-}  // namespace
-
-std::size_t visible_memory_bytes() {
-  return static_cast<std::size_t>(kPlanes) * static_cast<std::size_t>(regs.height) *
-         static_cast<std::size_t>(regs.width / kPlanes);
-}
-
-bool update_visible_copy(std::uint8_t* kept, bool whole) {
-  const int quads = regs.width / kPlanes;
-  // Only offsets low to high can differ from the copy.
-  const std::size_t low = whole ? 0 : written_low, high = whole ? kPlaneBytes - 1 : written_high;
-  written_low = kPlaneBytes;
-  written_high = 0;
-  bool changed = false;
-  // Rows that follow each other in memory are taken as one span; a span
-  // ends where the 64 KiB plane wraps.
-  auto take = [&](int plane, unsigned from, std::size_t count) {
-    while (count > 0) {
-      const std::size_t a = from % kPlaneBytes;
-      const std::size_t n = count < kPlaneBytes - a ? count : kPlaneBytes - a;
-      const std::size_t lo = a > low ? a : low, hi = a + n - 1 < high ? a + n - 1 : high;
-      if (lo <= hi) {
-        const std::uint8_t* src = memory[plane] + lo;
-        std::uint8_t* dst = kept + (lo - a);
-        if (std::memcmp(dst, src, hi - lo + 1) != 0) {
-          std::memcpy(dst, src, hi - lo + 1);
-          changed = true;
-        }
-      }
-      kept += n;
-      from += static_cast<unsigned>(n);
-      count -= n;
-    }
-  };
-  for (int plane = 0; plane < kPlanes; ++plane) {
-    int row = 0;
-    while (row < regs.height) {
-      const unsigned first = row_base(row);
-      int rows = 1;
-      while (row + rows < regs.height &&
-             row_base(row + rows) == first + static_cast<unsigned>(rows) * static_cast<unsigned>(quads))
-        ++rows;
-      take(plane, first, static_cast<std::size_t>(rows) * static_cast<std::size_t>(quads));
-      row += rows;
-    }
-  }
-  return changed;
 }
 
 namespace {
@@ -233,6 +195,19 @@ void scan_out(std::uint8_t* indices) {
   const int w = regs.width;
   for (int row = 0; row < regs.height; ++row)
     row_indices(row_base(row) % kPlaneBytes, w / kPlanes, indices + static_cast<long>(row) * w);
+}
+
+void scan_out_row(int row, std::uint8_t* indices) {
+  const unsigned first = row_base(row) % kPlaneBytes;
+  const int quads = regs.width / kPlanes;
+  if (first + static_cast<unsigned>(quads) <= kPlaneBytes) {
+    row_indices(first, quads, indices);
+    return;
+  }
+  for (int q = 0; q < quads; ++q) {
+    const std::uint16_t a = static_cast<std::uint16_t>(first + static_cast<unsigned>(q));
+    for (int p = 0; p < kPlanes; ++p) indices[4 * q + p] = memory[p][a];
+  }
 }
 
 void scan_out_rgb(std::uint32_t* pixels) {

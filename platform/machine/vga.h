@@ -34,25 +34,35 @@ int line_compare();
 // Memory access through the sequencer's map mask (write) and the graphics
 // controller's read map select (read). Offsets wrap inside the 64 KiB plane.
 inline std::uint8_t memory[kPlanes][kPlaneBytes];
-extern std::uint64_t memory_writes;  // bumps on every write, for change detection
-// The lowest and highest offset written since the last update_visible_copy
-// (low above high: none).
-inline unsigned written_low = kPlaneBytes, written_high = 0;
-inline void note_written(unsigned low, unsigned high) {
-  ++memory_writes;
-  if (low < written_low) written_low = low;
-  if (high > written_high) written_high = high;
-}
+namespace detail {
+// What the writes since the frame watcher's last look touched: a count, so
+// that display_generation() changes with memory, and the lowest and highest
+// offset (low above high: none). The writes are inline for speed; the
+// watcher alone reads this, through take_written().
+struct Written {
+  std::uint64_t count = 0;
+  unsigned low = kPlaneBytes, high = 0;
+  void note(unsigned from, unsigned to) {
+    ++count;
+    if (from < low) low = from;
+    if (to > high) high = to;
+  }
+};
+extern Written written;
+}  // namespace detail
 inline void write(std::uint16_t offset, unsigned plane_mask, std::uint8_t value) {
   for (int p = 0; p < kPlanes; ++p)
     if (plane_mask & (1u << p)) memory[p][offset] = value;
-  note_written(offset, offset);
+  detail::written.note(offset, offset);
 }
 // A write with a map mask of the one plane `plane`.
 inline void write_plane(std::uint16_t offset, int plane, std::uint8_t value) {
   memory[plane & 3][offset] = value;
-  note_written(offset, offset);
+  detail::written.note(offset, offset);
 }
+// The lowest and highest offset written since the last call; false when
+// nothing was. For the frame watcher.
+bool take_written(unsigned* low, unsigned* high);
 // `count` bytes from `offset` on written at once with the same mask and
 // value, as a run of writes does.
 void fill(std::uint16_t offset, unsigned plane_mask, std::uint8_t value, std::size_t count);
@@ -66,20 +76,19 @@ void get_dac(std::uint8_t index, std::uint8_t* r, std::uint8_t* g, std::uint8_t*
 // changes: memory, DAC, start address, line compare, mode.
 std::uint64_t display_generation();
 
-// The video memory one frame is scanned from: for each plane in turn, the
-// bytes of each screen row in the order the scan-out reads them,
-// height() x width() / 4 bytes a plane. With the same registers, frames of
-// the same visible memory look the same.
-std::size_t visible_memory_bytes();
-// Compares the visible memory with `kept` (visible_memory_bytes() long) and
-// copies it there. Whether anything differed. With `whole` false, `kept` is
-// taken to hold the copy of the last call, and only what was written since
-// is looked at.
-bool update_visible_copy(std::uint8_t* kept, bool whole);
+// Bumped whenever a DAC entry takes a different colour, and by mode sets.
+std::uint64_t palette_generation();
+
+// The first video memory offset of a screen row (before wrapping inside
+// the plane): rows before the line compare from the start address, the
+// rest from offset 0.
+unsigned row_base(int row);
 
 // One frame as the monitor shows it, width() x height() colour indices.
 void scan_out(std::uint8_t* indices);
 // The same frame through the DAC, as 0xAARRGGBB pixels.
 void scan_out_rgb(std::uint32_t* pixels);
+// One screen row, width() colour indices.
+void scan_out_row(int row, std::uint8_t* indices);
 
 }  // namespace vga

@@ -63,9 +63,18 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // For tests of the program's ends: registered before the editor's exit
+  // handler, so it runs after it and sees what that handler left.
+  if (std::getenv("GLYPHSTER_EXIT_REPORT"))
+    std::atexit([] {
+      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
+                   vga::in_graphics_mode() ? "graphics" : "text");
+    });
+
   // Memory running out inside the standard library ends the program as the
   // heap kit's blocks do.
   core::end_on_out_of_memory(OutOfMemory, "working memory");
+  const core::MemoryUse start_up("start-up");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path, start_file;
   int scale = 3;
@@ -112,14 +121,6 @@ int main(int argc, char** argv) {
   if (headless && (!record_path.empty() || fullscreen)) usage_error("--record and --fullscreen need the window");
 
   machine::set_program_location(argv[0], GLYPHSTER_DATADIR);
-  // For tests of the program's ends: registered before the editor's exit
-  // handler, so it runs after it and sees what that handler left.
-  if (std::getenv("GLYPHSTER_EXIT_REPORT"))
-    std::atexit([] {
-      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
-                   vga::in_graphics_mode() ? "graphics" : "text");
-    });
-
   // The file is read once the command line and the script are known good,
   // before a window opens: one that cannot be loaded ends the program there.
   auto read_start_file = [&start_file] {
@@ -167,5 +168,6 @@ int main(int argc, char** argv) {
     return 1;
 #endif
   }
+  const core::MemoryUse editing("working memory");
   editor_main();
 }

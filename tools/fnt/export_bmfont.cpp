@@ -84,27 +84,21 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
 
   const int line_height = top - bottom;
   std::string d;
-  char buf[512];
-  std::snprintf(buf, sizeof buf,
-                "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
-                "padding=0,0,0,0 spacing=%d,%d\n",
-                Quoted(o.name).c_str(), line_height, kGap, kGap);
-  d += buf;
-  std::snprintf(buf, sizeof buf, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", line_height,
-                top, page_w, page_h);
-  d += buf;
+  AppendF(&d,
+          "info face=\"%s\" size=%d bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 aa=1 "
+          "padding=0,0,0,0 spacing=%d,%d\n",
+          Quoted(o.name).c_str(), line_height, kGap, kGap);
+  AppendF(&d, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", line_height, top, page_w,
+          page_h);
   d += "page id=0 file=\"" + Quoted(o.page_file) + "\"\n";
-  std::snprintf(buf, sizeof buf, "chars count=%zu\n", placed.size());
-  d += buf;
+  AppendF(&d, "chars count=%zu\n", placed.size());
   for (const Placed& p : placed) {
     const Sprite* s = fonts[p.code];
     const int w = Width(s), h = Height(s);
     // A glyph of no rows is a blank: nothing on the page, only its advance.
-    std::snprintf(buf, sizeof buf,
-                  "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
-                  static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y,
-                  h ? w : 0, h, h ? top - Baseline(s, o) : 0, w + o.spacing);
-    d += buf;
+    AppendF(&d, "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
+            static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y, h ? w : 0, h,
+            h ? top - Baseline(s, o) : 0, w + o.spacing);
   }
   core::PngImage page;
   page.width = page_w;

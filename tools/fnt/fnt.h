@@ -22,6 +22,15 @@ constexpr int kUsage = 2;
 
 // One line "glyphster-fnt: MESSAGE" on stderr, then exit with `status`.
 [[noreturn]] void Fail(int status, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// While it lives, what is written on stderr goes nowhere (a library's
+// chatter); Fail's one line still reaches the real stderr.
+class QuietStderr {
+ public:
+  QuietStderr();
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+};
 // Appends printf-formatted text, however long, to *out.
 void AppendF(std::string* out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 

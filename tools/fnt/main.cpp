@@ -315,9 +315,9 @@ int Cut(int argc, char** argv) {
 // The formats, and the options each takes besides -o and --format.
 struct Format {
   const char* name;
-  std::vector<std::string> options;
+  const char* options[6];  // the rest null; no allocation before main
 };
-const Format kFormats[] = {
+constexpr Format kFormats[] = {
     {"bdf", {"--spacing", "--baseline", "--name"}},
     {"psf", {"--spacing", "--baseline"}},
     {"bmfont", {"--spacing", "--baseline", "--name", "--palette"}},
@@ -370,7 +370,7 @@ int Export(int argc, char** argv) {
   for (const auto& [option, value] : a.options) {
     if (option == "-o" || option == "--format") continue;
     bool ok = false;
-    for (const std::string& g : fmt->options) ok = ok || g == option;
+    for (const char* g : fmt->options) ok = ok || (g && option == g);
     if (!ok) UsageError("export", option + " does not apply to --format " + f);
   }
   const bool colour = a.Get("--colour") != nullptr;

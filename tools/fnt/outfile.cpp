@@ -1,7 +1,11 @@
 // Reading inputs through the one bounded reader, writing outputs through the
 // editor's safe save, and the one line of complaint.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -13,7 +17,42 @@
 
 namespace fnt {
 
+namespace {
+// The real stderr while a QuietStderr lives, else -1.
+int quieted_stderr = -1;
+
+void RestoreStderr() {
+  if (quieted_stderr < 0) return;
+  std::fflush(stderr);
+  dup2(quieted_stderr, 2);
+  close(quieted_stderr);
+  quieted_stderr = -1;
+}
+
+// Brotli, under the woff2 library, ends the program itself when memory runs
+// out: an end from inside a quiet library says so in the tool's line.
+void SayWhyTheLibraryEnded() {
+  if (quieted_stderr < 0) return;
+  RestoreStderr();
+  std::fprintf(stderr, "%s: out of memory (compression)\n", machine::program_name());
+}
+}  // namespace
+
+QuietStderr::QuietStderr() {
+  static const bool registered = std::atexit(SayWhyTheLibraryEnded) == 0;
+  (void)registered;
+  std::fflush(stderr);
+  quieted_stderr = dup(2);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (quieted_stderr >= 0 && null >= 0) dup2(null, 2);
+  if (null >= 0) close(null);
+}
+
+QuietStderr::~QuietStderr() { RestoreStderr(); }
+
 void Fail(int status, const char* fmt, ...) {
+  // Memory may run out inside a library kept quiet: the line is still said.
+  RestoreStderr();
   va_list ap;
   va_start(ap, fmt);
   machine::vfail(status, fmt, ap);

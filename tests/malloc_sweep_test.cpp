@@ -1,0 +1,205 @@
+// Memory running out at any allocation of a whole session, not only in the
+// heap kit's blocks: a preloaded library makes the Nth malloc of the process
+// fail, for every N the session reaches, in both programs. Each run either
+// goes through as a whole (the failure was one the C library or the program
+// can do without) or ends with one "out of memory (WHAT)" line and status 1,
+// every block released and the display in text mode; files saved before the
+// failure are whole, and nothing is half written.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/fault_support.h"
+#include "tests/fnt_support.h"
+#include "tests/pcx_support.h"
+#include "tests/support.h"
+
+namespace {
+
+using namespace fault_support;
+using testing_support::ReadFile;
+using testing_support::RunResult;
+using testing_support::ScratchDir;
+using testing_support::WriteFile;
+
+// One session: the files it starts from, how to run it, the files it may
+// leave (each whole as in a run without failures, or as it was).
+struct Session {
+  std::string name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> argv;  // empty: the editor with script.txt
+  std::string program_name;       // as its lines start
+  bool exit_report;               // the editor's: blocks and display
+};
+
+bool Sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+// The files of a session, each with the same time in every run: the font
+// exports carry the font file's time.
+std::string Prepare(const Session& s, const std::string& dir) {
+  static const auto fixed = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& [name, bytes] : s.files) {
+    WriteFile(dir + "/" + name, bytes);
+    std::filesystem::last_write_time(dir + "/" + name, fixed);
+  }
+  return dir;
+}
+
+// The line of a clean end for want of memory, "whole" for a run that went
+// through, else "BAD: " and what went wrong.
+std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
+                   const std::map<std::string, std::string>& whole) {
+  std::string lines = r.err;
+  if (s.exit_report) {
+    if (lines.size() < std::string(kCleanReport).size() ||
+        lines.compare(lines.size() - std::string(kCleanReport).size(), std::string::npos, kCleanReport) != 0)
+      return "BAD: no clean exit report, status " + std::to_string(r.status) + ": " + r.err;
+    lines.erase(lines.size() - std::string(kCleanReport).size());
+  }
+  // Every file is as the whole run left it or as it was before.
+  for (const std::string& name : Entries(dir)) {
+    if (name == ".stdout" || name == ".stderr" || name == ".count") continue;
+    const std::string now = ReadFile(dir + "/" + name);
+    const auto before = s.files.find(name);
+    const auto after = whole.find(name);
+    if ((before == s.files.end() || before->second != now) && (after == whole.end() || after->second != now))
+      return "BAD: a file changed but not whole: " + name;
+  }
+  if (r.status == 0 && lines.empty()) {
+    for (const auto& [name, bytes] : whole)
+      if (ReadFile(dir + "/" + name) != bytes) return "BAD: status 0 without " + name + " as a whole run makes it";
+    return "whole";
+  }
+  // "out of memory (WHAT)", glyphster-fnt's "out of memory reading FILE", or
+  // a script's shot: "script line N: cannot write FILE: out of memory (png)".
+  const std::string head = s.program_name + ": ";
+  const std::size_t said = lines.find("out of memory");
+  if (r.status == 1 && lines.rfind(head, 0) == 0 && lines.find('\n') == lines.size() - 1 && said != std::string::npos)
+    return said == head.size() ? lines.substr(said, lines.size() - said - 1) : lines.substr(head.size(), lines.size() - head.size() - 1);
+  return "BAD: status " + std::to_string(r.status) + ": " + r.err;
+}
+
+// Runs the session once whole, then once for each allocation failing;
+// returns how the runs ended, how often.
+std::map<std::string, int> Sweep(const Session& s) {
+  const std::string shim = std::string("LD_PRELOAD=") + GLYPHSTER_MALLOC_SHIM;
+  const std::string full = Prepare(s, ScratchDir("malloc_sweep_" + s.name + "_whole"));
+  const RunResult first = RunOne({full, {shim, "GLYPHSTER_TEST_COUNT_MALLOC=" + full + "/.count"}, s.argv});
+  EXPECT_EQ(first.status, 0) << s.name << ": " << first.err;
+  const long total = std::stol("0" + ReadFile(full + "/.count"));
+  std::map<std::string, std::string> whole;
+  for (const std::string& name : Entries(full))
+    if (name[0] != '.' && (!s.files.count(name) || s.files.at(name) != ReadFile(full + "/" + name)))
+      whole[name] = ReadFile(full + "/" + name);
+
+  std::map<std::string, int> endings;
+  constexpr long kBatch = 96;
+  for (long from = 1; from <= total; from += kBatch) {
+    std::vector<Job> jobs;
+    for (long n = from; n < from + kBatch && n <= total; ++n) {
+      const std::string dir = Prepare(s, ScratchDir("malloc_sweep_" + s.name + "/" + std::to_string(n - from)));
+      jobs.push_back({dir, {shim, "GLYPHSTER_TEST_FAIL_MALLOC=" + std::to_string(n)}, s.argv});
+    }
+    const std::vector<RunResult> results = RunAll(jobs);
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      const std::string how = Ending(s, results[i], jobs[i].dir, whole);
+      ++endings[how];
+      const bool sound = how.rfind("BAD: ", 0) != 0;
+      EXPECT_TRUE(sound) << s.name << ", malloc " << from + static_cast<long>(i) << " of " << total << " failing: " << how;
+    }
+  }
+  std::string summary;
+  for (const auto& [how, count] : endings) summary += "\n  " + std::to_string(count) + " " + how;
+  std::printf("%s: %ld allocations, each failed once:%s\n", s.name.c_str(), total, summary.c_str());
+  return endings;
+}
+
+std::string FontFile() {
+  std::string f = "GSX" + std::string(768, '\x11');
+  for (int slot = 0; slot < 256; ++slot) f += slot == 'c' ? std::string("\x02\x02\x05\x06\x07\x08", 6) : std::string(2, '\0');
+  return f;
+}
+
+class MallocSweep : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Sanitized()) GTEST_SKIP() << "the sanitizers' runtime must come first, before a preloaded library";
+  }
+};
+
+TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
+  Session s;
+  s.name = "editor";
+  s.program_name = "glyphster";
+  s.exit_report = true;
+  s.files = {{"pic.pcx", pcx_support::EncodePcx(pcx_support::Pattern(60, 40, 7))},
+             {"set.fnt", FontFile()},
+             {"script.txt",
+              "mouse 40 40\n"
+              "key F7\ntype a\nkey Enter\n"
+              "key F4\ntype y\ntype keep\nkey Enter\n"
+              "key F2\ntype pic\nkey Enter\n"
+              "key F3\ntype set\nkey Enter\n"
+              "key F5\nkey Esc\n"
+              "key F7\ntype b\nkey Enter\n"
+              "wait 1\nshot s.png\n"
+              "key F4\ntype y\ntype out\nkey Enter\n"
+              "key Esc\n"}};
+  const std::map<std::string, int> endings = Sweep(s);
+  EXPECT_GT(endings.size(), 1u);
+}
+
+TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
+  using fnt_testing::SampleFont;
+  const std::string font = SampleFont().FileBytes();
+  std::string sheet(64 * 12, '\0');
+  for (int x : {2, 3, 10, 20, 21, 22}) sheet[static_cast<std::size_t>(4 * 64 + x)] = 7;
+  const std::string picture = fnt_testing::PcxBytes(64, 12, sheet, SampleFont().pal);
+  const std::string fnt = GLYPHSTER_FNT_BINARY;
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } commands[] = {
+      {"info", {"info", "font.fnt"}},
+      {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}},
+      {"bdf", {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}},
+      {"psf", {"export", "font.fnt", "--format", "psf", "-o", "out.psf"}},
+      {"bmfont", {"export", "font.fnt", "--format", "bmfont", "-o", "out.fnt"}},
+      {"png", {"export", "font.fnt", "--format", "png", "-o", "out.png"}},
+      {"c", {"export", "font.fnt", "--format", "c", "-o", "out.h"}},
+      {"ttf", {"export", "font.fnt", "--format", "ttf", "-o", "out.ttf"}},
+      {"woff2", {"export", "font.fnt", "--format", "woff2", "-o", "out.woff2"}},
+      {"otb", {"export", "font.fnt", "--format", "otb", "-o", "out.otb"}},
+      {"web", {"export", "font.fnt", "--format", "web", "-o", "web"}},
+  };
+  for (const auto& c : commands) {
+    Session s;
+    s.name = std::string("fnt_") + c.name;
+    s.program_name = "glyphster-fnt";
+    s.exit_report = false;
+    // Old outputs, to be kept or replaced whole.
+    s.files = {{"font.fnt", font}, {"sheet.pcx", picture}, {"out.fnt", "old"}, {"out_0.png", "old"},
+               {"out.bdf", "old"}, {"out.psf", "old"}, {"out.png", "old"}, {"out.h", "old"},
+               {"out.ttf", "old"}, {"out.woff2", "old"}, {"out.otb", "old"}};
+    s.argv = {fnt};
+    s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
+    Sweep(s);
+  }
+}
+
+}  // namespace
