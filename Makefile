@@ -10,26 +10,31 @@ FUZZ_SECONDS ?= 300
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-# What building needs, and what the tests need besides.
+# What building the programs needs, and what the tests need besides.
 # The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
 # fonts compressed by Google's woff2 library.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev libgtest-dev libgmock-dev \
-  libbenchmark-dev python3 python3-pil scdoc
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev python3 python3-pil scdoc
 # What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
-# The font exports are read back by fontTools, OTS, woff2_decompress,
-# pango-view and Chromium.
-TEST_PACKAGES := imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev xfonts-utils fontconfig kbd \
-  xvfb xdotool x11-xserver-utils x11-utils openbox \
+# The tests are built with GoogleTest; the font exports are read back by
+# fontTools, OTS, woff2_decompress, pango-view and Chromium.
+TEST_PACKAGES := libgtest-dev libgmock-dev binutils imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
+  xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
-# What the benchmarks run: the window under Xvfb, the pointer moved by
-# xdotool, timing by hyperfine and time, and the other tools compared
-# (Netpbm, Pillow and numpy scripts, FontForge's Python module for the
-# TrueType export, DOSBox running bench/dosbox/box.asm, built with nasm,
-# for the window).
-BENCH_PACKAGES := xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge dosbox nasm
+# What the benchmarks run: Google Benchmark, the window under Xvfb, the
+# pointer moved by xdotool, timing by hyperfine and time, and the other
+# tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
+# module for the TrueType export, DOSBox running bench/dosbox/box.asm, built
+# with nasm, for the window).
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
+  dosbox nasm
+
+# make test builds as developers and CI do: the tests (and the test build of
+# the programs) on, warnings errors. make run and make build build the
+# programs alone, as a packager would.
+TEST_CMAKE_FLAGS := -DGLYPHSTER_TESTS=ON -DGLYPHSTER_WERROR=ON
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -44,7 +49,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo screenshots fuzz install deb deps test-deps clean
+.PHONY: all build run test bench demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
 
 all: build
 
@@ -57,14 +62,10 @@ test-deps: deps
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-# The whole test suite again with AddressSanitizer and UBSan; no window.
 # The libFuzzer targets, with clang, ASan and UBSan.
-$(FUZZ_BUILD)/CMakeCache.txt:
+fuzz-configure:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHSTER_FUZZ=ON \
-	  -DGLYPHSTER_WINDOW=OFF -DGLYPHSTER_TESTS=OFF -DGLYPHSTER_BENCH=OFF $(CMAKE_FLAGS)
-
-$(ASAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF $(CMAKE_FLAGS)
+	  -DGLYPHSTER_WINDOW=OFF -DGLYPHSTER_TESTS=OFF -DGLYPHSTER_BENCH=OFF -DGLYPHSTER_WERROR=ON $(CMAKE_FLAGS) >/dev/null
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -74,7 +75,13 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/examples && ../glyphster $(ARGS) alphabet.pcx
 
-test: test-deps build $(ASAN_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeCache.txt
+# The whole test suite, then again with AddressSanitizer and UBSan (no
+# window), then the fuzzers for a short while.
+test: test-deps fuzz-configure
+	cmake -S . -B $(BUILD) $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
+	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -83,7 +90,7 @@ test: test-deps build $(ASAN_BUILD)/CMakeCache.txt $(FUZZ_BUILD)/CMakeCache.txt
 	fuzz/run.sh $(TEST_FUZZ_SECONDS) $(FUZZ_BUILD)
 	@tests/summary.sh $(BUILD)/ctest.log $(ASAN_BUILD)/ctest.log
 
-fuzz: test-deps $(FUZZ_BUILD)/CMakeCache.txt
+fuzz: test-deps fuzz-configure
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
@@ -104,8 +111,10 @@ screenshots: build
 
 # The micro-benchmarks, then the whole-process figures; ends with the table
 # of all of them (the README's Performance section).
-bench: deps build
+bench: deps
 	$(call install_missing,$(BENCH_PACKAGES))
+	cmake -S . -B $(BUILD) -DGLYPHSTER_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
 	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
@@ -125,5 +134,17 @@ deb: deps
 	$(call install_missing,$(DEB_PACKAGES))
 	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
 
+# Every build type with GCC and with clang, warnings errors, the programs
+# and the tests (not run): what packagers and developers may build.
+BUILD_TYPES := Release RelWithDebInfo Debug MinSizeRel
+builds: test-deps
+	$(call install_missing,libbenchmark-dev)
+	@for cc in gcc:g++ clang:clang++; do for t in $(BUILD_TYPES); do \
+	  d=build-$${cc%%:*}-$$t; echo "== $$d"; \
+	  CC=$${cc%%:*} CXX=$${cc##*:} cmake -S . -B $$d -DCMAKE_BUILD_TYPE=$$t $(TEST_CMAKE_FLAGS) -DGLYPHSTER_BENCH=ON \
+	    $(CMAKE_FLAGS) >/dev/null && cmake --build $$d -j $(JOBS) >$$d.log 2>&1 || { tail -30 $$d.log; exit 1; }; \
+	done; done
+	@echo "every build type builds with GCC and clang"
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-gcc-* build-clang-*

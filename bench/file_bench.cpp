@@ -17,7 +17,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 namespace {
 

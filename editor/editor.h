@@ -32,9 +32,6 @@ void exitfunc();
 // key byte, draw the box for one frame. Returns the byte read (0: none).
 std::uint8_t MainLoopPass();
 
-// Ends the program because memory ran out (one line on stderr, status 1).
-[[noreturn]] void OutOfMemory(const char* what);
-
 // Reads the UI font and makes it the text font, or ends the program.
 void load_user_fonts();
 // Checks a UI font image made from the first `size` bytes of its file: a

@@ -10,8 +10,8 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/console.h"
-#include "platform/machine/heap.h"
+#include "core/console.h"
+#include "core/heap.h"
 #include "platform/machine/host.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
@@ -90,8 +90,6 @@ void DrawBox() {
     XOR_Rectangle2(x, y, x1, y1, RecCol, VisiblePageOffs);
 }
 }  // namespace
-
-void OutOfMemory(const char* what) { machine::fail(1, "out of memory (%s)", what); }
 
 void SetMouseWindow() {
   x_mouse_window(0, 0, ScrnPhysicalPixelWidth - RecLength - 1,

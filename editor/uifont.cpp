@@ -7,10 +7,10 @@
 #include "core/memory_use.h"
 #include "core/read_file.h"
 #include "editor/editor.h"
-#include "platform/machine/console.h"
+#include "core/console.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 namespace {
 constexpr const char* kUiFontName = "smalthin.fnt";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GAMEDEV/gamedev.h"
+#include "core/font_file.h"
 #include "glyphs/glyphs.h"
 
 void GetFile(const char* String, int Row, int Col, const char* ext);
@@ -37,15 +38,6 @@ LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char*
 // flipped into view.
 void ShowPicture(LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status);
 
-// Font files: "GSX", the 768-byte palette, then the 256 glyph records in
-// slot order, each sizex, sizey and sizex * sizey pixels.
-constexpr std::size_t kFontSignatureBytes = 3;
-constexpr std::size_t kFontPaletteBytes = 256 * 3;
-// The longest file that can be read: every slot 127 by 127. Bytes behind
-// the last record are never read.
-constexpr std::size_t kMaxFontFileBytes =
-    kFontSignatureBytes + kFontPaletteBytes + 256 * (2 + kMaxSpriteSize * kMaxSpriteSize);
-
 // Writes the glyph set and Pal to the named file, replacing it only once the
 // new content is safely on disk. Whether it was saved.
 bool SaveFontFile(const char* Filename);
@@ -57,18 +49,6 @@ const char* LoadFontFile(const char* Filename);
 // putting them into Pal, the display and the glyph table.
 const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out);
 void InstallFontSet(const unsigned char* pal, Sprite* const* records);
-
-// The bytes of a font file for a palette and 256 records.
-std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts);
-// Checks a whole font file: the signature, every size byte 0 to 127 and
-// enough bytes for every record. Null when good, else why not.
-const char* CheckFontFile(const unsigned char* data, std::size_t size);
-// Checks, then copies the palette to pal_out and makes 256 new heap records
-// in records_out. On failure nothing is kept, *why says why, and the result
-// is false; running out of memory gives kFontFileNoMemory.
-bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,
-                   const char** why);
-extern const char kFontFileNoMemory[];
 
 // The file named on the command line. ReadStartFile reads and checks it
 // whole before the display opens: a PCX or PNG picture or a font file, told

@@ -7,12 +7,13 @@
 #include "core/memory_use.h"
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/console.h"
 #include "core/png_picture.h"
 #include "core/read_file.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "core/read_file.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 namespace {
 // What the file is, by its first bytes.

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "files/files.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::size_t live = machine::heap_live_blocks();

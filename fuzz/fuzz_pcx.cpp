@@ -11,7 +11,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 
 namespace {
 

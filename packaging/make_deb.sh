@@ -16,7 +16,7 @@ export CFLAGS="$(dpkg-buildflags --get CFLAGS) $(dpkg-buildflags --get CPPFLAGS)
 export CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 export LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake -S "$src" -B "$build/cmake" -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DGLYPHSTER_TESTS=OFF -DGLYPHSTER_BENCH=OFF -DGLYPHSTER_FAULTS=OFF -DGLYPHSTER_SANITIZE=OFF \
+  -DGLYPHSTER_TESTS=OFF -DGLYPHSTER_BENCH=OFF -DGLYPHSTER_SANITIZE=OFF \
   -DGLYPHSTER_FUZZ=OFF -DGLYPHSTER_WINDOW=ON > "$build/configure.log"
 cmake --build "$build/cmake" -j "$jobs" > "$build/build.log"
 

@@ -160,7 +160,7 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
     EXPECT_TRUE(ReadFile(jobs[i].dir + "/out.fnt") == ReferenceSave()) << c.what;
     // Nothing was made beside the files of the run.
     std::set<std::string> made = Entries(jobs[i].dir);
-    EXPECT_EQ(made, (std::set<std::string>{"x" + std::string(c.ext), "script.txt", "bad.png", "out.fnt"})) << c.what;
+    EXPECT_EQ(made, (std::set<std::string>{std::string("x") + c.ext, "script.txt", "bad.png", "out.fnt"})) << c.what;
     // A small file of its own is one that was not to be replaced.
     const std::string x = jobs[i].dir + "/x" + c.ext;
     if (fs::is_regular_file(fs::symlink_status(x)) && fs::file_size(x) < 16) {
@@ -172,7 +172,6 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
 // GLYPHSTER_CHANGE_ON_OPEN changes the named file just before the command's
 // real open, after its test open found it there.
 TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
-  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   using pcx_support::EncodePcx;
   using pcx_support::Pattern;
   const std::string picture = EncodePcx(Pattern(40, 30, 1));

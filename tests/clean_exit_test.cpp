@@ -31,7 +31,7 @@ TEST(CleanExit, EveryEndReleasesEverythingAndLeavesTextMode) {
   };
   for (const Case& c : cases) {
     const std::string dir = ScratchDir("cleanexit");
-    const RunResult r = RunProgram(dir, c.script, {}, "", {"GLYPHSTER_EXIT_REPORT=1"});
+    const RunResult r = RunProgram(dir, c.script, {}, kTestbed, {"GLYPHSTER_EXIT_REPORT=1"});
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
     EXPECT_EQ(LastLine(r.err), kClean) << c.what;
   }
@@ -39,7 +39,7 @@ TEST(CleanExit, EveryEndReleasesEverythingAndLeavesTextMode) {
 
 TEST(CleanExit, MissingUiFontReleasesTheEmptyRecords) {
   const std::string dir = ScratchDir("cleanexit-nofont");
-  std::filesystem::copy_file(GLYPHSTER_BINARY, dir + "/glyphster");
+  std::filesystem::copy_file(kTestbed, dir + "/glyphster");
   std::filesystem::create_directories(dir + "/work");
   const RunResult r = RunProgram(dir + "/work", "key Esc\n", {}, dir + "/glyphster", {"GLYPHSTER_EXIT_REPORT=1"});
   EXPECT_EQ(r.status, 1);
@@ -51,7 +51,7 @@ TEST(CleanExit, MissingUiFontReleasesTheEmptyRecords) {
 TEST(CleanExit, FailedAllocationAnywhereEndsCleanly) {
   for (int n : {1, 2, 100, 256, 257, 258}) {
     const std::string dir = ScratchDir("cleanexit-alloc");
-    const RunResult r = RunProgram(dir, "key F7\ntype a\nkey Enter\nkey Esc\n", {}, "",
+    const RunResult r = RunProgram(dir, "key F7\ntype a\nkey Enter\nkey Esc\n", {}, kTestbed,
                                    {"GLYPHSTER_EXIT_REPORT=1", "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     EXPECT_EQ(r.status, 1) << "allocation " << n << "\n" << r.err;
     EXPECT_NE(r.err.find("glyphster: out of memory"), std::string::npos) << "allocation " << n << "\n" << r.err;

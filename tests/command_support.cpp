@@ -68,7 +68,8 @@ std::string TextBand(const std::string& text, int x, int y, int fg, int bg, int 
 
 ShellResult RunShell(const std::string& dir, const std::string& command_line) {
   const RunResult run =
-      RunArgv(dir, {"/bin/sh", "-c", command_line}, {std::string("GLYPHSTER=") + GLYPHSTER_BINARY});
+      RunArgv(dir, {"/bin/sh", "-c", command_line},
+              {std::string("GLYPHSTER=") + GLYPHSTER_BINARY, std::string("GLYPHSTER_TESTBED=") + kTestbed});
   ShellResult r;
   r.status = run.status;
   r.out = run.out;

@@ -43,7 +43,8 @@ std::string PageBand(std::uint16_t page, int x0, int x1, int y, int rows);
 std::string TextBand(const std::string& text, int x, int y, int fg, int bg, int x0 = 0, int x1 = 320);
 
 // Runs `command_line` with /bin/sh -c in `dir` (stdin /dev/null), capturing
-// stdout and stderr. GLYPHSTER is set to the program's path.
+// stdout and stderr. GLYPHSTER is set to the program's path, GLYPHSTER_TESTBED
+// to its test build's.
 struct ShellResult {
   int status = -1;
   std::string out, err;

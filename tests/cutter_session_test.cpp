@@ -78,9 +78,8 @@ TEST(CutterSession, FailedCaptureEndsWithOneLineAndStatusOne) {
   const std::string dir = ScratchDir("f7nomem");
   // Start-up allocates the 256 empty records and the UI font image; the
   // capture's record is the next block.
-  ::setenv("GLYPHSTER_FAIL_ALLOC", "258", 1);
-  const RunResult r = RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n");
-  ::unsetenv("GLYPHSTER_FAIL_ALLOC");
+  const RunResult r =
+      RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n", {}, kTestbed, {"GLYPHSTER_FAIL_ALLOC=258"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "glyphster: out of memory (glyph record)\n");
 }

@@ -9,7 +9,7 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/retrace.h"

@@ -43,7 +43,6 @@ std::string WhatRanOut(const std::string& err) {
 }
 
 TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
-  if (!FaultsBuiltIn()) GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   const std::string picture = pcx_support::EncodePcx(pcx_support::Pattern(60, 40, 7));
   const std::string font = FontFile();
 

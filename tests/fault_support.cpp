@@ -48,7 +48,7 @@ pid_t Start(const Job& job) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  execl(GLYPHSTER_BINARY, GLYPHSTER_BINARY, "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
+  execl(testing_support::kTestbed, testing_support::kTestbed, "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
   _exit(127);
 }
 
@@ -101,16 +101,6 @@ std::vector<RunResult> RunAll(const std::vector<Job>& jobs, int seconds) {
 RunResult RunOne(const Job& job, int seconds) { return RunAll({job}, seconds).front(); }
 
 bool EndedCleanly(const RunResult& r, const std::string& lines) { return r.err == lines + kCleanReport; }
-
-bool FaultsBuiltIn() {
-  static const bool built_in = [] {
-    // Tests run side by side in their own processes: a folder of its own.
-    const std::string dir = testing_support::ScratchDir("faults_built_in_" + std::to_string(getpid()));
-    testing_support::WriteFile(dir + "/script.txt", "key Esc\n");
-    return RunOne({dir, {"GLYPHSTER_FAIL_ALLOC=1"}}).status == 1;
-  }();
-  return built_in;
-}
 
 std::set<std::string> Entries(const std::string& dir) {
   std::set<std::string> names;

@@ -35,8 +35,6 @@ constexpr const char* kCleanReport = "exit report: 0 heap blocks live, display i
 // clean exit report.
 bool EndedCleanly(const testing_support::RunResult& r, const std::string& lines = "");
 
-// Whether allocations can be made to fail (GLYPHSTER_FAULTS builds).
-bool FaultsBuiltIn();
 
 // The names in a folder.
 std::set<std::string> Entries(const std::string& dir);

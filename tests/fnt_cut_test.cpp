@@ -127,6 +127,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters: x 3-6, 10-13, 17-19\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "20:6:─"}, 1, "2 runs of ink but 1 character: x 2-8, 12-21\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "3", "2:8:Ab"}, 1, "1 run of ink but 2 characters: x 3-19\n"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0:2:Ab"}, 1, "band 1 '0:2:Ab': 0 runs of ink but 2 characters: rows 0 to 1 hold colour 0 only\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) has no code page 437 code"},

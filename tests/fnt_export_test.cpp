@@ -7,7 +7,7 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace fnt_testing;
+using testing_support::kFntTestbed;
 using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
@@ -236,8 +237,23 @@ struct BmDescriptor {
 };
 
 int JavaInt(const std::string& s) {
-  if (!std::regex_match(s, std::regex("-?[0-9]+"))) throw std::runtime_error("not an integer: '" + s + "'");
+  const std::size_t digits = s.rfind('-', 0) == 0 ? 1 : 0;
+  if (s.size() == digits || s.find_first_not_of("0123456789", digits) != std::string::npos)
+    throw std::runtime_error("not an integer: '" + s + "'");
   return std::stoi(s);
+}
+
+// The first run of `in` characters after `before` that `after` follows, as
+// a search for before([in]+)after finds it.
+std::optional<std::string> Capture(const std::string& line, const std::string& before, const std::string& in,
+                                   const std::string& after) {
+  for (std::size_t p = line.find(before); p != std::string::npos; p = line.find(before, p + 1)) {
+    const std::size_t from = p + before.size();
+    std::size_t end = line.find_first_not_of(in, from);
+    if (end == std::string::npos) end = line.size();
+    if (end > from && line.compare(end, after.size(), after) == 0) return line.substr(from, end - from);
+  }
+  return std::nullopt;
 }
 
 // key=value pairs of a line, values in double quotes taken whole.
@@ -318,13 +334,15 @@ BmDescriptor ReadBmFont(const std::string& text) {
   }
   for (int p = 0; p < d.pages; ++p) {
     if (!std::getline(in, line)) throw std::runtime_error("Missing additional page definitions.");
-    std::smatch m;
-    if (!std::regex_search(line, m, std::regex("id=(\\d+)")) || std::stoi(m[1]) != p)
-      throw std::runtime_error("Page IDs must be indices starting at 0");
-    if (!std::regex_search(line, m, std::regex("file=\"([^\"]+)\"")))
-      throw std::runtime_error("Missing: file");
+    const std::optional<std::string> id = Capture(line, "id=", "0123456789", "");
+    if (!id || std::stoi(*id) != p) throw std::runtime_error("Page IDs must be indices starting at 0");
+    std::string not_quote;
+    for (int c = 1; c < 256; ++c)
+      if (c != '"') not_quote += static_cast<char>(c);
+    const std::optional<std::string> file = Capture(line, "file=\"", not_quote, "\"");
+    if (!file) throw std::runtime_error("Missing: file");
     WantKeys(Pairs(line, &tag), {"id", "file"}, tag);
-    d.file = m[1];
+    d.file = *file;
   }
   if (!std::getline(in, line)) throw std::runtime_error("no chars line");
   const auto count = Pairs(line, &tag);
@@ -739,8 +757,8 @@ TEST(FntOutput, RunningOutOfMemoryEndsWithOneLine) {
   const std::string dir = FontDir("fnt-nomem");
   int failed = 0;
   for (int n = 1; n <= 300; ++n) {
-    const RunResult r =
-        RunFntWith(dir, {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}, -1, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n));
+    const RunResult r = testing_support::RunArgv(dir, {kFntTestbed, "export", "font.fnt", "--format", "bdf", "-o", "out.bdf"},
+                                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     if (r.status == 0) continue;
     ++failed;
     EXPECT_EQ(r.status, 1) << n;

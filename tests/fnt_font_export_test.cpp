@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/cp437.h"
+#include "core/widen.h"
 #include "tests/fnt_support.h"
 #include "tests/png_support.h"
 
@@ -23,7 +24,6 @@ using testing_support::ReadFile;
 using testing_support::ScratchDir;
 using testing_support::WriteFile;
 
-unsigned char Widen(unsigned char v) { return static_cast<unsigned char>(v << 2 | v >> 4); }
 unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
 // The sample set and the shapes outlines get wrong: a ring (a hole), pixels
@@ -273,7 +273,14 @@ std::string Pixels(const TestFont& f, int code, int baseline, int colour = -1) {
   for (int r = 0; r < f.h(code); ++r)
     for (int c = 0; c < f.w(code); ++c) {
       const unsigned char v = f.px(code, c, r);
-      if (colour < 0 ? v != 0 : v == colour) s += (s.empty() ? "" : " ") + std::to_string(c) + "," + std::to_string(r - b);
+      // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+      // a string literal + std::string.
+      if (colour < 0 ? v != 0 : v == colour) {
+        if (!s.empty()) s += ' ';
+        s += std::to_string(c);
+        s += ',';
+        s += std::to_string(r - b);
+      }
     }
   return s;
 }
@@ -288,7 +295,10 @@ std::map<std::string, std::string> Report(const std::string& out) {
       key = line.substr(0, second == std::string::npos ? line.size() : second);
       if (key.rfind("layer", 0) == 0) key = line.substr(0, line.find(' ', second + 1));
     }
-    m[key] += (m.count(key) && !m[key].empty() ? "\n" : "") + (line.size() > key.size() ? line.substr(key.size() + 1) : "");
+    const bool more = m.count(key) && !m[key].empty();
+    std::string& entry = m[key];
+    if (more) entry += '\n';
+    if (line.size() > key.size()) entry += line.substr(key.size() + 1);
   }
   return m;
 }
@@ -352,7 +362,7 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
         char lk[48];
         std::snprintf(lk, sizeof lk, "layer %x %d", Unicode(code), c);
         std::ostringstream want;
-        want << int{Widen(f.pal[c * 3u])} << ' ' << int{Widen(f.pal[c * 3u + 1])} << ' ' << int{Widen(f.pal[c * 3u + 2])}
+        want << int{core::widen6(f.pal[c * 3u])} << ' ' << int{core::widen6(f.pal[c * 3u + 1])} << ' ' << int{core::widen6(f.pal[c * 3u + 2])}
              << " 255 " << Pixels(f, code, -1, c);
         EXPECT_EQ(got[lk], want.str()) << lk;
         got.erase(lk);
@@ -556,7 +566,7 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
     ASSERT_EQ(shot.status, 0) << shot.err;
     const Rgba png = ReadPng(dir + "/shot.png");
     std::array<unsigned char, 768> rgb{};
-    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = Widen(c.font.pal[i]);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = core::widen6(c.font.pal[i]);
     for (int code : c.codes) EXPECT_TRUE(Shows(png, c.font, rgb, code, 2)) << "slot " << code << " not exact at 2x";
   }
 }

@@ -15,7 +15,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
 #include "tests/command_support.h"

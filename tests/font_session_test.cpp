@@ -313,19 +313,16 @@ TEST(FontSession, OutOfMemoryWhileLoadingEndsWithOneLine) {
   const std::string dir = ScratchDir("fontmem");
   WriteFile(dir + "/a.fnt", MakeFontFile());
   WriteFile(dir + "/script.txt", "key F3\ntype a\nkey Enter\nkey Esc\n");
-  // Built without fault injection, the first allocation does not fail.
-  if (RunShell(dir, "GLYPHSTER_FAIL_ALLOC=1 exec \"$GLYPHSTER\" --headless --script script.txt").status == 0)
-    GTEST_SKIP() << "built without GLYPHSTER_FAULTS";
   // Start-up makes 257 blocks (256 records and the UI font); then the
   // file's 256 records.
   for (int n : {258, 259, 300, 513}) {
     const ShellResult r = RunShell(
-        dir, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n) + " exec \"$GLYPHSTER\" --headless --script script.txt");
+        dir, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n) + " exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
     EXPECT_EQ(r.status, 1) << n;
     EXPECT_EQ(r.err, "glyphster: out of memory (font file)\n") << n;
   }
   // One more and the load goes through.
-  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=514 exec \"$GLYPHSTER\" --headless --script script.txt");
+  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=514 exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

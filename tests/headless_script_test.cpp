@@ -41,7 +41,7 @@ TEST(HeadlessScript, ScriptsFromStandardInputAreCheckedThenRun) {
   const std::string script = "\xEF\xBB\xBFmouse 10 20\nwait 1\nshot s.png\nkey Esc\n";
   ASSERT_EQ(RunProgram(dir, script).status, 0);
   const std::string want = ReadShot(dir + "/s.png").pixels;
-  const std::string program = "'" + std::string(GLYPHSTER_BINARY) + "' --headless --script -";
+  const std::string program = std::string("'") + GLYPHSTER_BINARY + "' --headless --script -";
   const struct {
     std::string run;
     std::string before;  // what the shell reads of the file first

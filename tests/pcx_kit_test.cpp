@@ -8,7 +8,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "tests/pcx_support.h"
 #include "tests/support.h"
 

@@ -128,9 +128,10 @@ bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb)
 }
 
 testing_support::RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
-                                  const std::string& after) {
+                                  const std::string& after, const std::vector<std::string>& hooks) {
   return testing_support::RunProgram(
-      dir, "mouse 4000 4000\nwait 1\nkey F2\ntype " + typed + "\nkey Enter\nwait 1\nshot " + shot_name + "\n" + after);
+      dir, "mouse 4000 4000\nwait 1\nkey F2\ntype " + typed + "\nkey Enter\nwait 1\nshot " + shot_name + "\n" + after, {},
+      hooks.empty() ? "" : testing_support::kTestbed, hooks);
 }
 
 bool UnderParkedBox(int x, int y) { return x >= kBoxX0 && x <= kBoxX0 + 17 && y >= kBoxY0 && y <= kBoxY0 + 17; }

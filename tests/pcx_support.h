@@ -50,9 +50,9 @@ bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb)
 
 // Runs the program in dir: the mouse parks the box in the far corner, F2
 // imports `typed`, and the screen is shot to shot_name. Extra script lines
-// go after the shot.
+// go after the shot. With `hooks` (NAME=VALUE settings), the test build runs.
 testing_support::RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
-                                  const std::string& after = "key Esc\n");
+                                  const std::string& after = "key Esc\n", const std::vector<std::string>& hooks = {});
 
 // The box in the far corner covers this rectangle of the screen; pictures
 // are compared around it.

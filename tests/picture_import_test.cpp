@@ -16,7 +16,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
-#include "platform/machine/heap.h"
+#include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
 #include "tests/pcx_support.h"
@@ -382,13 +382,10 @@ TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
     const std::string dir = ScratchDir("import_no_memory");
     WriteFile(dir + "/" + p.name, p.file);
     auto run = [&dir](long n) {
-      setenv("GLYPHSTER_FAIL_ALLOC", std::to_string(n).c_str(), 1);
-      RunResult r = Import(dir, "pic", "s.png");
-      unsetenv("GLYPHSTER_FAIL_ALLOC");
-      return r;
+      return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     };
     auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
-    if (!in_start_up(run(1))) GTEST_SKIP() << "built without allocation faults";
+    ASSERT_TRUE(in_start_up(run(1)));
     // The last allocation of start-up, found by halving: the import's come
     // after it.
     long lo = 1, hi = 1 << 14;
@@ -479,8 +476,8 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   for (int round = 0; round < 2; ++round) {
     RunImport("two");
     EXPECT_EQ(machine::heap_live_blocks(), held) << "one picture held, round " << round;
-    EXPECT_EQ(Fonts['A'], glyph);
-    EXPECT_EQ(std::memcmp(Fonts['A'], cut, 8), 0);
+    EXPECT_EQ(Fonts[std::uint8_t{'A'}], glyph);
+    EXPECT_EQ(std::memcmp(Fonts[std::uint8_t{'A'}], cut, 8), 0);
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), Quartered(two)));
     // The whole page holds the picture, rows under the split area too.
     EXPECT_TRUE(Same(Page(VisiblePageOffs), std::string(two.pixels.begin(), two.pixels.end())));
@@ -531,7 +528,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(Pic, pic_before) << c.what;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(Pic), planar.size()), planar) << c.what;
     EXPECT_EQ(std::memcmp(fonts, Fonts, sizeof fonts), 0) << c.what;
-    EXPECT_EQ(Fonts['z'][2], 9) << c.what;
+    EXPECT_EQ(Fonts[std::uint8_t{'z'}][2], 9) << c.what;
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
     EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, 38 * 320), split)) << c.what;

@@ -24,10 +24,10 @@ TEST(ScriptParser, LinesBecomeBytesMovesWaitsAndShots) {
   EXPECT_EQ(s.lines[3].kind, ScriptLine::kMouse);
   EXPECT_EQ(s.lines[3].y, 4);
   EXPECT_EQ(s.lines[4].kind, ScriptLine::kWait);
+  EXPECT_EQ(s.lines[5].kind, ScriptLine::kShot);
   EXPECT_EQ(s.lines[5].file, "out dir/x.png");
   EXPECT_EQ(s.lines[6].bytes, " ");
   EXPECT_EQ(s.lines[7].bytes, " ");  // everything after the one blank
-  EXPECT_TRUE(s.has_shots);
 }
 
 TEST(ScriptParser, WhiteSpaceOnlyLinesAreBlank) {

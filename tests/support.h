@@ -19,6 +19,12 @@ std::uint8_t ScreenPixel(int x, int y);
 // A fresh, empty scratch folder `name` of the running test's own.
 std::string ScratchDir(const std::string& name);
 
+// The programs' test build (tests/testbed/), whose hooks the environment
+// steers: GLYPHSTER_FAIL_ALLOC, GLYPHSTER_CHANGE_ON_OPEN and _TO,
+// GLYPHSTER_EXIT_REPORT. The installed programs have none of them.
+inline constexpr const char* kTestbed = GLYPHSTER_TESTBED_BINARY;
+inline constexpr const char* kFntTestbed = GLYPHSTER_FNT_TESTBED_BINARY;
+
 struct RunResult {
   int status = -1;  // exit status, or -1 when killed by a signal
   std::string err;  // standard error

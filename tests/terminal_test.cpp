@@ -103,16 +103,14 @@ TEST(Terminal, EveryEndLeavesItAsItWas) {
       {"memory running out in an import", "key F2\ntype pic\nkey Enter\nkey Esc\n", {"GLYPHSTER_FAIL_ALLOC=259"},
        false, 1, "glyphster: out of memory (picture)\r\n"},
   };
-  const bool faults = fault_support::FaultsBuiltIn();
   for (const Case& c : cases) {
-    if (!c.env.empty() && !faults) continue;
     const std::string dir = ScratchDir("terminal");
-    std::string program = GLYPHSTER_BINARY;
+    std::string program = kTestbed;
     std::string work = dir;
     if (c.without_font) {
       // Copied away from the font beside it, started in an empty folder.
       program = dir + "/glyphster";
-      std::filesystem::copy_file(GLYPHSTER_BINARY, program);
+      std::filesystem::copy_file(kTestbed, program);
       work = dir + "/work";
       std::filesystem::create_directories(work);
     }

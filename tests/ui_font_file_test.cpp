@@ -128,7 +128,7 @@ struct MkfontRun {
 
 MkfontRun runMkfont(const fs::path& dir, const std::string& source) {
     std::ofstream(dir / "font.txt", std::ios::binary) << source;
-    const std::string command = "'" + std::string(GLYPHSTER_MKFONT_PATH) + "' '" + (dir / "font.txt").string() +
+    const std::string command = std::string("'") + GLYPHSTER_MKFONT_PATH + "' '" + (dir / "font.txt").string() +
                                 "' '" + (dir / "out.fnt").string() + "' '" + (dir / "out.cpp").string() +
                                 "' 2>'" + (dir / "errors.txt").string() + "'";
     const int status = std::system(command.c_str());

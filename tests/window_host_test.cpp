@@ -80,7 +80,7 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("GLYPHSTER_EXIT_REPORT", "1", 1);
     if (chdir(dir.c_str()) != 0 || !std::freopen("stderr.txt", "w", stderr)) _exit(127);
-    execl(GLYPHSTER_BINARY, GLYPHSTER_BINARY, "--record", "session.txt", static_cast<char*>(nullptr));
+    execl(kTestbed, kTestbed, "--record", "session.txt", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(pid, 0);

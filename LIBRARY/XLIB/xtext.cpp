@@ -1,11 +1,8 @@
 #include "LIBRARY/XLIB/xtext.h"
 
 #include "LIBRARY/XLIB/xlib.h"
+#include "core/builtin_charsets.h"
 #include "platform/machine/vga.h"
-
-// The two built-in character sets, leftmost pixel in the top bit.
-extern const unsigned char BuiltinCharset8[256 * 8];
-extern const unsigned char BuiltinCharset14[256 * 14];
 
 const unsigned char* FontPtr = nullptr;
 std::uint8_t CharHeight = 0;

@@ -4,9 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/console.h"
 #include "core/cp437.h"
-
-#include "platform/machine/console.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
 #include "platform/host/shot.h"

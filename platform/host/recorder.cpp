@@ -57,7 +57,12 @@ std::vector<Token> tokens(const std::string& bytes) {
 void key_line(std::string* out, const char* name, std::size_t count) {
   *out += "key ";
   *out += name;
-  if (count > 1) *out += " " + std::to_string(count);
+  // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+  // " " + std::to_string(...).
+  if (count > 1) {
+    *out += ' ';
+    *out += std::to_string(count);
+  }
   *out += '\n';
 }
 }  // namespace
@@ -88,7 +93,10 @@ std::string script_lines_for_bytes(const std::string& bytes) {
       case Token::kByte:
         while (j < t.size() && t[j].kind == Token::kByte && j - i < 16) ++j;
         out += "byte";
-        for (std::size_t k = i; k < j; ++k) out += " " + std::to_string(t[k].byte);
+        for (std::size_t k = i; k < j; ++k) {
+          out += ' ';
+          out += std::to_string(t[k].byte);
+        }
         out += '\n';
         break;
     }

@@ -117,10 +117,7 @@ bool parse_script(const std::string& text, const std::string& name, Script* out,
       *error = name + ":" + std::to_string(number) + ": " + message;
       return false;
     }
-    if (command) {
-      script.has_shots = script.has_shots || line.kind == ScriptLine::kShot;
-      script.lines.push_back(std::move(line));
-    }
+    if (command) script.lines.push_back(std::move(line));
     at = end + 1;
   }
   *out = std::move(script);

@@ -36,7 +36,6 @@ class ScriptSource {
 // A whole script in memory (tests and tools).
 struct Script {
   std::vector<ScriptLine> lines;
-  bool has_shots = false;
 };
 
 // Parses a whole script text. On a bad line returns false with

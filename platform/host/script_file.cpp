@@ -10,7 +10,7 @@
 
 #include "core/memory_use.h"
 #include "core/read_file.h"
-#include "platform/machine/console.h"
+#include "core/console.h"
 
 namespace machine {
 

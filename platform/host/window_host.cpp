@@ -18,7 +18,7 @@
 #include "platform/host/window_events.h"
 #include "platform/host/window_screen.h"
 #include "platform/host/x_display.h"
-#include "platform/machine/console.h"
+#include "core/console.h"
 
 namespace machine {
 

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/test_hooks.h"
+
 namespace machine {
 
 namespace {
@@ -28,21 +30,6 @@ int open_retrying(const char* name, int flags, mode_t perms = 0) {
   return fd;
 }
 
-#if GLYPHSTER_FAULTS
-void change_before_open(const char* name) {
-  static bool done = false;
-  const char* target = std::getenv("GLYPHSTER_CHANGE_ON_OPEN");
-  if (done || !target || std::strcmp(target, name) != 0) return;
-  done = true;
-  struct stat st;
-  if (::lstat(name, &st) == 0 && S_ISDIR(st.st_mode))
-    ::rmdir(name);
-  else
-    ::unlink(name);
-  const char* to = std::getenv("GLYPHSTER_CHANGE_TO");
-  if (to && *to && ::lstat(to, &st) == 0 && std::rename(to, name) != 0) std::perror("GLYPHSTER_CHANGE_TO");
-}
-#endif
 }  // namespace
 
 int file_open(const char* name, int mode) {
@@ -50,9 +37,7 @@ int file_open(const char* name, int mode) {
     const int fd = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? -1 : fd;
   }
-#if GLYPHSTER_FAULTS
-  change_before_open(name);
-#endif
+  hooks::before_open_for_reading(name);
   core::ReadResult result;
   const int fd = core::open_for_reading(name, &result, nullptr);
   return fd < 0 ? -1 : fd;

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "core/console.h"
 #include "core/memory_use.h"
 #include "core/number.h"
+#include "core/test_hooks.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/datafiles.h"
-#include "platform/machine/heap.h"
-#include "platform/machine/vga.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
 #include "platform/host/recorder.h"
@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "       glyphster --headless --script FILE [PICTURE | FONT.fnt]\n";
 
 constexpr const char* kHelp =
-    "glyphster: cut bitmap fonts out of 256-colour PCX pictures.\n"
+    "glyphster: cut bitmap fonts out of PNG and PCX pictures.\n"
     "\n"
     "A picture (PCX or PNG) or a font file named on the command line, any path,\n"
     "is loaded at start-up as F2 or F3 would load it; what it is, is told by\n"
@@ -63,13 +63,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // For tests of the program's ends: registered before the editor's exit
-  // handler, so it runs after it and sees what that handler left.
-  if (std::getenv("GLYPHSTER_EXIT_REPORT"))
-    std::atexit([] {
-      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
-                   vga::in_graphics_mode() ? "graphics" : "text");
-    });
+  hooks::program_starting();
 
   // Memory running out inside the standard library ends the program as the
   // heap kit's blocks do.

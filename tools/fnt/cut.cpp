@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "GAMEDEV/gamedev.h"
-#include "core/png_picture.h"
-#include "files/files.h"
 #include "core/cp437.h"
+#include "core/font_file.h"
+#include "core/glyph_table.h"
+#include "core/heap.h"
 #include "core/ink_columns.h"
+#include "core/ink_run.h"
+#include "core/pcx.h"
+#include "core/png_picture.h"
 #include "core/utf8.h"
-#include "platform/machine/heap.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {
@@ -120,7 +122,10 @@ std::string RunList(const std::vector<InkRun>& runs) {
   for (std::size_t i = 0; i < runs.size() && i < kListed; ++i) {
     if (i) list += ", ";
     list += std::to_string(runs[i].first);
-    if (runs[i].last != runs[i].first) list += "-" + std::to_string(runs[i].last);
+    if (runs[i].last != runs[i].first) {
+      list += '-';  // not "-" + std::to_string(): GCC 12 at -O3 warns wrongly (-Wrestrict) on that
+      list += std::to_string(runs[i].last);
+    }
   }
   if (runs.size() > kListed) list += ", ...";
   return list;
@@ -164,6 +169,9 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
          band.y + band.h - 1, pic.height() - 1);
   const std::vector<InkRun> runs = Runs(pic, band.y, band.h, gap);
+  if (runs.empty())
+    Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
+         codes.size() == 1 ? "character" : "characters", band.y, band.y + band.h - 1);
   if (runs.size() != codes.size())
     Fail(kFailed, "band %d '%s': %zu %s of ink but %zu %s: %s", n, text, runs.size(), runs.size() == 1 ? "run" : "runs",
          codes.size(), codes.size() == 1 ? "character" : "characters", RunList(runs).c_str());
@@ -222,11 +230,7 @@ int CutCommand(const CutRequest& req) {
   if (!req.into.empty()) {
     LoadFont(req.into, &set);
   } else {
-    for (Sprite*& s : set.fonts) {
-      s = static_cast<Sprite*>(machine::heap_alloc(2));
-      if (!s) Fail(kFailed, "out of memory (glyph table)");
-      s[0] = s[1] = 0;
-    }
+    FillGlyphSlots(set.fonts);
   }
 
   // Every band is checked before anything is cut or written.
@@ -256,11 +260,7 @@ int CutCommand(const CutRequest& req) {
     planned.emplace_back(space, [columns, tallest] { return Blank(columns, tallest); });
   }
 
-  for (const auto& [code, make] : planned) {
-    Sprite* record = make();
-    machine::heap_free(set.fonts[code]);
-    set.fonts[code] = record;
-  }
+  for (const auto& [code, make] : planned) ReplaceGlyphSlot(set.fonts, code, make());
   std::memcpy(set.pal, pal, sizeof pal);
   const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts);
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},

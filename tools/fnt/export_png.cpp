@@ -6,11 +6,8 @@
 #include <array>
 #include <cstdio>
 
+#include "core/builtin_charsets.h"
 #include "tools/fnt/fnt.h"
-
-// The built-in 8-row set the text module keeps: 8 rows a code, the leftmost
-// pixel in bit 7 of a row byte.
-extern const unsigned char BuiltinCharset8[256 * 8];
 
 namespace fnt {
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/glyph_record.h"
 #include "core/png_write.h"
-#include "glyphs/glyphs.h"
 
 namespace fnt {
 

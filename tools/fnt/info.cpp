@@ -30,8 +30,17 @@ std::string FormatInfo(const std::string& path, Sprite* const* fonts) {
   }
   out += path + ": " + std::to_string(glyphs) + (glyphs == 1 ? " glyph" : " glyphs") + ", " +
          std::to_string(256 - glyphs) + " slots empty; ";
+  // Built by appending: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+  // " " + std::to_string(...).
   auto range = [](const char* what, int lo, int hi) {
-    return std::string(what) + (lo == hi ? " " + std::to_string(lo) : " " + std::to_string(lo) + " to " + std::to_string(hi));
+    std::string s = what;
+    s += ' ';
+    s += std::to_string(lo);
+    if (lo != hi) {
+      s += " to ";
+      s += std::to_string(hi);
+    }
+    return s;
   };
   out += range(glyphs == 1 ? "width" : "widths", min_w, max_w) + ", " +
          range(glyphs == 1 ? "height" : "heights", min_h, max_h) + "\n";

@@ -1,5 +1,5 @@
 // Reading font files through the editor's own font-file reader.
-#include "files/files.h"
+#include "core/font_file.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {

@@ -1,8 +1,8 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/console.h"
 #include "core/widen.h"
-#include "platform/machine/console.h"
 #include <sys/stat.h>
 
 #include <cerrno>

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/console.h"
+#include "core/glyph_table.h"
 #include "core/read_file.h"
 #include "core/safe_save.h"
-#include "platform/machine/console.h"
-#include "platform/machine/heap.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -73,12 +73,7 @@ void AppendF(std::string* out, const char* fmt, ...) {
   va_end(again);
 }
 
-GlyphSet::~GlyphSet() {
-  for (Sprite*& s : fonts) {
-    machine::heap_free(s);
-    s = nullptr;
-  }
-}
+GlyphSet::~GlyphSet() { ReleaseGlyphSlots(fonts); }
 
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes) {
   std::string why;

@@ -2,7 +2,7 @@
 // cut from, instead of the set's 6-bit levels widened.
 #include <cstring>
 
-#include "GAMEDEV/gamedev.h"
+#include "core/pcx.h"
 #include "core/png_picture.h"
 #include "tools/fnt/commands.h"
 

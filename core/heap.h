@@ -9,8 +9,7 @@ namespace machine {
 void* heap_alloc(std::size_t n);
 void heap_free(void* block);
 
-// Test builds: GLYPHSTER_FAIL_ALLOC=N in the environment makes the Nth
-// allocation from now on fail (1 = the next one). Counting is per process.
+// Allocations made so far in this process, and blocks not yet freed.
 std::size_t heap_allocations();
 std::size_t heap_live_blocks();
 

@@ -15,3 +15,6 @@ void set_program_name(const char* name);
 const char* program_name();
 
 }  // namespace machine
+
+// Ends the program because memory ran out: "out of memory (WHAT)", status 1.
+[[noreturn]] void OutOfMemory(const char* what);

@@ -1,4 +1,4 @@
-#include "platform/machine/console.h"
+#include "core/console.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,3 +28,5 @@ void vfail(int status, const char* fmt, va_list ap) {
 }
 
 }  // namespace machine
+
+void OutOfMemory(const char* what) { machine::fail(1, "out of memory (%s)", what); }
