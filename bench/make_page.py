@@ -6,15 +6,16 @@ Usage: make_page.py ALPHABET.pcx OUT.pcx OUT.png
 
 The example alphabet (320 columns, a few lines of characters) is stacked
 down the page as often as it fits; the rows left over are colour 0. The
-PCX is written run-length encoded with the alphabet's palette; the PNG in
-8-bit RGBA, colour 0 transparent and every other pixel its colour.
+PCX is written by the example alphabet's encoder with the alphabet's
+palette; the PNG in 8-bit RGBA, colour 0 transparent and every other pixel
+its colour.
 """
 import os
 import struct
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
-from make_alphabet import png  # noqa: E402
+from make_alphabet import pcx, png  # noqa: E402
 
 WIDTH, HEIGHT = 320, 240
 
@@ -36,20 +37,6 @@ def decode(data):
     return width, rows, data[-768:]
 
 
-def encode_line(row):
-    out, i = bytearray(), 0
-    while i < len(row):
-        n = 1
-        while i + n < len(row) and n < 63 and row[i + n] == row[i]:
-            n += 1
-        if n > 1 or row[i] >= 0xC0:
-            out += bytes([0xC0 | n, row[i]])
-        else:
-            out.append(row[i])
-        i += n
-    return out
-
-
 def main():
     alphabet, target, target_png = sys.argv[1], sys.argv[2], sys.argv[3]
     width, rows, palette = decode(open(alphabet, "rb").read())
@@ -58,14 +45,8 @@ def main():
     while len(page) + len(rows) <= HEIGHT:
         page += rows
     page += [bytes(WIDTH)] * (HEIGHT - len(page))
-    header = bytearray(128)
-    header[0:4] = bytes([10, 5, 1, 8])
-    struct.pack_into("<6H", header, 4, 0, 0, WIDTH - 1, HEIGHT - 1, 72, 72)
-    header[65] = 1
-    struct.pack_into("<2H", header, 66, WIDTH, 1)
-    body = b"".join(encode_line(r) for r in page)
     with open(target, "wb") as f:
-        f.write(bytes(header) + body + b"\x0c" + palette)
+        f.write(pcx(b"".join(page), WIDTH, HEIGHT, palette))
     rgba = [b"".join(bytes(palette[3 * v:3 * v + 3]) + (b"\xff" if v else b"\0") for v in row) for row in page]
     with open(target_png, "wb") as f:
         f.write(png(WIDTH, HEIGHT, rgba, 6))

@@ -11,19 +11,22 @@
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace fault_support;
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
 
-// Screen positions of the messages: the command's own page, the status line.
-constexpr int kPageX = 10, kPageY = 100;
-constexpr int kStatusX = 5, kStatusY = 202 + 23;
+// Where the messages are: on the command's own page, on the status line.
+constexpr int kPageX = layout::kMessageX, kPageY = layout::kMessageRow;
+constexpr int kStatusX = layout::kStatusX, kStatusY = layout::kStatusScreenRow;
 
 constexpr const char* kNotLoaded = "FILE NOT LOADED!!!!! Try without extension!";
 constexpr const char* kNotSaved = "FILE NOT SAVED!!!!! Try without extension!";
@@ -41,7 +44,7 @@ const std::string& ReferenceSave() {
   static const std::string saved = [] {
     const std::string dir = ScratchDir("bad_files_reference_" + std::to_string(getpid()));
     WriteFile(dir + "/script.txt", std::string(kCut) + kSave);
-    const RunResult r = RunOne({dir, {}});
+    const RunResult r = RunSession({dir, {}});
     EXPECT_EQ(r.status, 0) << r.err;
     return ReadFile(dir + "/out.fnt");
   }();
@@ -72,12 +75,10 @@ unsigned long Crc32(const std::string& bytes) {
 // A picture whose header claims 65535 x 32000 pixels (2 GB), in a 64 MiB
 // file whose data could hold them.
 void HugeHeader(const std::string& p) {
-  std::string header = pcx_support::EncodePcx(pcx_support::Pattern(1, 1, 1)).substr(0, 128);
-  header[8] = '\xfe';  // XMax 65534
-  header[9] = '\xff';
-  header[10] = '\xff';             // YMax 31999
-  header[11] = '\x7c';
-  header[66] = header[67] = '\xff';  // bytes per line 65535
+  std::string header = EncodePcx(Pattern(1, 1, 1)).substr(0, kPcxHeaderBytes);
+  PutWord(header, kPcxXMaxAt, 65534);
+  PutWord(header, kPcxYMaxAt, 31999);
+  PutWord(header, kPcxBytesPerLineAt, 65535);
   WriteFile(p, header);
   fs::resize_file(p, std::uintmax_t{64} << 20);
 }
@@ -139,14 +140,14 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"save, a link loop", "key F4\ntype y\n", ".fnt", LinkLoop, kNotSaved, kPageX, kPageY},
       {"save, a file of mode 0444", "key F4\ntype y\n", ".fnt", ReadOnly, kNotSaved, kPageX, kPageY},
   };
-  std::vector<Job> jobs;
+  std::vector<Session> jobs;
   for (const Case& c : cases) {
     const std::string dir = ScratchDir("bad_files_" + std::to_string(jobs.size()));
     c.setup(dir + "/x" + c.ext);
     WriteFile(dir + "/script.txt", kCut + BadStep(c.command, "x") + kSave);
     jobs.push_back({dir, {}, {}, kMemoryLimit});
   }
-  const std::vector<RunResult> results = RunAll(jobs, 30);
+  const std::vector<RunResult> results = RunSessions(jobs, 30);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Case& c = cases[i];
     const RunResult& r = results[i];
@@ -159,7 +160,7 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
     EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/bad.png"), c.message, c.x, c.y)) << c.what;
     EXPECT_TRUE(ReadFile(jobs[i].dir + "/out.fnt") == ReferenceSave()) << c.what;
     // Nothing was made beside the files of the run.
-    std::set<std::string> made = Entries(jobs[i].dir);
+    std::set<std::string> made = Listing(jobs[i].dir);
     EXPECT_EQ(made, (std::set<std::string>{std::string("x") + c.ext, "script.txt", "bad.png", "out.fnt"})) << c.what;
     // A small file of its own is one that was not to be replaced.
     const std::string x = jobs[i].dir + "/x" + c.ext;
@@ -172,17 +173,16 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
 // GLYPHSTER_CHANGE_ON_OPEN changes the named file just before the command's
 // real open, after its test open found it there.
 TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
-  using pcx_support::EncodePcx;
-  using pcx_support::Pattern;
   const std::string picture = EncodePcx(Pattern(40, 30, 1));
-  const pcx_support::Picture other = Pattern(50, 20, 2);
+  const Picture other = Pattern(50, 20, 2);
   const std::string other_picture = EncodePcx(other);
   // A font file of empty slots but one, in a palette of its own.
-  std::string font = "GSX";
-  for (int i = 0; i < 768; ++i) font += static_cast<char>(i % 64);
-  for (int slot = 0; slot < 256; ++slot) font += slot == 'b' ? std::string("\x02\x01\x07\x08", 4) : std::string(2, '\0');
-  std::string other_font = font;
-  other_font[3] = 9;
+  TestFont set;
+  for (std::size_t i = 0; i < set.pal.size(); ++i) set.pal[i] = static_cast<unsigned char>(i % 64);
+  set.SetRaw('b', 2, 1, "\x07\x08");
+  const std::string font = set.FileBytes();
+  set.pal[0] = 9;  // the red of colour 0
+  const std::string other_font = set.FileBytes();
 
   const std::string bad_font = "FONT File x.fnt not loaded: cannot be read";
   struct Change {
@@ -198,7 +198,7 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
     int x, y;
   };
   std::vector<Run> runs;
-  std::vector<Job> jobs;
+  std::vector<Session> jobs;
   auto add = [&](const std::string& what, const char* command, const char* ext, const std::string& before,
                  const Maker& staged, const std::string& message, int x, int y) {
     const std::string dir = ScratchDir("bad_files_changed_" + std::to_string(jobs.size()));
@@ -228,7 +228,7 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
   add("font replaced", "key F3\n", ".fnt", font, staged_file(other_font), "FONT File Loaded from x.fnt", kStatusX,
       kStatusY);
 
-  const std::vector<RunResult> results = RunAll(jobs, 30);
+  const std::vector<RunResult> results = RunSessions(jobs, 30);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const Run& run = runs[i];
     const RunResult& r = results[i];
@@ -250,7 +250,7 @@ TEST(BadFiles, FileChangedAfterTheTestOpenIsRefusedAndNothingIsLost) {
   ASSERT_EQ(results[first_good + 1].status, 0);
   std::string quartered;
   for (std::uint8_t v : other.palette) quartered += static_cast<char>(v / 4);
-  EXPECT_EQ(ReadFile(jobs[first_good].dir + "/out.fnt").substr(3, 768), quartered);
+  EXPECT_EQ(ReadFile(jobs[first_good].dir + "/out.fnt").substr(kSignatureBytes, kPaletteBytes), quartered);
   EXPECT_TRUE(ShotShows(ReadShot(jobs[first_good + 1].dir + "/bad.png"), runs[first_good + 1].message + "        ",
                         kStatusX, kStatusY));
   EXPECT_TRUE(ReadFile(jobs[first_good + 1].dir + "/out.fnt") == other_font);
@@ -283,14 +283,14 @@ TEST(BadFiles, UiFontThatCannotBeUsedEndsWithOneLine) {
        unusable + "it is too short: 256 records of 6 bytes need 1540 bytes, it has 1539\n"},
       {"fixed width, its records whole", bytes(std::string("\0\0\5\6", 4) + std::string(1280, '\x01')), 0, ""},
   };
-  std::vector<Job> jobs;
+  std::vector<Session> jobs;
   for (const auto& c : cases) {
     const std::string dir = ScratchDir("bad_ui_font_" + std::to_string(jobs.size()));
     c.make(dir + "/smalthin.fnt");
     WriteFile(dir + "/script.txt", "key Esc\n");
     jobs.push_back({dir, {}});
   }
-  const std::vector<RunResult> results = RunAll(jobs, 30);
+  const std::vector<RunResult> results = RunSessions(jobs, 30);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     EXPECT_EQ(results[i].status, cases[i].status) << cases[i].what << "\n" << results[i].err;
     EXPECT_TRUE(EndedCleanly(results[i], cases[i].lines)) << cases[i].what << "\n" << results[i].err;

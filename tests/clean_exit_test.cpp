@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace testing_support;
-
-constexpr const char* kClean = "exit report: 0 heap blocks live, display in text mode\n";
+using namespace test_support;
 
 std::string LastLine(const std::string& err) {
   const std::size_t end = err.size() && err.back() == '\n' ? err.size() - 1 : err.size();
@@ -33,7 +33,7 @@ TEST(CleanExit, EveryEndReleasesEverythingAndLeavesTextMode) {
     const std::string dir = ScratchDir("cleanexit");
     const RunResult r = RunProgram(dir, c.script, {}, kTestbed, {"GLYPHSTER_EXIT_REPORT=1"});
     EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.err;
-    EXPECT_EQ(LastLine(r.err), kClean) << c.what;
+    EXPECT_EQ(LastLine(r.err), kCleanReport) << c.what;
   }
 }
 
@@ -43,19 +43,21 @@ TEST(CleanExit, MissingUiFontReleasesTheEmptyRecords) {
   std::filesystem::create_directories(dir + "/work");
   const RunResult r = RunProgram(dir + "/work", "key Esc\n", {}, dir + "/glyphster", {"GLYPHSTER_EXIT_REPORT=1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(LastLine(r.err), kClean);
+  EXPECT_EQ(LastLine(r.err), kCleanReport);
 }
 
 // Start-up makes 256 empty records and the UI font image; a cut makes one
 // record. Failing any of them ends with one line, status 1, nothing held.
 TEST(CleanExit, FailedAllocationAnywhereEndsCleanly) {
-  for (int n : {1, 2, 100, 256, 257, 258}) {
+  const int start_up = StartUpAllocations();
+  ASSERT_GT(start_up, 100);
+  for (int n : {1, 2, 100, start_up - 1, start_up, start_up + 1}) {
     const std::string dir = ScratchDir("cleanexit-alloc");
     const RunResult r = RunProgram(dir, "key F7\ntype a\nkey Enter\nkey Esc\n", {}, kTestbed,
                                    {"GLYPHSTER_EXIT_REPORT=1", "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     EXPECT_EQ(r.status, 1) << "allocation " << n << "\n" << r.err;
     EXPECT_NE(r.err.find("glyphster: out of memory"), std::string::npos) << "allocation " << n << "\n" << r.err;
-    EXPECT_EQ(LastLine(r.err), kClean) << "allocation " << n;
+    EXPECT_EQ(LastLine(r.err), kCleanReport) << "allocation " << n;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
   }
 }

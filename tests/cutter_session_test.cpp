@@ -1,18 +1,24 @@
 // The cutters end to end: the real program run headless from scripts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
-constexpr std::size_t kPictureBytes = 202 * 320;  // screen rows 0 to 201
+constexpr std::size_t kPictureBytes = kPictureRows * kScreenWidth;
 
 std::string PictureArea(const Shot& s) { return s.pixels.substr(0, kPictureBytes); }
 std::string SplitArea(const Shot& s) { return s.pixels.substr(kPictureBytes); }
@@ -21,9 +27,9 @@ std::string SplitArea(const Shot& s) { return s.pixels.substr(kPictureBytes); }
 // prompt and the typed character.
 std::string ExpectedPromptScreen(const char* typed) {
   SetUpScreen(true);
-  x_bgprintf(10, 190, VisiblePageOffs, 255, 0, "Enter Letter: ");
-  x_bgprintf(122, 190, VisiblePageOffs, 255, 0, "%s", typed);
-  std::string frame(320 * 240, '\0');
+  x_bgprintf(kLetterPromptX, kLetterPromptRow, VisiblePageOffs, 255, 0, "Enter Letter: ");
+  x_bgprintf(kLetterTypedX, kLetterPromptRow, VisiblePageOffs, 255, 0, "%s", typed);
+  std::string frame(kScreenWidth * kScreenHeight, '\0');
   vga::scan_out(reinterpret_cast<std::uint8_t*>(frame.data()));
   return frame.substr(0, kPictureBytes);
 }
@@ -76,10 +82,9 @@ TEST(CutterSession, WidthCutWithoutInkDoesNothing) {
 
 TEST(CutterSession, FailedCaptureEndsWithOneLineAndStatusOne) {
   const std::string dir = ScratchDir("f7nomem");
-  // Start-up allocates the 256 empty records and the UI font image; the
-  // capture's record is the next block.
-  const RunResult r =
-      RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n", {}, kTestbed, {"GLYPHSTER_FAIL_ALLOC=258"});
+  // The capture's record is the first block after start-up's.
+  const RunResult r = RunProgram(dir, "key F7\ntype A\nkey Space\nkey Esc\n", {}, kTestbed,
+                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(StartUpAllocations() + 1)});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "glyphster: out of memory (glyph record)\n");
 }

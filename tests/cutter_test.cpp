@@ -13,21 +13,14 @@
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
 #include "platform/machine/retrace.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
-constexpr int kPictureRows = 202;  // rows 0 to 201 of a page
-
-// All 240 rows of a page.
-std::string Page(std::uint16_t page) {
-  std::string p;
-  for (int row = 0; row < 240; ++row)
-    for (int col = 0; col < 320; ++col) p += static_cast<char>(x_get_pix(col, row, page));
-  return p;
-}
 
 std::uint8_t At(const std::string& page, int col, int row) {
   return static_cast<std::uint8_t>(page[static_cast<std::size_t>(row * 320 + col)]);
@@ -62,8 +55,8 @@ std::string Record(std::uint8_t ch) {
 std::string ExpectedResult(const std::string& picture, int x0, int y0, int x1, int y1, std::uint8_t ch) {
   const std::string saved = Page(HiddenPageOffs);
   x_rect_fill(0, 0, 320, kPictureRows, HiddenPageOffs, 0);
-  x_bgprintf(10, 190, HiddenPageOffs, 255, 0, "Enter Letter: ");
-  x_bgprintf(122, 190, HiddenPageOffs, 255, 0, "%c  ", ch);
+  x_bgprintf(kLetterPromptX, kLetterPromptRow, HiddenPageOffs, 255, 0, "Enter Letter: ");
+  x_bgprintf(kLetterTypedX, kLetterPromptRow, HiddenPageOffs, 255, 0, "%c  ", ch);
   for (int row = y0; row <= y1; ++row)
     for (int col = x0; col <= x1; ++col) x_put_pix(col, row, HiddenPageOffs, At(picture, col, row));
   const std::string expected = Page(HiddenPageOffs).substr(0, kPictureRows * 320);
@@ -205,7 +198,7 @@ TEST_F(Cutters, ManualCutterCopiesTheBoxInterior) {
     Fill(0, 319, 0, 201, -1, VisiblePageOffs);
     RecLength = c.length, RecWidth = c.width;
     const std::string picture = Page(VisiblePageOffs);
-    const std::string split = Page(SplitScrnOffs).substr(0, 38 * 320);
+    const std::string split = Page(SplitScrnOffs).substr(0, kSplitRows * 320);
     const std::uint64_t retraces = machine::retrace_count();
     machine::keyboard_push('g');
     machine::keyboard_push(keys::kEnter);
@@ -218,7 +211,7 @@ TEST_F(Cutters, ManualCutterCopiesTheBoxInterior) {
     EXPECT_EQ(record, RecordOf(picture, 31, 21, 30 + c.length - 2, 20 + c.width - 1));
     EXPECT_EQ(Page(VisiblePageOffs), picture);
     EXPECT_EQ(PictureArea(Page(HiddenPageOffs)), ExpectedResult(picture, 31, 21, 30 + c.length - 2, 20 + c.width - 1, 'g'));
-    EXPECT_EQ(Page(SplitScrnOffs).substr(0, 38 * 320), split) << "the split area does not change";
+    EXPECT_EQ(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split) << "the split area does not change";
     EXPECT_EQ(machine::retrace_count() - retraces, 2u);
     EXPECT_EQ(machine::keyboard_pending(), 0u);
     EXPECT_EQ(machine::heap_live_blocks(), live_);
@@ -237,7 +230,7 @@ TEST_F(Cutters, SecondCutReplacesTheFirst) {
   ManualCutter();
   EXPECT_EQ(Record('Q'), std::string("\x10\x10", 2) + std::string(256, '\x07'));
 
-  x_rect_fill(0, 0, 320, 202, VisiblePageOffs, 0);
+  x_rect_fill(0, 0, 320, kPictureRows, VisiblePageOffs, 0);
   Fill(101, 103, 51, 66, 9, VisiblePageOffs);
   machine::keyboard_push('Q');
   AutoWidthCutter();
@@ -268,8 +261,8 @@ TEST_F(Cutters, EveryKeySelectsASlot) {
     EXPECT_EQ(Record(c.slot), RecordOf(picture, 101, 51, 116, 66));
     EXPECT_EQ(machine::keyboard_pending(), 0u);
     bool ink_after_prompt = false;
-    for (int row = 190; row < 200; ++row)
-      for (int col = 122; col < 140; ++col) ink_after_prompt |= x_get_pix(col, row, HiddenPageOffs) != 0;
+    for (int row = kLetterPromptRow; row < 200; ++row)
+      for (int col = kLetterTypedX; col < 140; ++col) ink_after_prompt |= x_get_pix(col, row, HiddenPageOffs) != 0;
     EXPECT_EQ(ink_after_prompt, c.typed_shown);
     SetGlyph(c.slot, MakeSprite(0, 0, nullptr));
   }
@@ -295,11 +288,11 @@ TEST_F(Cutters, CopiedPixelsCoverThePromptLine) {
     EXPECT_EQ(result, ExpectedResult(picture, 5, y + 1, 20, y + 16, 'W'));
     // Compared with the prompt drawn over the copy, the copy drawn last differs
     // exactly when the two overlap.
-    x_rect_fill(0, 0, 320, 202, HiddenPageOffs, 0);
+    x_rect_fill(0, 0, 320, kPictureRows, HiddenPageOffs, 0);
     for (int row = y + 1; row <= y + 16; ++row)
       for (int col = 5; col <= 20; ++col) x_put_pix(col, row, HiddenPageOffs, At(picture, col, row));
-    x_bgprintf(10, 190, HiddenPageOffs, 255, 0, "Enter Letter: ");
-    x_bgprintf(122, 190, HiddenPageOffs, 255, 0, "%c  ", 'W');
+    x_bgprintf(kLetterPromptX, kLetterPromptRow, HiddenPageOffs, 255, 0, "Enter Letter: ");
+    x_bgprintf(kLetterTypedX, kLetterPromptRow, HiddenPageOffs, 255, 0, "%c  ", 'W');
     EXPECT_EQ(PictureArea(Page(HiddenPageOffs)) != result, c.covers);
   }
 }

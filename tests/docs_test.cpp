@@ -4,16 +4,16 @@
 // colours) load with colour 0 as the background.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "tests/fnt_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
 
 const std::string kReadme = std::string(GLYPHSTER_SOURCE_DIR) + "/README.md";
@@ -90,7 +90,7 @@ TEST(Docs, PngPicturesLoadWithTheBackgroundColourZero) {
   for (const PngCase& c : kPngCases) {
     SCOPED_TRACE(c.what);
     const std::string dir = ScratchDir("docs_png");
-    ASSERT_EQ(std::system(("cd '" + dir + "' && convert " + c.draw + " glyphs.png").c_str()), 0);
+    ASSERT_EQ(RunShell(dir, std::string("convert ") + c.draw + " glyphs.png").status, 0);
 
     const RunResult r = RunProgram(dir, "mouse 200 150\nkey F2\ntype glyphs\nkey Enter\nwait 1\nshot s.png\nkey Esc\n");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -119,8 +119,8 @@ TEST(Docs, PngPicturesLoadWithTheBackgroundColourZero) {
   }
   // Before the reduction, the drawing itself is refused.
   const std::string dir = ScratchDir("docs_png");
-  ASSERT_EQ(std::system(("cd '" + dir + "' && convert " + std::string(kPngCases[2].draw) + " few.png").c_str()), 0);
-  const RunResult r = fnt_testing::RunFnt(dir, {"cut", "drawing.png", "-o", "x.fnt", "4:16:AB"});
+  ASSERT_EQ(RunShell(dir, "convert " + std::string(kPngCases[2].draw) + " few.png").status, 0);
+  const RunResult r = RunFnt(dir, {"cut", "drawing.png", "-o", "x.fnt", "4:16:AB"});
   EXPECT_NE(r.err.find("too many colours"), std::string::npos) << r.err;
 }
 

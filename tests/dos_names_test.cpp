@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/machine/dosfiles.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
 
 namespace {
 
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 
 TEST(DosNames, TypedNamesBecomeTheHostsNames) {
   const std::string dir = ScratchDir("dos_names");

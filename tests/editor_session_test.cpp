@@ -7,23 +7,28 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
 // The split-area rows of the size line as the program should print them.
 std::string ExpectedSizeLine(const char* fx, int sx, const char* fy, int sy) {
   SetUpScreen(true);
-  x_bgprintf(5, 33, SplitScrnOffs, 255, 0, fx, sx);
-  x_bgprintf(73, 33, SplitScrnOffs, 255, 0, fy, sy);
+  x_bgprintf(kSizeXTextX, kSizeRow, SplitScrnOffs, 255, 0, fx, sx);
+  x_bgprintf(kSizeYTextX, kSizeRow, SplitScrnOffs, 255, 0, fy, sy);
   std::string frame(320 * 240, '\0');
   vga::scan_out(reinterpret_cast<std::uint8_t*>(frame.data()));
-  return frame.substr(static_cast<std::size_t>(202 + 33) * 320, 5 * 320);
+  return frame.substr(static_cast<std::size_t>(kSizeScreenRow) * 320, 5 * 320);
 }
 
-std::string SizeLine(const Shot& s) { return s.pixels.substr(static_cast<std::size_t>(202 + 33) * 320, 5 * 320); }
+std::string SizeLine(const Shot& s) { return s.pixels.substr(static_cast<std::size_t>(kSizeScreenRow) * 320, 5 * 320); }
 
 // The box's outline pixels found in a shot of an otherwise empty picture area.
 struct Extent {
@@ -31,7 +36,7 @@ struct Extent {
 };
 Extent BoxExtent(const Shot& s) {
   Extent e;
-  for (int yy = 0; yy < 202; ++yy)
+  for (int yy = 0; yy < kPictureRows; ++yy)
     for (int xx = 0; xx < 320; ++xx)
       if (s.at(xx, yy) == 255) {
         e.x0 = std::min(e.x0, xx), e.y0 = std::min(e.y0, yy);

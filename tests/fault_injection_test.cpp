@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace fault_support;
-using namespace testing_support;
+using namespace test_support;
 
 constexpr const char* kSession =
     "mouse 40 40\n"
@@ -28,12 +29,6 @@ constexpr const char* kSession =
     "key F4\ntype y\ntype out\nkey Enter\n"
     "key Esc\n";
 
-std::string FontFile() {
-  std::string f = "GSX" + std::string(768, '\x11');
-  for (int slot = 0; slot < 256; ++slot) f += slot == 'c' ? std::string("\x02\x02\x05\x06\x07\x08", 6) : std::string(2, '\0');
-  return f;
-}
-
 // What ran out, from "glyphster: out of memory (WHAT)".
 std::string WhatRanOut(const std::string& err) {
   const std::string head = "glyphster: out of memory (";
@@ -43,15 +38,15 @@ std::string WhatRanOut(const std::string& err) {
 }
 
 TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
-  const std::string picture = pcx_support::EncodePcx(pcx_support::Pattern(60, 40, 7));
-  const std::string font = FontFile();
+  const std::string picture = EncodePcx(Pattern(60, 40, 7));
+  const std::string font = SessionFont().FileBytes();
 
   // The whole session first, with nothing failing.
   const std::string full = ScratchDir("alloc_faults_full");
   WriteFile(full + "/pic.pcx", picture);
   WriteFile(full + "/set.fnt", font);
   WriteFile(full + "/script.txt", kSession);
-  const RunResult whole = RunOne({full, {}});
+  const RunResult whole = RunSession({full, {}});
   ASSERT_EQ(whole.status, 0) << whole.err;
   ASSERT_TRUE(EndedCleanly(whole)) << whole.err;
   const std::string keep = ReadFile(full + "/keep.fnt");
@@ -63,7 +58,7 @@ TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
   int n = 1;
   bool done = false;
   while (!done && n < kMost) {
-    std::vector<Job> jobs;
+    std::vector<Session> jobs;
     for (int i = 0; i < kBatch; ++i) {
       const std::string dir = ScratchDir("alloc_faults/" + std::to_string(i));
       WriteFile(dir + "/pic.pcx", picture);
@@ -71,7 +66,7 @@ TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
       WriteFile(dir + "/script.txt", kSession);
       jobs.push_back({dir, {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n + i)}});
     }
-    const std::vector<RunResult> results = RunAll(jobs);
+    const std::vector<RunResult> results = RunSessions(jobs);
     for (int i = 0; i < kBatch && !done; ++i) {
       const RunResult& r = results[static_cast<std::size_t>(i)];
       const std::string at = "allocation " + std::to_string(n + i) + ": ";
@@ -88,7 +83,7 @@ TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
       EXPECT_TRUE(!what.empty() && EndedCleanly(r, "glyphster: out of memory (" + what + ")\n")) << at << r.err;
       ++failed[what];
       // A save made before the failure is whole; nothing else was written.
-      const std::set<std::string> files = Entries(jobs[static_cast<std::size_t>(i)].dir);
+      const std::set<std::string> files = Listing(jobs[static_cast<std::size_t>(i)].dir);
       std::set<std::string> want{"pic.pcx", "set.fnt", "script.txt"};
       if (files.count("keep.fnt")) {
         EXPECT_TRUE(ReadFile(jobs[static_cast<std::size_t>(i)].dir + "/keep.fnt") == keep) << at;
@@ -102,6 +97,7 @@ TEST(AllocationFaults, EveryAllocationOfASessionEndsCleanly) {
   // Start-up: a record for each of the 256 slots and the UI font image.
   EXPECT_EQ(failed["glyph table"], 256);
   EXPECT_EQ(failed["UI font"], 1);
+  EXPECT_EQ(failed["glyph table"] + failed["UI font"], StartUpAllocations());
   // The two cuts, the import, the font load.
   EXPECT_EQ(failed["glyph record"], 2);
   EXPECT_GE(failed["picture"], 1);

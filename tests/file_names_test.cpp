@@ -8,24 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace fault_support;
-using namespace testing_support;
+using namespace test_support;
 
-constexpr int kPageX = 10, kPageY = 100;
-constexpr int kStatusX = 5, kStatusY = 202 + 23;
+constexpr int kPageX = layout::kMessageX, kPageY = layout::kMessageRow;
+constexpr int kStatusX = layout::kStatusX, kStatusY = layout::kStatusScreenRow;
 constexpr const char* kEAcute = "\xC3\xA9";  // é in UTF-8, code 130 in code page 437
-
-std::string FontFile() {
-  std::string f = "GSX" + std::string(768, '\x11');
-  for (int slot = 0; slot < 256; ++slot) f += slot == 'c' ? std::string("\x02\x02\x05\x06\x07\x08", 6) : std::string(2, '\0');
-  return f;
-}
 
 TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
   const std::string e = kEAcute;
@@ -55,16 +52,16 @@ TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
        "FILE NOT LOADED!!!!! Try without extension!", kPageX, kPageY, {"a\x7f.pcx"},
        "glyphster: F2: a⌂.pcx: FILE NOT LOADED!!!!! Try without extension!\n"},
   };
-  std::vector<Job> jobs;
+  std::vector<Session> jobs;
   for (const auto& c : cases) {
     const std::string dir = ScratchDir("file_names_" + std::to_string(jobs.size()));
     for (const std::string& f : c.files)
-      WriteFile(dir + "/" + f, f.substr(f.size() - 4) == ".pcx" ? pcx_support::EncodePcx(pcx_support::Pattern(8, 4, 3))
-                                                                 : FontFile());
+      WriteFile(dir + "/" + f, f.substr(f.size() - 4) == ".pcx" ? EncodePcx(Pattern(8, 4, 3))
+                                                                 : SessionFont().FileBytes());
     WriteFile(dir + "/script.txt", c.script + "key Esc\n");
     jobs.push_back({dir, {}});
   }
-  const std::vector<RunResult> results = RunAll(jobs, 30);
+  const std::vector<RunResult> results = RunSessions(jobs, 30);
   for (std::size_t i = 0; i < jobs.size(); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
@@ -73,7 +70,7 @@ TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
     EXPECT_TRUE(ShotShows(ReadShot(jobs[i].dir + "/shown.png"), c.shown, c.x, c.y));
     std::set<std::string> want = c.after;
     want.insert({"script.txt", "shown.png"});
-    EXPECT_EQ(Entries(jobs[i].dir), want);
+    EXPECT_EQ(Listing(jobs[i].dir), want);
   }
 }
 

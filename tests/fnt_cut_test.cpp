@@ -4,19 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
-#include "tests/fnt_support.h"
-#include "tests/pcx_support.h"
-#include "tests/png_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::ReadFile;
-using testing_support::RunProgram;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 // A picture drawn by placing art at chosen positions on colour 0.
 struct Sheet {
@@ -37,21 +36,13 @@ struct Sheet {
     for (int yy = y; yy < y + rows; ++yy) r += px.substr(static_cast<std::size_t>(yy * w + x), static_cast<std::size_t>(cols));
     return r;
   }
-  std::string Pcx(const TestFont& f) const { return PcxBytes(w, h, px, f.pal); }
-};
-
-// Record bytes of each slot of a font file (by the documented layout).
-std::vector<std::string> Slots(const std::string& file) {
-  std::vector<std::string> slots;
-  std::size_t at = 3 + 768;
-  for (int i = 0; i < 256; ++i) {
-    const std::size_t n = static_cast<unsigned char>(file.at(at)) * static_cast<unsigned char>(file.at(at + 1)) + 2u;
-    slots.push_back(file.substr(at, n));
-    at += n;
+  // Lines of an even number of bytes, padded with colour 0.
+  std::string Pcx(const TestFont& f) const {
+    PcxLayout even;
+    even.bytes_per_line = w + (w & 1);
+    return EncodePcx(PictureOf(w, h, px, f.pal), even, 0);
   }
-  EXPECT_EQ(at, file.size());
-  return slots;
-}
+};
 
 // Band 1, rows 2 to 9: 'A' at 3, 'b' at 10 (its ink reaching the band's
 // first row only in its first column), 'é' at 17 three columns wide with
@@ -79,15 +70,15 @@ TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::string file = ReadFile(dir + "/out.fnt");
-  ASSERT_EQ(file.substr(0, 3), "GSX");
-  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
+  ASSERT_EQ(file.substr(0, kSignatureBytes), "GSX");
+  EXPECT_EQ(file.substr(kSignatureBytes, kPaletteBytes), std::string(reinterpret_cast<const char*>(f.pal.data()), kPaletteBytes));
   std::vector<std::string> want(256, std::string(2, '\0'));
   want['A'] = s.Record(3, 2, 4, 8);
   want['b'] = s.Record(10, 2, 4, 8);
   want[0x82] = s.Record(17, 2, 3, 8);
   want[0xC4] = s.Record(2, 20, 7, 6);
   want['W'] = s.Record(12, 20, 10, 6);
-  EXPECT_EQ(Slots(file), want);
+  EXPECT_EQ(FileRecords(file), want);
 }
 
 TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
@@ -104,8 +95,8 @@ TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
   const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "--into", "old.fnt", "2:8:Abé"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string file = ReadFile(dir + "/old.fnt");
-  EXPECT_EQ(file.substr(3, 768), std::string(reinterpret_cast<const char*>(f.pal.data()), 768));
-  const std::vector<std::string> slots = Slots(file);
+  EXPECT_EQ(file.substr(kSignatureBytes, kPaletteBytes), std::string(reinterpret_cast<const char*>(f.pal.data()), kPaletteBytes));
+  const std::vector<std::string> slots = FileRecords(file);
   EXPECT_EQ(slots['Q'], old.records['Q']);
   EXPECT_EQ(slots['A'], s.Record(3, 2, 4, 8));
   EXPECT_EQ(slots['b'], s.Record(10, 2, 4, 8));
@@ -176,7 +167,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "bad.fnt", "many.pcx", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "many.pcx", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }
 }
@@ -193,7 +184,7 @@ TEST(FntCut, GapJoinsRunsThatFewBlankColumnsPartInto) {
   WriteFile(dir + "/sheet.pcx", s.Pcx(f));
   const RunResult joined = RunFnt(dir, {"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "1", "0:4:\"%A"});
   ASSERT_EQ(joined.status, 0) << joined.err;
-  const std::vector<std::string> slots = Slots(ReadFile(dir + "/out.fnt"));
+  const std::vector<std::string> slots = FileRecords(ReadFile(dir + "/out.fnt"));
   EXPECT_EQ(slots['"'], s.Record(1, 0, 3, 4));
   EXPECT_EQ(slots['%'], s.Record(6, 0, 5, 4));
   EXPECT_EQ(slots['A'], s.Record(13, 0, 3, 4));
@@ -258,7 +249,7 @@ TEST(FntCut, GridBandCutsEveryCellTrimmedOrWhole) {
     const RunResult r = RunFnt(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "out.fnt: 32 glyphs cut from sheet.pcx\n");
-    const std::vector<std::string> slots = Slots(ReadFile(dir + "/out.fnt"));
+    const std::vector<std::string> slots = FileRecords(ReadFile(dir + "/out.fnt"));
     for (int i = 0; i < GridSheet::kCells; ++i) {
       SCOPED_TRACE(i);
       const unsigned char code = static_cast<unsigned char>(g.chars[static_cast<std::size_t>(i)]);
@@ -300,7 +291,7 @@ TEST(FntCut, SpaceIsABlankAsHighAsTheTallestBand) {
     std::remove((dir + "/out.fnt").c_str());
     const RunResult r = RunFnt(dir, args);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Slots(ReadFile(dir + "/out.fnt"))[' '], c.space);
+    EXPECT_EQ(FileRecords(ReadFile(dir + "/out.fnt"))[' '], c.space);
   }
 }
 
@@ -343,11 +334,11 @@ TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
   const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "tool.fnt", "5:16:A=éw", "31:10:7|"});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string tool_file = ReadFile(dir + "/tool.fnt");
-  EXPECT_EQ(Slots(tool_file), Slots(editor_file));
+  EXPECT_EQ(FileRecords(tool_file), FileRecords(editor_file));
   EXPECT_EQ(tool_file, editor_file);
   // And both hold what was drawn.
-  EXPECT_EQ(Slots(tool_file)['='], s.Record(12, 5, 8, 16));
-  EXPECT_EQ(Slots(tool_file)['|'], s.Record(60, 31, 1, 10));
+  EXPECT_EQ(FileRecords(tool_file)['='], s.Record(12, 5, 8, 16));
+  EXPECT_EQ(FileRecords(tool_file)['|'], s.Record(60, 31, 1, 10));
 }
 
 }  // namespace
@@ -371,26 +362,28 @@ TEST(FntCut, APngCutsAsThePcxOfWhatTheEditorShowed) {
       if (x >= 20 && x < 27 && y == 5) px = {241, 20, 20, 255};
       for (int v : px) rgba.push_back(static_cast<std::uint16_t>(v));
     }
-  WriteFile(dir + "/sheet.png", png_support::WritePng(png_support::Spec(w, h, 6, 8, rgba)));
-  const RunResult shown = pcx_support::Import(dir, "sheet", "s.png");  // the box parked far from the picture
+  WriteFile(dir + "/sheet.png", WritePng(Spec(w, h, 6, 8, rgba)));
+  const RunResult shown = Import(dir, "sheet", "s.png");  // the box parked far from the picture
   ASSERT_EQ(shown.status, 0) << shown.err;
-  const testing_support::Shot s = testing_support::ReadShot(dir + "/s.png");
+  const Shot s = ReadShot(dir + "/s.png");
   std::string px;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) px += static_cast<char>(s.at(x, y));
   std::array<unsigned char, 768> pal{};
   for (std::size_t i = 0; i < 765; ++i) pal[i] = static_cast<unsigned char>(static_cast<unsigned char>(s.palette[i]) >> 2);
-  WriteFile(dir + "/shown.pcx", PcxBytes(w, h, px, pal));
+  PcxLayout even;
+  even.bytes_per_line = w + (w & 1);
+  WriteFile(dir + "/shown.pcx", EncodePcx(PictureOf(w, h, px, pal), even, 0));
 
   for (const char* picture : {"sheet.png", "shown.pcx"}) {
     const RunResult r = RunFnt(dir, {"cut", picture, "-o", std::string(picture) + ".fnt", "0:12:AB-"});
     ASSERT_EQ(r.status, 0) << picture << ": " << r.err;
   }
   const std::string from_png = ReadFile(dir + "/sheet.png.fnt"), from_pcx = ReadFile(dir + "/shown.pcx.fnt");
-  EXPECT_EQ(Slots(from_png), Slots(from_pcx));
-  EXPECT_EQ(from_png.substr(0, 3 + 765), from_pcx.substr(0, 3 + 765));
+  EXPECT_EQ(FileRecords(from_png), FileRecords(from_pcx));
+  EXPECT_EQ(from_png.substr(0, kSignatureBytes + 255 * 3), from_pcx.substr(0, kSignatureBytes + 255 * 3));  // colour 255 aside
   // The shadow is part of the A: five columns.
-  EXPECT_EQ(Slots(from_png)['A'].substr(0, 2), std::string("\x05\x0c"));
+  EXPECT_EQ(FileRecords(from_png)['A'].substr(0, 2), std::string("\x05\x0c"));
 }
 
 }  // namespace
@@ -405,7 +398,7 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
   for (int i = 0; i < 300; ++i)
     for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
   for (int i = 0; i < 8; ++i) two.push_back(i == 2 || i == 3 || i == 6 ? 200 : 0);
-  const std::string good = png_support::WritePng(png_support::Spec(8, 1, 0, 8, two));
+  const std::string good = WritePng(Spec(8, 1, 0, 8, two));
   const struct {
     const char* what;
     std::string file;
@@ -414,11 +407,11 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
   } cases[] = {
       {"a PNG named .pcx", good, 0, "2 glyphs cut from pic.pcx"},
       {"cut short", good.substr(0, good.size() - 30), 1, "pic.pcx is not a picture glyphster can read (data end early)"},
-      {"300 colours", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)), 1,
+      {"300 colours", WritePng(Spec(300, 1, 2, 8, many)), 1,
        "pic.pcx has too many colours: 299, at most 255 besides the background"},
-      {"40000 columns", png_support::HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
+      {"40000 columns", HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
        "pic.pcx is 40000 columns wide; cut takes 32767 at most"},
-      {"20 million pixels", png_support::HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
+      {"20 million pixels", HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
        "pic.pcx is 5000 x 4000 pixels; cut takes 16777216 pixels at most"},
   };
   for (const auto& c : cases) {

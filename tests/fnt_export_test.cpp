@@ -13,15 +13,15 @@
 
 #include "core/cp437.h"
 #include "core/widen.h"
-#include "tests/fnt_support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/tools.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::kFntTestbed;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
@@ -714,22 +714,18 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     WriteFile(dir + "/only0.fnt", only0.FileBytes());
     WriteFile(dir + "/wide.fnt", wide.FileBytes());
     WriteFile(dir + "/huge.fnt", huge.FileBytes());
-    const std::vector<std::string> before = Listing(dir);
+    std::set<std::string> was = Listing(dir);
     const RunResult r = RunFnt(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    std::vector<std::string> after = Listing(dir);
-    after.erase(std::remove_if(after.begin(), after.end(), [](const std::string& n) { return n == ".stdout" || n == ".stderr"; }),
-                after.end());
-    std::vector<std::string> was = before;
-    was.erase(std::remove_if(was.begin(), was.end(), [](const std::string& n) { return n == ".stdout" || n == ".stderr"; }),
-              was.end());
+    std::set<std::string> after = Listing(dir);
+    for (const char* output : {".stdout", ".stderr"}) after.erase(output), was.erase(output);
     EXPECT_EQ(after, was);
     EXPECT_EQ(ReadFile(dir + "/font.fnt"), sample);
   }
-  const RunResult none = RunFntWith(ScratchDir("fnt-fail"), {}, -1);
+  const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
   EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, export or render (see glyphster-fnt --help)\n");
 }
@@ -739,16 +735,16 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
 TEST(FntOutput, AFullDiskLeavesTheOldFileWhole) {
   const std::string dir = FontDir("fnt-full");
   WriteFile(dir + "/out.h", "the old header\n");
-  const RunResult r = RunFntWith(dir, {"export", "font.fnt", "--format", "c", "-o", "out.h"}, 4096);
+  const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "c", "-o", "out.h"}, {}, 4096);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write out.h"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir + "/out.h"), "the old header\n");
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
   // A specimen that cannot be written takes away the folder it made.
-  const RunResult web = RunFntWith(dir, {"export", "font.fnt", "--format", "web", "-o", "site"}, 1000);
+  const RunResult web = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "site"}, {}, 1000);
   EXPECT_EQ(web.status, 1);
   EXPECT_NE(web.err.find("cannot write site/"), std::string::npos) << web.err;
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "font.fnt", "out.h"}));
 }
 
 // Memory running out while the font file is read, at any allocation, ends
@@ -757,8 +753,8 @@ TEST(FntOutput, RunningOutOfMemoryEndsWithOneLine) {
   const std::string dir = FontDir("fnt-nomem");
   int failed = 0;
   for (int n = 1; n <= 300; ++n) {
-    const RunResult r = testing_support::RunArgv(dir, {kFntTestbed, "export", "font.fnt", "--format", "bdf", "-o", "out.bdf"},
-                                                 {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
+    const RunResult r = RunArgv(dir, {kFntTestbed, "export", "font.fnt", "--format", "bdf", "-o", "out.bdf"},
+                                {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     if (r.status == 0) continue;
     ++failed;
     EXPECT_EQ(r.status, 1) << n;
@@ -782,7 +778,7 @@ TEST(FntOutput, ReplacingKeepsPermissionsAndFollowsLinks) {
   EXPECT_EQ(ReadFile(dir + "/real/out.bdf").substr(0, 13), "STARTFONT 2.1");
   EXPECT_EQ(fs::status(dir + "/real/out.bdf").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Listing(dir + "/real"), std::vector<std::string>{"out.bdf"});
+  EXPECT_EQ(Listing(dir + "/real"), std::set<std::string>{"out.bdf"});
 }
 
 }  // namespace

@@ -7,24 +7,24 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/fnt_support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 namespace fs = std::filesystem;
 
 std::string Picture() {
   std::string px(32 * 8, '\0');
   for (int x : {2, 3, 10}) px[static_cast<std::size_t>(3 * 32 + x)] = 7;
-  return PcxBytes(32, 8, px, SampleFont().pal);
+  return EncodePcx(PictureOf(32, 8, px, SampleFont().pal));
 }
 
 // A folder with font.fnt and sheet.pcx.
@@ -36,13 +36,16 @@ std::string Inputs(const std::string& name) {
 }
 
 std::vector<RunResult> RunAllFnt(const std::vector<std::string>& dirs, const std::vector<std::vector<std::string>>& args) {
-  std::vector<fault_support::Job> jobs;
+  std::vector<Launch> runs;
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    std::vector<std::string> argv{GLYPHSTER_FNT_BINARY};
-    argv.insert(argv.end(), args[i].begin(), args[i].end());
-    jobs.push_back({dirs[i], {}, argv});
+    Launch l;
+    l.dir = dirs[i];
+    l.argv = {GLYPHSTER_FNT_BINARY};
+    l.argv.insert(l.argv.end(), args[i].begin(), args[i].end());
+    l.keep_output_files = false;
+    runs.push_back(std::move(l));
   }
-  return fault_support::RunAll(jobs, 20);
+  return RunAll(runs, 20);
 }
 
 TEST(FntFiles, InputsThatAreNoPlainFileOrTooLargeAreRefused) {
@@ -88,11 +91,11 @@ TEST(FntFiles, InputsThatAreNoPlainFileOrTooLargeAreRefused) {
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     SCOPED_TRACE(inputs[i / std::size(commands)].what + std::string(": ") + ::testing::PrintToString(args[i]));
     const RunResult& r = results[i];
-    EXPECT_EQ(r.status, 1) << (r.status == fault_support::kHung ? "hung" : r.err);
+    EXPECT_EQ(r.status, 1) << (r.status == test_support::kHung ? "hung" : r.err);
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(says[i]), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dirs[i]), (std::vector<std::string>{"X", "font.fnt", "sheet.pcx"}));
+    EXPECT_EQ(Listing(dirs[i]), (std::set<std::string>{"X", "font.fnt", "sheet.pcx"}));
   }
 }
 
@@ -126,7 +129,7 @@ TEST(FntFiles, NoOutputReplacesAnInput) {
     EXPECT_EQ(ReadFile(dir + "/sheet.pcx"), Picture());
     EXPECT_EQ(ReadFile(dir + "/font.fnt"), SampleFont().FileBytes());
     EXPECT_EQ(ReadFile(dir + "/out_0.png"), SampleFont().FileBytes());
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "hard.fnt", "link.pcx",
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "font.fnt", "hard.fnt", "link.pcx",
                                                       "out_0.png", "sheet.pcx"}));
   }
   // Writing back into the --into file is what --into is for.
@@ -167,7 +170,7 @@ TEST(FntFiles, AFailedBmfontExportKeepsTheOldPage) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot write out.fnt"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir + "/out_0.png"), "the old page");
-  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "font.fnt", "out.fnt", "out_0.png", "sheet.pcx"}));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "font.fnt", "out.fnt", "out_0.png", "sheet.pcx"}));
 }
 
 }  // namespace

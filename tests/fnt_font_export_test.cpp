@@ -14,15 +14,16 @@
 
 #include "core/cp437.h"
 #include "core/widen.h"
-#include "tests/fnt_support.h"
-#include "tests/png_support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/tools.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
@@ -482,7 +483,7 @@ TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
   EXPECT_NE(ReadFile(std::string(GLYPHSTER_SOURCE_DIR) + "/README.md").find(readme_rule), std::string::npos)
       << "the README gives another rule";
   const std::string line = "AgO#x";
-  const RunResult p = testing_support::RunArgv(
+  const RunResult p = test_support::RunArgv(
       dir, {pango, "--no-display", "--font=Pixel Test " + std::to_string(native) + "px", "--margin=0", "--text=" + line,
             "-o", "line.png"},
       {"XDG_DATA_HOME=" + dir + "/data", "XDG_CONFIG_HOME=" + dir + "/config", "XDG_CACHE_HOME=" + dir + "/cache"});
@@ -552,7 +553,7 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
     const std::string dir = FontDir("fnt-web", c.font);
     const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "specimen", "--name", "Pix"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Listing(dir + "/specimen"), (std::vector<std::string>{"Pix.woff2", "index.html"}));
+    EXPECT_EQ(Listing(dir + "/specimen"), (std::set<std::string>{"Pix.woff2", "index.html"}));
     const std::string html = ReadFile(dir + "/specimen/index.html");
     EXPECT_NE(html.find("src: url(\"Pix.woff2\") format(\"woff2\");"), std::string::npos);
     EXPECT_NE(html.find("contenteditable"), std::string::npos);
@@ -562,7 +563,7 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
                                   "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800",
                                   "--screenshot=" + dir + "/shot.png", "file://" + dir + "/specimen/index.html"};
     if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
-    const RunResult shot = testing_support::RunArgv(dir, argv);
+    const RunResult shot = test_support::RunArgv(dir, argv);
     ASSERT_EQ(shot.status, 0) << shot.err;
     const Rgba png = ReadPng(dir + "/shot.png");
     std::array<unsigned char, 768> rgb{};
@@ -583,15 +584,13 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
   for (int i = 0; i < 3; ++i) pal8[15u + i] = c5[i], pal8[18u + i] = c6[i];
   for (std::size_t i = 0; i < 768; ++i) f.pal[i] = static_cast<unsigned char>(pal8[i] >> 2);
   const std::string dir = FontDir("fnt-palette", f);
-  // PcxBytes takes 6-bit levels and writes them times 4; the file's palette
-  // block is then set to the 8-bit colours.
-  std::string pcx = PcxBytes(2, 1, std::string("\x05\x06", 2), f.pal);
-  pcx.replace(pcx.size() - 768, 768, reinterpret_cast<const char*>(pal8.data()), 768);
-  WriteFile(dir + "/sheet.pcx", pcx);
+  // The picture's palette block holds the 8-bit colours.
+  Picture sheet = PictureOf(2, 1, std::string("\x05\x06", 2), f.pal);
+  sheet.palette.assign(pal8.begin(), pal8.end());
+  WriteFile(dir + "/sheet.pcx", EncodePcx(sheet));
   TestFont other = f;
   other.pal[15] = 0;
-  std::string wrong = PcxBytes(2, 1, std::string("\x05\x06", 2), other.pal);
-  WriteFile(dir + "/other.pcx", wrong);
+  WriteFile(dir + "/other.pcx", EncodePcx(PictureOf(2, 1, std::string("\x05\x06", 2), other.pal)));
 
   auto has = [](const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; };
   {
@@ -642,7 +641,7 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
     g.Set({'A', {"1.", ".2"}});
     for (int i = 0; i < 3; ++i) g.pal[3u + i] = c5[i] >> 2, g.pal[6u + i] = c6[i] >> 2;
     const std::string gdir = FontDir("fnt-palette-png", g);
-    WriteFile(gdir + "/sheet.png", png_support::WritePng(png_support::Spec(3, 1, 2, 8, {0, 0, 0, 255, 225, 77, 1, 130, 250})));
+    WriteFile(gdir + "/sheet.png", test_support::WritePng(test_support::Spec(3, 1, 2, 8, {0, 0, 0, 255, 225, 77, 1, 130, 250})));
     const RunResult r = Export(gdir, {"--format", "c", "-o", "f.h", "--palette", "sheet.png"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(has(ReadFile(gdir + "/f.h"), "{0, 0, 0},  {255, 225, 77},  {1, 130, 250},")) << ReadFile(gdir + "/f.h");

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "tests/fnt_support.h"
-#include "tests/pcx_support.h"
-#include "tests/png_support.h"
+#include "core/widen.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace fnt_testing;
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 // Glyphs of several heights and colours; 'k' is missing, the space is a
 // blank two columns wide.
@@ -72,7 +73,7 @@ struct Expected {
 
 std::array<unsigned char, 768> Widened(const TestFont& f) {
   std::array<unsigned char, 768> p{};
-  for (std::size_t i = 0; i < 768; ++i) p[i] = static_cast<unsigned char>(f.pal[i] << 2 | f.pal[i] >> 4);
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = core::widen6(f.pal[i]);
   return p;
 }
 
@@ -127,16 +128,16 @@ TEST(FntRender, TextIsSetAsTheGlyphsPlacedByHand) {
 TEST(FntRender, PaletteOfThePictureAtItsEightBits) {
   TestFont f;
   f.Set({'A', {"1"}});
-  f.pal[3] = 63, f.pal[4] = 56, f.pal[5] = 19;  // colour 1 as the set holds it
-  pcx_support::Picture pic;
+  f.SetColour(1, 63, 56, 19);  // as the set holds it
+  Picture pic;
   pic.width = 2, pic.height = 1, pic.pixels = {0, 1};
   pic.palette.assign(768, 0);
   pic.palette[3] = 255, pic.palette[4] = 225, pic.palette[5] = 77;
   const std::string dir = ScratchDir("fnt-render-palette");
   WriteFile(dir + "/font.fnt", f.FileBytes());
-  WriteFile(dir + "/pic.pcx", pcx_support::EncodePcx(pic));
+  WriteFile(dir + "/pic.pcx", EncodePcx(pic));
   // The same picture as an RGB PNG on black: its ink is colour 1.
-  WriteFile(dir + "/pic.png", png_support::WritePng(png_support::Spec(2, 1, 2, 8, {0, 0, 0, 255, 225, 77})));
+  WriteFile(dir + "/pic.png", WritePng(Spec(2, 1, 2, 8, {0, 0, 0, 255, 225, 77})));
   for (const char* picture : {"", "pic.pcx", "pic.png"}) {
     SCOPED_TRACE(picture);
     const bool own = *picture != 0;
@@ -178,11 +179,11 @@ TEST(FntRender, RefusalsSayWhyAndWriteNothing) {
     const std::string dir = ScratchDir("fnt-render-refused");
     WriteFile(dir + "/font.fnt", RenderFont().FileBytes());
     WriteFile(dir + "/blanks.fnt", blanks.FileBytes());
-    WriteFile(dir + "/other.pcx", pcx_support::EncodePcx(pcx_support::Pattern(4, 4, 7)));
+    WriteFile(dir + "/other.pcx", EncodePcx(Pattern(4, 4, 7)));
     const RunResult r = RunFnt(dir, c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "blanks.fnt", "font.fnt", "other.pcx"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "blanks.fnt", "font.fnt", "other.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/font.fnt"), RenderFont().FileBytes());
   }
 }

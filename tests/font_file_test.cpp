@@ -18,12 +18,16 @@
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
-#include "tests/command_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/privilege.h"
+#include "tests/support/prompt_host.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
 
 std::string Rec(int sizex, int sizey, int seed) {
@@ -52,21 +56,14 @@ std::string SamplePalette(int seed) {
   return pal;
 }
 
-std::string FileOf(const std::string& pal, const std::vector<std::string>& recs) {
-  std::string f = "GSX" + pal;
-  for (const std::string& r : recs) f += r;
+TestFont FontOf(const std::string& pal, const std::vector<std::string>& recs) {
+  TestFont f;
+  std::copy(pal.begin(), pal.end(), f.pal.begin());
+  std::copy(recs.begin(), recs.end(), f.records.begin());
   return f;
 }
+std::string FileOf(const std::string& pal, const std::vector<std::string>& recs) { return FontOf(pal, recs).FileBytes(); }
 
-std::string Dac() {
-  std::string d;
-  for (int i = 0; i < 256; ++i) {
-    std::uint8_t r, g, b;
-    vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    d += {static_cast<char>(r), static_cast<char>(g), static_cast<char>(b)};
-  }
-  return d;
-}
 
 class FontFile : public ::testing::Test {
  protected:
@@ -97,7 +94,7 @@ class FontFile : public ::testing::Test {
     return t;
   }
   std::string PalNow() const { return std::string(reinterpret_cast<const char*>(Pal), sizeof Pal); }
-  std::string StatusLine() const { return PageBand(SplitScrnOffs, 0, 320, 23, CharHeight); }
+  std::string StatusLine() const { return PageBand(SplitScrnOffs, 0, 320, layout::kStatusRow, CharHeight); }
 
   fs::path old_cwd_;
   std::string dir_;
@@ -105,7 +102,7 @@ class FontFile : public ::testing::Test {
 
 TEST_F(FontFile, EmptySetIs1283Bytes) {
   const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
-  const std::string expected = "GSX" + std::string(768 + 512, '\0');
+  const std::string expected = EmptyFontFile();
   EXPECT_EQ(bytes.size(), 1283u);
   EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == expected);
   ASSERT_TRUE(SaveFontFile("empty.fnt"));
@@ -142,9 +139,13 @@ TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
 }
 
 TEST_F(FontFile, BadFilesChangeNothing) {
-  const std::string empty = FileOf(std::string(768, '\7'), std::vector<std::string>(256, std::string(2, '\0')));
-  const std::string good = FileOf(SamplePalette(9), SampleRecords());
-  const std::size_t slot65_pixels = 3 + 768 + (2 + 12) + 64 * 2 + 2;  // slot 65's first pixel
+  TestFont empty_set;
+  empty_set.pal.fill(7);
+  const std::string empty = empty_set.FileBytes();
+  const TestFont good_set = FontOf(SamplePalette(9), SampleRecords());
+  const std::string good = good_set.FileBytes();
+  const std::size_t slot65_pixels = good_set.PixelAt(65, 0, 0);
+  const std::size_t slot0_sizex = empty_set.RecordAt(0), slot255_sizey = empty_set.RecordAt(255) + 1;
   auto with = [](std::string f, std::size_t at, char c) {
     f[at] = c;
     return f;
@@ -159,17 +160,17 @@ TEST_F(FontFile, BadFilesChangeNothing) {
       {"signature byte 0", with(empty, 0, 'X'), "not a FONT file"},
       {"signature byte 1", with(empty, 1, 's'), "not a FONT file"},
       {"signature byte 2", with(empty, 2, '\0'), "not a FONT file"},
-      {"lower case", "gsx" + empty.substr(3), "not a FONT file"},
+      {"lower case", "gsx" + empty.substr(kSignatureBytes), "not a FONT file"},
       {"signature only", "GSX", "ends in the palette"},
-      {"cut in the palette", empty.substr(0, 3 + 767), "ends in the palette"},
-      {"palette, no records", empty.substr(0, 771), "ends in a glyph's size"},
-      {"cut in slot 0's sizes", empty.substr(0, 772), "ends in a glyph's size"},
-      {"cut in slot 255's sizes", empty.substr(0, 1282), "ends in a glyph's size"},
+      {"cut in the palette", empty.substr(0, kFirstRecordAt - 1), "ends in the palette"},
+      {"palette, no records", empty.substr(0, kFirstRecordAt), "ends in a glyph's size"},
+      {"cut in slot 0's sizes", empty.substr(0, slot0_sizex + 1), "ends in a glyph's size"},
+      {"cut in slot 255's sizes", empty.substr(0, slot255_sizey), "ends in a glyph's size"},
       {"cut in slot 65's pixels", good.substr(0, slot65_pixels + 50), "ends in a glyph's pixels"},
       {"no pixels of slot 65", good.substr(0, slot65_pixels), "ends in a glyph's pixels"},
       {"last pixel missing", good.substr(0, good.size() - 1), "ends in a glyph's pixels"},
-      {"sizex 128", with(empty, 771, '\x80'), "glyph size over 127"},
-      {"sizey 255 in slot 255", with(empty, 1282, '\xff'), "glyph size over 127"},
+      {"sizex 128", with(empty, slot0_sizex, '\x80'), "glyph size over 127"},
+      {"sizey 255 in slot 255", with(empty, slot255_sizey, '\xff'), "glyph size over 127"},
   };
   Fill(SampleRecords(), SamplePalette(3));
   SetVGAPaletteBlock(Pal, 0, 256);
@@ -231,7 +232,7 @@ TEST_F(FontFile, ParsedFilesBuildBackToTheirOwnBytes) {
 TEST_F(FontFile, SavingOverALongerFileReplacesAllOfIt) {
   WriteFile("font.fnt", std::string(20000, 'z'));
   ASSERT_TRUE(SaveFontFile("font.fnt"));
-  EXPECT_TRUE(ReadFile("font.fnt") == "GSX" + std::string(1280, '\0'));
+  EXPECT_TRUE(ReadFile("font.fnt") == EmptyFontFile());
   // No new file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
@@ -301,7 +302,7 @@ TEST_F(FontFile, FailedSaveLeavesTheOldFileAsItWas) {
 }
 
 TEST_F(FontFile, DecliningWithNWritesNothingAndAsksNoName) {
-  x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "earlier status");
+  x_bgprintf(layout::kStatusX, layout::kStatusRow, SplitScrnOffs, 255, 0, "earlier status");
   const std::string status = StatusLine();
   PromptHost host({"YNqxn"});  // only lower-case y and n count
   SaveFontCommand();
@@ -325,7 +326,7 @@ TEST_F(FontFile, SaveDialogueWritesTheNamedFile) {
   EXPECT_EQ(host.screens.size(), 2u);
   EXPECT_FALSE(host.overrun);
   EXPECT_TRUE(ReadFile("font.fnt") == FileOf(SamplePalette(2), SampleRecords()));
-  EXPECT_TRUE(StatusLine() == TextBand("FONT File Saved to font.fnt ", 5, 23, 255, 0));
+  EXPECT_TRUE(StatusLine() == TextBand("FONT File Saved to font.fnt ", layout::kStatusX, layout::kStatusRow, 255, 0));
 }
 
 TEST_F(FontFile, LoadDialogue) {
@@ -349,7 +350,7 @@ TEST_F(FontFile, LoadDialogue) {
     ReleaseGlyphTable();
     InitGlyphTable();
     std::memset(Pal, 0, sizeof Pal);
-    x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file a-longer-name.pcx loaded and more");
+    x_bgprintf(layout::kStatusX, layout::kStatusRow, SplitScrnOffs, 255, 0, "PCX file a-longer-name.pcx loaded and more");
     const std::string status = StatusLine();
     const std::uint16_t picture = VisiblePageOffs;
     std::vector<std::string> keys{c.typed};
@@ -360,11 +361,11 @@ TEST_F(FontFile, LoadDialogue) {
     EXPECT_EQ(VisiblePageOffs, picture) << c.typed;
     if (c.status) {
       EXPECT_EQ(host.screens.size(), 1u) << c.typed;
-      EXPECT_TRUE(StatusLine() == TextBand(c.status, 5, 23, 255, 0)) << c.typed;
+      EXPECT_TRUE(StatusLine() == TextBand(c.status, layout::kStatusX, layout::kStatusRow, 255, 0)) << c.typed;
     } else {
       ASSERT_EQ(host.screens.size(), 2u) << c.typed;
       EXPECT_TRUE(Band(host.screens[1], 0, 320, 100, CharHeight) ==
-                  TextBand("FILE NOT LOADED!!!!! Try without extension!", 10, 100, 255, 0))
+                  TextBand("FILE NOT LOADED!!!!! Try without extension!", layout::kMessageX, layout::kMessageRow, 255, 0))
           << c.typed;
       EXPECT_TRUE(StatusLine() == status) << c.typed;
     }

@@ -10,57 +10,53 @@
 #include "core/widen.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "platform/machine/vga.h"
-#include "tests/command_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/privilege.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 namespace fs = std::filesystem;
 
-std::string Rec(int sizex, int sizey, int seed) {
-  std::string r{static_cast<char>(sizex), static_cast<char>(sizey)};
-  for (int i = 0; i < sizex * sizey; ++i) r += static_cast<char>(1 + (seed + i * 3) % 250);
-  return r;
+// sizex x sizey pixels of colours 1 to 250, varied by `seed`.
+std::string Pixels(int sizex, int sizey, int seed) {
+  std::string px;
+  for (int i = 0; i < sizex * sizey; ++i) px += static_cast<char>(1 + (seed + i * 3) % 250);
+  return px;
 }
 
-// A font file with glyphs in slots 33 and 65 (and the largest glyph in 66
-// when `big`), and a palette whose entry 255 is not white.
-std::string MakeFontFile(bool big = false) {
-  std::string f = "GSX";
-  for (int i = 0; i < 768; ++i) f += static_cast<char>((i * 7 + 3) % 64);
-  f[3 + 255 * 3] = 1, f[3 + 255 * 3 + 1] = 2, f[3 + 255 * 3 + 2] = 3;
-  for (int slot = 0; slot < 256; ++slot) {
-    if (slot == 33) f += Rec(4, 6, 5);
-    else if (slot == 65) f += Rec(6, 16, 9);
-    else if (slot == 66 && big) f += Rec(127, 127, 1);
-    else f += std::string(2, '\0');
-  }
+// A set with glyphs in slots 33 and 65 (and the largest glyph in 66 when
+// `big`), and a palette whose entry 255 is not white.
+TestFont SampleSet(bool big = false) {
+  TestFont f;
+  for (std::size_t i = 0; i < f.pal.size(); ++i) f.pal[i] = static_cast<unsigned char>((i * 7 + 3) % 64);
+  f.SetColour(255, 1, 2, 3);
+  f.SetRaw(33, 4, 6, Pixels(4, 6, 5));
+  f.SetRaw(65, 6, 16, Pixels(6, 16, 9));
+  if (big) f.SetRaw(66, 127, 127, Pixels(127, 127, 1));
   return f;
 }
+std::string MakeFontFile(bool big = false) { return SampleSet(big).FileBytes(); }
 
-std::string ShotBand(const Shot& s, int x0, int x1, int y, int rows) {
-  std::string band;
-  for (int r = y; r < y + rows; ++r) band += s.pixels.substr(static_cast<std::size_t>(r * s.width + x0), static_cast<std::size_t>(x1 - x0));
-  return band;
-}
-
-// The status line as it shows a text alone (split area row 23).
+// The status line as it shows a text alone.
 std::string ExpectedStatus(const std::string& text) {
   SetUpScreen();
-  return TextBand(text, 5, 23, 255, 0);
+  return TextBand(text, kStatusX, kStatusRow, 255, 0);
 }
-std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, 202 + 23, CharHeight); }
-
-std::set<std::string> Entries(const std::string& dir) {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
+std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, kStatusScreenRow, CharHeight); }
 
 TEST(FontSession, LoadBrowseSaveThenStartAgain) {
   const std::string dir = ScratchDir("fontsession");
-  const std::string font = MakeFontFile();
+  const TestFont set = SampleSet();
+  const std::string font = set.FileBytes();
   WriteFile(dir + "/a.fnt", font);
   RunResult r = RunProgram(dir,
                            "key F3\ntype a\nkey Enter\nwait 1\nshot loaded.png\n"
@@ -75,15 +71,15 @@ TEST(FontSession, LoadBrowseSaveThenStartAgain) {
   for (int i : {0, 10, 254})
     for (int c = 0; c < 3; ++c)
       EXPECT_EQ(static_cast<std::uint8_t>(loaded.palette[static_cast<std::size_t>(3 * i + c)]),
-                core::widen6(static_cast<std::uint8_t>(font[static_cast<std::size_t>(3 + 3 * i + c)])));
+                core::widen6(set.pal[static_cast<std::size_t>(3 * i + c)]));
   EXPECT_EQ(loaded.palette.substr(255 * 3), "\xff\xff\xff");
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/saved.png")) == ExpectedStatus("FONT File Saved to b.fnt "));
 
   // The browse: slot 33 first, then 65, each at (50, 40) and framed.
   const Shot g1 = ReadShot(dir + "/g1.png"), g2 = ReadShot(dir + "/g2.png");
-  EXPECT_EQ(g1.at(50, 40), static_cast<std::uint8_t>(font[3 + 768 + 33 * 2 + 2]));
+  EXPECT_EQ(g1.at(50, 40), set.px(33, 0, 0));
   EXPECT_EQ(g1.at(54, 40), 0);  // 4 columns wide
-  EXPECT_EQ(g2.at(55, 40), static_cast<std::uint8_t>(font[3 + 768 + 64 * 2 + (2 + 24) + 2 + 5]));
+  EXPECT_EQ(g2.at(55, 40), set.px(65, 5, 0));
   EXPECT_EQ(g2.at(131, 39), 255);  // the frame
   EXPECT_EQ(g2.at(130, 39), 0);
 
@@ -95,8 +91,8 @@ TEST(FontSession, LoadBrowseSaveThenStartAgain) {
                  "wait 1\nshot before.png\nkey F1\nshot help.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
   // (Above the split area, whose status line names the other file.)
-  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h1.png"), 0, 320, 0, 202) == ShotBand(g1, 0, 320, 0, 202));
-  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h2.png"), 0, 320, 0, 202) == ShotBand(g2, 0, 320, 0, 202));
+  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h1.png"), 0, 320, 0, kPictureRows) == ShotBand(g1, 0, 320, 0, kPictureRows));
+  EXPECT_TRUE(ShotBand(ReadShot(dir + "/h2.png"), 0, 320, 0, kPictureRows) == ShotBand(g2, 0, 320, 0, kPictureRows));
   const Shot help = ReadShot(dir + "/help.png");
   EXPECT_EQ(help.at(90, 20), 255);
   EXPECT_EQ(help.at(92, 22), 255);  // frame corner stays white
@@ -113,13 +109,11 @@ TEST(FontSession, CutSaveThenStartAgainLoadAndBrowse) {
                            "key Left 3\nkey Up 2\nkey F7\ntype b\nkey Space\n"
                            "key F4\ntype y\ntype cut\nkey Enter\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string expected = "GSX" + std::string(768, '\0');
-  for (int slot = 0; slot < 256; ++slot) {
-    if (slot == 'A') expected += std::string{16, 16} + std::string(16 * 16, '\0');
-    else if (slot == 'b') expected += std::string{13, 14} + std::string(13 * 14, '\0');
-    else expected += std::string(2, '\0');
-  }
-  EXPECT_TRUE(ReadFile(dir + "/cut.fnt") == expected);
+  TestFont expected;
+  expected.pal.fill(0);
+  expected.SetRaw('A', 16, 16, std::string(16 * 16, '\0'));
+  expected.SetRaw('b', 13, 14, std::string(13 * 14, '\0'));
+  EXPECT_TRUE(ReadFile(dir + "/cut.fnt") == expected.FileBytes());
 
   r = RunProgram(dir, "key F3\ntype cut\nkey Enter\nkey F5\nshot v1.png\nkey Space\nshot v2.png\nkey Space\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -159,24 +153,21 @@ int PicPixel(int px, int py) {
 int PicColour(int i, int c) { return i == 255 ? 8 * (c + 1) : (i * 4 + c * 40) % 256; }
 
 std::string MakePcx() {
-  std::string h(128, '\0');
-  h[0] = 10, h[1] = 5, h[2] = 1, h[3] = 8;
-  h[8] = static_cast<char>(kPicW - 1), h[10] = static_cast<char>(kPicH - 1);
-  h[65] = 1, h[66] = static_cast<char>(kPicW), h[68] = 1;
-  std::string data;
+  Picture p;
+  p.width = kPicW, p.height = kPicH;
   for (int py = 0; py < kPicH; ++py)
-    for (int px = 0; px < kPicW; ++px) data += {'\xc1', static_cast<char>(PicPixel(px, py))};
-  std::string pal = "\x0c";
+    for (int px = 0; px < kPicW; ++px) p.pixels.push_back(static_cast<std::uint8_t>(PicPixel(px, py)));
   for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) pal += static_cast<char>(PicColour(i, c));
-  return h + data + pal;
+    for (int c = 0; c < 3; ++c) p.palette.push_back(static_cast<std::uint8_t>(PicColour(i, c)));
+  return EncodePcx(p);
 }
 
-std::string PicRecord(int x0, int y0, int columns, int rows) {
-  std::string r{static_cast<char>(columns), static_cast<char>(rows)};
+// The pixels of columns x0 to x0 + columns - 1 over rows y0 to y0 + rows - 1.
+std::string PicPixels(int x0, int y0, int columns, int rows) {
+  std::string px;
   for (int py = y0; py < y0 + rows; ++py)
-    for (int px = x0; px < x0 + columns; ++px) r += static_cast<char>(PicPixel(px, py));
-  return r;
+    for (int x = x0; x < x0 + columns; ++x) px += static_cast<char>(PicPixel(x, py));
+  return px;
 }
 
 TEST(FontSession, PictureCutWithBothCuttersSavedLoadedAndBrowsed) {
@@ -194,16 +185,13 @@ TEST(FontSession, PictureCutWithBothCuttersSavedLoadedAndBrowsed) {
                  "mouse 40 2\nwait 1\nkey F7\ntype c\nkey Space\n"
                  "key F4\ntype y\ntype pic\nkey Enter\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  std::string expected = "GSX";
-  for (int i = 0; i < 256; ++i)
-    for (int c = 0; c < 3; ++c) expected += static_cast<char>(PicColour(i, c) / 4);  // entry 255 as the picture has it
-  for (int slot = 0; slot < 256; ++slot) {
-    if (slot == 'A') expected += PicRecord(10, 5, 6, 16);
-    else if (slot == 'B') expected += PicRecord(30, 5, 4, 16);
-    else if (slot == 'c') expected += PicRecord(41, 3, 16, 16);
-    else expected += std::string(2, '\0');
-  }
-  EXPECT_TRUE(ReadFile(dir + "/pic.fnt") == expected);
+  TestFont expected;
+  for (int i = 0; i < 256; ++i)  // entry 255 as the picture has it
+    expected.SetColour(i, PicColour(i, 0) / 4, PicColour(i, 1) / 4, PicColour(i, 2) / 4);
+  expected.SetRaw('A', 6, 16, PicPixels(10, 5, 6, 16));
+  expected.SetRaw('B', 4, 16, PicPixels(30, 5, 4, 16));
+  expected.SetRaw('c', 16, 16, PicPixels(41, 3, 16, 16));
+  EXPECT_TRUE(ReadFile(dir + "/pic.fnt") == expected.FileBytes());
 
   // A new run loads the set and browses it: A, B, then c.
   r = RunProgram(dir, "key F3\ntype pic\nkey Enter\nkey F5\nshot a.png\nkey Space\nshot b.png\nkey Space\nshot c.png\nkey Space\nkey Esc\n");
@@ -230,13 +218,13 @@ TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {
                                  "key F4\ntype YNq\ntype n\n"
                                  "key F4\ntype y\ntype empty\nkey Enter\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"empty.fnt", "script.txt", ".stdout", ".stderr"}));
-  EXPECT_TRUE(ReadFile(dir + "/empty.fnt") == "GSX" + std::string(768 + 512, '\0'));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"empty.fnt", "script.txt", ".stdout", ".stderr"}));
+  EXPECT_TRUE(ReadFile(dir + "/empty.fnt") == EmptyFontFile());
 }
 
 TEST(FontSession, StatusLineKeepsNoTailOfALongerEarlierText) {
   const std::string dir = ScratchDir("statustail");
-  WriteFile(dir + "/sig.fnt", "GSY" + MakeFontFile().substr(3));
+  WriteFile(dir + "/sig.fnt", "GSY" + MakeFontFile().substr(kSignatureBytes));
   WriteFile(dir + "/pic.pcx", MakePcx());
   const RunResult r = RunProgram(dir,
                                  "key F3\ntype sig\nkey Enter\n"
@@ -247,10 +235,11 @@ TEST(FontSession, StatusLineKeepsNoTailOfALongerEarlierText) {
 
 TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
   const std::string dir = ScratchDir("fontbad");
-  const std::string good = MakeFontFile();
+  const TestFont set = SampleSet();
+  const std::string good = set.FileBytes();
   WriteFile(dir + "/good.fnt", good);
-  WriteFile(dir + "/cut.fnt", good.substr(0, 3 + 768 + 65 * 2 + 24 + 50));  // in slot 65's pixels
-  WriteFile(dir + "/sig.fnt", "GSY" + good.substr(3));
+  WriteFile(dir + "/cut.fnt", good.substr(0, set.RecordAt(65) + 50));  // in slot 65's pixels
+  WriteFile(dir + "/sig.fnt", "GSY" + good.substr(kSignatureBytes));
   const RunResult r = RunProgram(dir,
                                  "key F3\ntype good\nkey Enter\n"
                                  "key F3\ntype cut\nkey Enter\nwait 1\nshot cut.png\n"
@@ -265,7 +254,7 @@ TEST(FontSession, RefusedFilesKeepTheSetAndSayWhy) {
   const Shot cut = ReadShot(dir + "/cut.png");
   EXPECT_TRUE(StatusOf(cut) == ExpectedStatus("FONT File cut.fnt not loaded: ends in a glyph's pixels"));
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/sig.png")) == ExpectedStatus("FONT File sig.fnt not loaded: not a FONT file"));
-  EXPECT_EQ(static_cast<std::uint8_t>(cut.palette[30]), core::widen6(static_cast<std::uint8_t>(good[33])));
+  EXPECT_EQ(static_cast<std::uint8_t>(cut.palette[30]), core::widen6(set.pal[30]));
 }
 
 TEST(FontSession, FullDiskLeavesTheOldFileIntact) {
@@ -275,16 +264,16 @@ TEST(FontSession, FullDiskLeavesTheOldFileIntact) {
   WriteFile(dir + "/script.txt",
             "key F3\ntype big\nkey Enter\n"
             "key F4\ntype y\ntype big\nkey Enter\nshot fail.png\nkey Space\nwait 1\nshot after.png\nkey Esc\n");
-  // 8 blocks of 512 bytes: room for the shots, not for the font file.
-  const ShellResult r = RunShell(dir, "ulimit -f 8; exec \"$GLYPHSTER\" --headless --script script.txt");
+  // 4 KB: room for the shots, not for the font file.
+  const RunResult r = RunArgv(dir, {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"}, {}, 8 * 512);
   ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_EQ(r.err, "glyphster: F4: big.fnt: FILE NOT SAVED!!!!! Try without extension!\n");
   EXPECT_TRUE(ReadFile(dir + "/big.fnt") == big);
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"big.fnt", "script.txt", ".stdout", ".stderr", "fail.png", "after.png"}));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"big.fnt", "script.txt", ".stdout", ".stderr", "fail.png", "after.png"}));
   const Shot fail = ReadShot(dir + "/fail.png");
   SetUpScreen();
-  EXPECT_TRUE(ShotBand(fail, 0, 320, 100, CharHeight) ==
-              TextBand("FILE NOT SAVED!!!!! Try without extension!", 10, 100, 255, 0));
+  EXPECT_TRUE(ShotBand(fail, 0, 320, kMessageRow, CharHeight) ==
+              TextBand("FILE NOT SAVED!!!!! Try without extension!", kMessageX, kMessageRow, 255, 0));
   // No success line: the status line still tells of the load.
   EXPECT_TRUE(StatusOf(ReadShot(dir + "/after.png")) == ExpectedStatus("FONT File Loaded from big.fnt        "));
 }
@@ -302,27 +291,29 @@ TEST(FontSession, ReadOnlyFolderLeavesTheOldFileIntact) {
   if (!RunUnprivileged([&] { return access(GLYPHSTER_BINARY, X_OK) == 0 && access(dir.c_str(), X_OK) == 0; }))
     GTEST_SKIP() << "the unprivileged user cannot reach the program or " << dir;
   const std::string as_user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const ShellResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
+  const RunResult r = RunShell(base, "cd ro && exec " + as_user + "\"$GLYPHSTER\" --headless --script script.txt");
   chmod(dir.c_str(), 0755);
   ASSERT_EQ(r.status, 4) << r.err;
   EXPECT_TRUE(ReadFile(dir + "/old.fnt") == old);
-  EXPECT_EQ(Entries(dir), (std::set<std::string>{"old.fnt", "script.txt"}));
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{"old.fnt", "script.txt"}));
 }
 
 TEST(FontSession, OutOfMemoryWhileLoadingEndsWithOneLine) {
   const std::string dir = ScratchDir("fontmem");
   WriteFile(dir + "/a.fnt", MakeFontFile());
-  WriteFile(dir + "/script.txt", "key F3\ntype a\nkey Enter\nkey Esc\n");
-  // Start-up makes 257 blocks (256 records and the UI font); then the
-  // file's 256 records.
-  for (int n : {258, 259, 300, 513}) {
-    const ShellResult r = RunShell(
-        dir, "GLYPHSTER_FAIL_ALLOC=" + std::to_string(n) + " exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
+  auto failing = [&dir](int n) {
+    return RunProgram(dir, "key F3\ntype a\nkey Enter\nkey Esc\n", {}, kTestbed,
+                      {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
+  };
+  // Start-up's blocks, then the file's 256 records.
+  const int start_up = StartUpAllocations();
+  for (int n : {start_up + 1, start_up + 2, start_up + 43, start_up + 256}) {
+    const RunResult r = failing(n);
     EXPECT_EQ(r.status, 1) << n;
     EXPECT_EQ(r.err, "glyphster: out of memory (font file)\n") << n;
   }
   // One more and the load goes through.
-  const ShellResult r = RunShell(dir, "GLYPHSTER_FAIL_ALLOC=514 exec \"$GLYPHSTER_TESTBED\" --headless --script script.txt");
+  const RunResult r = failing(start_up + 257);
   EXPECT_EQ(r.status, 0) << r.err;
 }
 

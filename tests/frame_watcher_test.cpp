@@ -8,14 +8,15 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/frame_watcher.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
 class FrameWatcherTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::SetUpScreen(false);
+    test_support::SetUpScreen(false);
     Look();
   }
   // The rows the watcher reports changed since the last look.
@@ -94,11 +95,11 @@ TEST_F(FrameWatcherTest, FollowsTheStartAddressAcrossTheEndOfMemory) {
   vga::set_start_address(65536 - 80 * 10 - 7);
   EXPECT_EQ(Look(), AllRows());
   // Offset 402: screen row 15 of the wrapped page, and row 5 of the split
-  // area, which starts at offset 0 on screen row 202.
+  // area, which starts at offset 0 on the split row.
   x_put_pix(8, 5, 0, 33);
-  EXPECT_EQ(Look(), (std::vector<int>{15, 207}));
+  EXPECT_EQ(Look(), (std::vector<int>{15, test_support::layout::kSplitRow + 5}));
   x_put_pix(4 * 5, 0, 0, 34);  // offset 5: the end of screen row 10, wrapped
-  EXPECT_EQ(Look(), (std::vector<int>{10, 202}));
+  EXPECT_EQ(Look(), (std::vector<int>{10, test_support::layout::kSplitRow}));
   EXPECT_EQ(Look(), std::vector<int>{});
 }
 

@@ -12,7 +12,8 @@
 #include "files/files.h"
 #include "platform/machine/host.h"
 #include "platform/machine/keyboard.h"
-#include "tests/support.h"
+#include "tests/support/prompt_host.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -27,26 +28,24 @@ std::string PromptRows() {
   return rows;
 }
 
-// Feeds one key byte each time the prompt waits, keeping the prompt line as
-// it stands at that moment.
-class PromptHost final : public machine::Host {
- public:
-  explicit PromptHost(std::string keys) : keys_(std::move(keys)) {}
-  void retrace() override {}
-  void need_input(bool) override {
-    seen.push_back(PromptRows());
-    if (next_ < keys_.size()) machine::keyboard_push(static_cast<std::uint8_t>(keys_[next_++]));
-  }
-  std::vector<std::string> seen;
+// One key byte each time the prompt waits.
+std::vector<std::string> OneKeyAWait(const std::string& keys) {
+  std::vector<std::string> batches;
+  for (char c : keys) batches.emplace_back(1, c);
+  return batches;
+}
 
- private:
-  std::string keys_;
-  std::size_t next_ = 0;
-};
+// The prompt line of each screen the host kept.
+std::vector<std::string> PromptLines(const test_support::PromptHost& host) {
+  std::vector<std::string> lines;
+  for (const auto& screen : host.screens)
+    lines.push_back(test_support::Band(screen, 0, ScrnPhysicalPixelWidth, kCol, CharHeight));
+  return lines;
+}
 
 class GetFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing_support::SetUpScreen(true); }
+  void SetUp() override { test_support::SetUpScreen(true); }
   void TearDown() override { machine::set_host(nullptr); }
 };
 
@@ -69,29 +68,32 @@ TEST_F(GetFileTest, KeepsWhatTheDescriptionSaysOfTheKeys) {
       {"an extension typed gets one more", "font.fnt\r", ".fnt", "font.fnt.fnt"},
   };
   for (const Case& c : cases) {
-    PromptHost host(c.keys);
-    machine::set_host(&host);
-    GetFile(kPrompt, kRow, kCol, c.ext);
-    machine::set_host(nullptr);
+    {
+      test_support::PromptHost host(OneKeyAWait(c.keys));
+      GetFile(kPrompt, kRow, kCol, c.ext);
+      EXPECT_FALSE(host.overrun) << c.what;
+      EXPECT_EQ(machine::keyboard_pending(), 0u) << c.what;
+    }
     EXPECT_EQ(std::string(filename), c.name) << c.what;
-    EXPECT_EQ(machine::keyboard_pending(), 0u) << c.what;
     // No trace of the prompt is left.
     EXPECT_EQ(PromptRows(), std::string(PromptRows().size(), '\0')) << c.what;
   }
 }
 
 TEST_F(GetFileTest, ShowsThePromptABlankAndTheNameBeforeEachKey) {
-  PromptHost host(std::string("ab\0Hc\bd\r", 8));
-  machine::set_host(&host);
-  GetFile(kPrompt, kRow, kCol, ".pcx");
-  machine::set_host(nullptr);
+  std::vector<std::string> seen;
+  {
+    test_support::PromptHost host(OneKeyAWait(std::string("ab\0Hc\bd\r", 8)));
+    GetFile(kPrompt, kRow, kCol, ".pcx");
+    seen = PromptLines(host);
+  }
   // The stored 0 ends the name on the screen too.
   const char* shown[] = {" ", "a", "ab", "ab", "ab", "ab", "ab", "ab"};
-  ASSERT_EQ(host.seen.size(), std::size(shown));
+  ASSERT_EQ(seen.size(), std::size(shown));
   for (std::size_t i = 0; i < std::size(shown); ++i) {
     x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight, VisiblePageOffs, 0);
     x_bgprintf(kRow, kCol, VisiblePageOffs, 255, 0, "%s %s", kPrompt, shown[i]);
-    EXPECT_EQ(host.seen[i], PromptRows()) << "before key " << i;
+    EXPECT_EQ(seen[i], PromptRows()) << "before key " << i;
   }
 }
 

@@ -9,12 +9,12 @@
 #include "glyphs/glyphs.h"
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
-#include "tests/command_support.h"
-#include "tests/support.h"
+#include "tests/support/prompt_host.h"
+#include "tests/support/screen.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 
 Sprite* Record(int sizex, int sizey, int first_colour) {
   Sprite* s = static_cast<Sprite*>(machine::heap_alloc(static_cast<std::size_t>(sizex * sizey + 2)));

@@ -5,16 +5,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "platform/host/recorder.h"
-#include "tests/fnt_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
-using fnt_testing::Listing;
 
 TEST(HeadlessScript, ScriptsThatCannotBeReadWholeAreRefused) {
   const std::string dir = ScratchDir("script-unreadable");
@@ -89,7 +91,7 @@ TEST(HeadlessScript, ShotShowsTheLastRetracesFrameWhateverLinesComeBetween) {
     ASSERT_EQ(RunProgram(dir, std::string(c.script) + "key Esc\n").status, 0);
     EXPECT_TRUE(ReadShot(dir + "/s.png").pixels == want.pixels) << "the shot differs";
     // The box is on the picture area: outline pixels in colour 255.
-    EXPECT_GT(std::count(want.pixels.begin(), want.pixels.begin() + 202 * 320, '\xff'), 30);
+    EXPECT_GT(std::count(want.pixels.begin(), want.pixels.begin() + layout::kPictureRows * 320, '\xff'), 30);
   }
 }
 
@@ -118,7 +120,7 @@ TEST(HeadlessScript, ShotThatCannotBeWrittenWholeLeavesNoPartOfIt) {
     if (!c.folder) {
       EXPECT_EQ(ReadFile(dir + "/old.png"), "an earlier shot");
     }
-    EXPECT_EQ(Listing(dir), (std::vector<std::string>{".stderr", ".stdout", "old.png", "script.txt"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "old.png", "script.txt"}));
   }
 }
 

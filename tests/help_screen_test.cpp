@@ -7,12 +7,14 @@
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
 #include "platform/machine/keyboard.h"
-#include "tests/command_support.h"
-#include "tests/support.h"
+#include "tests/support/prompt_host.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
 struct Line {
   int x, y;
@@ -66,7 +68,7 @@ TEST(HelpScreen, ShowsPanelFrameAndEveryLineThenThePictureAgain) {
   x_put_pix(5, 5, picture, 77);
   x_put_pix(150, 100, picture, 33);
   x_rect_fill(0, 0, 320, 240, HiddenPageOffs, 9);  // old scratch content
-  x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "status");
+  x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "status");
   const std::vector<std::uint8_t> before = ScreenNow();
 
   std::vector<std::uint8_t> help;
@@ -82,7 +84,7 @@ TEST(HelpScreen, ShowsPanelFrameAndEveryLineThenThePictureAgain) {
   EXPECT_TRUE(ScreenNow() == before);
   EXPECT_TRUE(PageBand(HiddenPageOffs, 0, 320, 0, 240) == std::string(320 * 240, '\0'));
 
-  for (int py = 0; py < 202; ++py)
+  for (int py = 0; py < kPictureRows; ++py)
     for (int px = 0; px < 320; ++px) {
       const int want = ExpectedPanelPixel(px, py);
       if (want >= 0) {
@@ -100,7 +102,7 @@ TEST(HelpScreen, ShowsPanelFrameAndEveryLineThenThePictureAgain) {
     }
   }
   // The split area stays in view.
-  EXPECT_TRUE(Band(help, 0, 320, 202, 38) == Band(before, 0, 320, 202, 38));
+  EXPECT_TRUE(Band(help, 0, 320, kSplitRow, kSplitRows) == Band(before, 0, 320, kSplitRow, kSplitRows));
 
 }
 

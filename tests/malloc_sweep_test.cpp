@@ -15,22 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/fnt_support.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace fault_support;
-using testing_support::ReadFile;
-using testing_support::RunResult;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 // One session: the files it starts from, how to run it, the files it may
 // leave (each whole as in a run without failures, or as it was).
-struct Session {
+struct Plan {
   std::string name;
   std::map<std::string, std::string> files;
   std::vector<std::string> argv;  // empty: the editor with script.txt
@@ -51,7 +48,7 @@ bool Sanitized() {
 
 // The files of a session, each with the same time in every run: the font
 // exports carry the font file's time.
-std::string Prepare(const Session& s, const std::string& dir) {
+std::string Prepare(const Plan& s, const std::string& dir) {
   static const auto fixed = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
   for (const auto& [name, bytes] : s.files) {
     WriteFile(dir + "/" + name, bytes);
@@ -62,7 +59,7 @@ std::string Prepare(const Session& s, const std::string& dir) {
 
 // The line of a clean end for want of memory, "whole" for a run that went
 // through, else "BAD: " and what went wrong.
-std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
+std::string Ending(const Plan& s, const RunResult& r, const std::string& dir,
                    const std::map<std::string, std::string>& whole) {
   std::string lines = r.err;
   if (s.exit_report) {
@@ -72,7 +69,7 @@ std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
     lines.erase(lines.size() - std::string(kCleanReport).size());
   }
   // Every file is as the whole run left it or as it was before.
-  for (const std::string& name : Entries(dir)) {
+  for (const std::string& name : Listing(dir)) {
     if (name == ".stdout" || name == ".stderr" || name == ".count") continue;
     const std::string now = ReadFile(dir + "/" + name);
     const auto before = s.files.find(name);
@@ -96,26 +93,26 @@ std::string Ending(const Session& s, const RunResult& r, const std::string& dir,
 
 // Runs the session once whole, then once for each allocation failing;
 // returns how the runs ended, how often.
-std::map<std::string, int> Sweep(const Session& s) {
+std::map<std::string, int> Sweep(const Plan& s) {
   const std::string shim = std::string("LD_PRELOAD=") + GLYPHSTER_MALLOC_SHIM;
   const std::string full = Prepare(s, ScratchDir("malloc_sweep_" + s.name + "_whole"));
-  const RunResult first = RunOne({full, {shim, "GLYPHSTER_TEST_COUNT_MALLOC=" + full + "/.count"}, s.argv});
+  const RunResult first = RunSession({full, {shim, "GLYPHSTER_TEST_COUNT_MALLOC=" + full + "/.count"}, s.argv});
   EXPECT_EQ(first.status, 0) << s.name << ": " << first.err;
   const long total = std::stol("0" + ReadFile(full + "/.count"));
   std::map<std::string, std::string> whole;
-  for (const std::string& name : Entries(full))
+  for (const std::string& name : Listing(full))
     if (name[0] != '.' && (!s.files.count(name) || s.files.at(name) != ReadFile(full + "/" + name)))
       whole[name] = ReadFile(full + "/" + name);
 
   std::map<std::string, int> endings;
   constexpr long kBatch = 96;
   for (long from = 1; from <= total; from += kBatch) {
-    std::vector<Job> jobs;
+    std::vector<Session> jobs;
     for (long n = from; n < from + kBatch && n <= total; ++n) {
       const std::string dir = Prepare(s, ScratchDir("malloc_sweep_" + s.name + "/" + std::to_string(n - from)));
       jobs.push_back({dir, {shim, "GLYPHSTER_TEST_FAIL_MALLOC=" + std::to_string(n)}, s.argv});
     }
-    const std::vector<RunResult> results = RunAll(jobs);
+    const std::vector<RunResult> results = RunSessions(jobs);
     for (std::size_t i = 0; i < jobs.size(); ++i) {
       const std::string how = Ending(s, results[i], jobs[i].dir, whole);
       ++endings[how];
@@ -129,12 +126,6 @@ std::map<std::string, int> Sweep(const Session& s) {
   return endings;
 }
 
-std::string FontFile() {
-  std::string f = "GSX" + std::string(768, '\x11');
-  for (int slot = 0; slot < 256; ++slot) f += slot == 'c' ? std::string("\x02\x02\x05\x06\x07\x08", 6) : std::string(2, '\0');
-  return f;
-}
-
 class MallocSweep : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -143,12 +134,12 @@ class MallocSweep : public ::testing::Test {
 };
 
 TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
-  Session s;
+  Plan s;
   s.name = "editor";
   s.program_name = "glyphster";
   s.exit_report = true;
-  s.files = {{"pic.pcx", pcx_support::EncodePcx(pcx_support::Pattern(60, 40, 7))},
-             {"set.fnt", FontFile()},
+  s.files = {{"pic.pcx", EncodePcx(Pattern(60, 40, 7))},
+             {"set.fnt", SessionFont().FileBytes()},
              {"script.txt",
               "mouse 40 40\n"
               "key F7\ntype a\nkey Enter\n"
@@ -165,11 +156,10 @@ TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
 }
 
 TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
-  using fnt_testing::SampleFont;
   const std::string font = SampleFont().FileBytes();
   std::string sheet(64 * 12, '\0');
   for (int x : {2, 3, 10, 20, 21, 22}) sheet[static_cast<std::size_t>(4 * 64 + x)] = 7;
-  const std::string picture = fnt_testing::PcxBytes(64, 12, sheet, SampleFont().pal);
+  const std::string picture = EncodePcx(PictureOf(64, 12, sheet, SampleFont().pal));
   const std::string fnt = GLYPHSTER_FNT_BINARY;
   const struct {
     const char* name;
@@ -188,7 +178,7 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
       {"web", {"export", "font.fnt", "--format", "web", "-o", "web"}},
   };
   for (const auto& c : commands) {
-    Session s;
+    Plan s;
     s.name = std::string("fnt_") + c.name;
     s.program_name = "glyphster-fnt";
     s.exit_report = false;

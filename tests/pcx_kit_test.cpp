@@ -9,14 +9,13 @@
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/heap.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/pcx.h"
+#include "tests/support/screen.h"
 
 namespace {
 
-using namespace pcx_support;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using namespace test_support;
 
 struct Decoded {
   LINEAR_BITMAP* bm = nullptr;
@@ -75,8 +74,8 @@ std::string Small(const std::string& data) {
   pic.palette.assign(768, 0);
   PcxLayout layout;
   layout.palette_block = false;
-  std::string file = EncodePcx(pic, layout).substr(0, 128);
-  PutWord(file, 66, 6);
+  std::string file = EncodePcx(pic, layout).substr(0, kPcxHeaderBytes);
+  PutWord(file, kPcxBytesPerLineAt, 6);
   return file + data;
 }
 
@@ -148,9 +147,9 @@ TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
   no_block.palette_block = false;
   const std::string bare = EncodePcx(pic, no_block);
   std::string huge = good.substr(0, 128) + std::string(40, '\x01');
-  PutWord(huge, 8, 65534);
-  PutWord(huge, 10, 65534);
-  PutWord(huge, 66, 65535);
+  PutWord(huge, kPcxXMaxAt, 65534);
+  PutWord(huge, kPcxYMaxAt, 65534);
+  PutWord(huge, kPcxBytesPerLineAt, 65535);
 
   struct Case {
     const char* what;
@@ -159,15 +158,15 @@ TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
   } cases[] = {
       {"empty", "", "short header"},
       {"header cut short", good.substr(0, 127), "short header"},
-      {"not ZSoft", WithByte(good, 0, 0x0B), "not a PCX file"},
-      {"4 bits", WithByte(good, 3, 4), "not 8 bits in one plane"},
-      {"three planes", WithByte(good, 65, 3), "not 8 bits in one plane"},
-      {"not encoded", WithByte(good, 2, 0), "not run-length encoded"},
-      {"XMax below XMin", WithWord(good, 4, 30), "bad picture size"},
-      {"YMax below YMin", WithWord(good, 6, 12), "bad picture size"},
-      {"width 65536", WithWord(good, 8, 65535), "bad picture size"},
-      {"no bytes per line", WithWord(good, 66, 0), "bad line length"},
-      {"fewer bytes per line than pixels", WithWord(good, 66, 20), "bad line length"},
+      {"not ZSoft", WithByte(good, kPcxMakerAt, 0x0B), "not a PCX file"},
+      {"4 bits", WithByte(good, kPcxBitsAt, 4), "not 8 bits in one plane"},
+      {"three planes", WithByte(good, kPcxPlanesAt, 3), "not 8 bits in one plane"},
+      {"not encoded", WithByte(good, kPcxEncodingAt, 0), "not run-length encoded"},
+      {"XMax below XMin", WithWord(good, kPcxXMinAt, 30), "bad picture size"},
+      {"YMax below YMin", WithWord(good, kPcxYMinAt, 12), "bad picture size"},
+      {"width 65536", WithWord(good, kPcxXMaxAt, 65535), "bad picture size"},
+      {"no bytes per line", WithWord(good, kPcxBytesPerLineAt, 0), "bad line length"},
+      {"fewer bytes per line than pixels", WithWord(good, kPcxBytesPerLineAt, 20), "bad line length"},
       {"65535 x 65535 from 40 bytes", huge, "larger than its data"},
       {"data cut in half", bare.substr(0, 128 + (bare.size() - 128) / 2), "data end early"},
       {"a run without its byte", Small(std::string("\x01\x02\x03\xC2", 4)), "data end early"},
@@ -192,11 +191,10 @@ TEST(PcxDecode, AllocatesNoMoreThanTheDataCanFill) {
   Picture pic;
   pic.width = 63;
   pic.height = runs;
-  std::string file(128, '\0');
-  file[0] = 10, file[1] = 5, file[2] = 1, file[3] = 8, file[65] = 1;
-  PutWord(file, 8, 62);
-  PutWord(file, 10, runs - 1);
-  PutWord(file, 66, 63);
+  pic.pixels.assign(63 * runs, 5);
+  PcxLayout no_palette;
+  no_palette.palette_block = false;
+  std::string file = EncodePcx(pic, no_palette).substr(0, kPcxHeaderBytes);  // the header alone
   {
     Decoded d;
     Decode(file + data, &d);
@@ -205,7 +203,7 @@ TEST(PcxDecode, AllocatesNoMoreThanTheDataCanFill) {
   }
   // One row more than the data can hold is refused before anything is
   // allocated.
-  PutWord(file, 10, runs);
+  PutWord(file, kPcxYMaxAt, runs);
   const std::size_t before = machine::heap_allocations();
   Decoded d;
   Decode(file + data, &d);
@@ -216,7 +214,7 @@ TEST(PcxDecode, AllocatesNoMoreThanTheDataCanFill) {
 
 TEST(PcxKit, PlanarFormAndBlitKeepEveryPixelButColourZero) {
   SetModeX();
-  testing_support::SetUpScreen(false);
+  test_support::SetUpScreen(false);
   for (int width : {1, 2, 3, 4, 5, 13, 320}) {
     const Picture pic = Pattern(width, 9, static_cast<unsigned>(width));
     Decoded d;

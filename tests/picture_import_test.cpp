@@ -19,16 +19,22 @@
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/vga.h"
-#include "tests/pcx_support.h"
-#include "tests/png_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
+#include "tests/support/tools.h"
 
 namespace {
 
-using namespace pcx_support;
-using namespace testing_support;
+using namespace test_support;
+using namespace test_support::layout;
 
-constexpr int kShownRows = 202;  // page rows above the split area
+constexpr int kShownRows = kPictureRows;
 
 // Colour index, widened RGB of a shot pixel.
 std::string Rgb(const Shot& s, int x, int y) { return s.palette.substr(std::size_t{s.at(x, y)} * 3, 3); }
@@ -39,7 +45,7 @@ void ExpectPictureShown(const Shot& s, int width, int height, const std::string&
   int wrong = 0;
   for (int yy = 0; yy < kShownRows; ++yy)
     for (int xx = 0; xx < s.width; ++xx) {
-      if (UnderParkedBox(xx, yy)) continue;
+      if (layout::UnderParkedBox(xx, yy)) continue;
       if (xx < width && yy < height) {
         const std::size_t at = static_cast<std::size_t>(yy * width + xx) * 3;
         std::string want;
@@ -90,8 +96,8 @@ TEST(PictureImport, OutsideProducersPicturesShowPixelForPixel) {
     // and reads it back into back.ppm.
     std::string write, read;
   } producers[] = {
-      {"ImageMagick", HaveProgram("convert"), "convert in.ppm -type palette PCX:pic.pcx", "convert pic.pcx -depth 8 back.ppm"},
-      {"Netpbm", HaveProgram("ppmtopcx") && HaveProgram("pcxtoppm"), "ppmtopcx -8bit in.ppm > pic.pcx 2>/dev/null",
+      {"ImageMagick", !Tool("convert").empty(), "convert in.ppm -type palette PCX:pic.pcx", "convert pic.pcx -depth 8 back.ppm"},
+      {"Netpbm", !Tool("ppmtopcx").empty() && !Tool("pcxtoppm").empty(), "ppmtopcx -8bit in.ppm > pic.pcx 2>/dev/null",
        "pcxtoppm pic.pcx > back.ppm 2>/dev/null"},
       {"Pillow", !python.empty(),
        python + " -c \"from PIL import Image; Image.open('in.ppm').quantize(255, dither=0).save('pic.pcx')\"",
@@ -108,11 +114,11 @@ TEST(PictureImport, OutsideProducersPicturesShowPixelForPixel) {
       const std::string what = std::string(p.name) + " " + std::to_string(z.width) + "x" + std::to_string(z.height);
       const std::string dir = ScratchDir("import_producers");
       WritePpm(dir + "/in.ppm", Pattern(z.width, z.height, static_cast<unsigned>(z.width + z.height)));
-      ASSERT_TRUE(Shell("cd " + dir + " && " + p.write)) << what;
+      ASSERT_EQ(RunShell(dir, p.write).status, 0) << what;
       const std::string file = ReadFile(dir + "/pic.pcx");
       ASSERT_EQ(file[3], 8) << what << ": the producer did not write 8 bits";
       ASSERT_EQ(file[65], 1) << what;
-      ASSERT_TRUE(Shell("cd " + dir + " && " + p.read)) << what;
+      ASSERT_EQ(RunShell(dir, p.read).status, 0) << what;
       int w = 0, h = 0;
       std::string back;
       ASSERT_TRUE(ReadPpm(dir + "/back.ppm", &w, &h, &back)) << what;
@@ -143,7 +149,7 @@ TEST(PictureImport, PillowsPaddedLinesKeepTheirIndices) {
                                "back = Image.open('pic.pcx')\n"
                                "open('back', 'wb').write(back.tobytes() + bytes(back.getpalette()))\n";
     WriteFile(dir + "/make.py", script);
-    ASSERT_TRUE(Shell("cd " + dir + " && " + python + " make.py"));
+    ASSERT_EQ(RunShell(dir, python + " make.py").status, 0);
     const std::string file = ReadFile(dir + "/pic.pcx");
     EXPECT_EQ((static_cast<unsigned char>(file[66]) | static_cast<unsigned char>(file[67]) << 8) % 2, 0u);
     const std::string back = ReadFile(dir + "/back");
@@ -188,18 +194,19 @@ TEST(PictureImport, SmallPictureSitsTopLeftWithStatusLineAndPaletteBar) {
     int colour, col, row;
   };
   std::vector<Bar> bars;
-  for (int i = 0; i <= 127; ++i) bars.push_back({i, 1 + 2 * i, 1});
-  for (int i = 127; i <= 255; ++i) bars.push_back({i, 1 + 2 * (i - 127), 11});
+  for (int i = 0; i <= 127; ++i) bars.push_back({i, 1 + 2 * i, kPaletteBarRow1});
+  for (int i = 127; i <= 255; ++i) bars.push_back({i, 1 + 2 * (i - 127), kPaletteBarRow2});
   for (const Bar& b : bars)
-    for (int yy = b.row; yy < b.row + 9; ++yy)
-      for (int xx = b.col; xx <= b.col + 1; ++xx) ASSERT_EQ(s.at(xx, 202 + yy), b.colour) << xx << "," << yy;
-  EXPECT_EQ(s.at(0, 202 + 5), 0);
-  EXPECT_EQ(s.at(259, 202 + 15), 0);
-  EXPECT_EQ(s.at(257, 202 + 5), 0);
-  EXPECT_EQ(s.at(5, 202 + 10), 0);  // between the rows
+    for (int yy = b.row; yy < b.row + kPaletteBarHeight; ++yy)
+      for (int xx = b.col; xx <= b.col + 1; ++xx) ASSERT_EQ(s.at(xx, kSplitRow + yy), b.colour) << xx << "," << yy;
+  EXPECT_EQ(s.at(0, kSplitRow + 5), 0);
+  EXPECT_EQ(s.at(259, kSplitRow + 15), 0);
+  EXPECT_EQ(s.at(257, kSplitRow + 5), 0);
+  EXPECT_EQ(s.at(5, kSplitRow + kPaletteBarRow2 - 1), 0);  // between the rows
   const std::string status = Rendered(
-      [] { x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "pic.pcx"); }, 202 + 23, 10);
-  EXPECT_TRUE(Same(Rows(s, 202 + 23, 10), status));
+      [] { x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "pic.pcx"); },
+      kStatusScreenRow, 10);
+  EXPECT_TRUE(Same(Rows(s, kStatusScreenRow, 10), status));
 }
 
 TEST(PictureImport, WithoutThePaletteBlockTheHeadersSixteenColours) {
@@ -232,9 +239,9 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
   const Shot s = ReadShot(dir + "/s.png");
   ExpectPictureShown(s, 11, 6, RgbOf(pic), "FONT.PCX");
   // The status line names the file as typed.
-  EXPECT_TRUE(Same(Rows(s, 202 + 23, 10),
-                   Rendered([] { x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "font.pcx"); },
-                            202 + 23, 10)));
+  EXPECT_TRUE(Same(Rows(s, kStatusScreenRow, 10),
+                   Rendered([] { x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "PCX file %s loaded                  ", "font.pcx"); },
+                            kStatusScreenRow, 10)));
 }
 
 // A first picture, then one that must be refused: the message on the prompt
@@ -243,7 +250,7 @@ TEST(PictureImport, NameIsFoundInAnyLetterCase) {
 struct Refusal {
   const char* what;
   std::string file;     // written as `name`; empty: no such file
-  std::string message;  // at (10, 100)
+  std::string message;  // at (kMessageX, kMessageRow)
   std::string name = "bad.pcx";
 };
 
@@ -269,11 +276,11 @@ void ExpectRefused(const std::string& dir, const Refusal& c) {
   const std::string page = Rendered(
       [] {
         x_printf(10, 60, VisiblePageOffs, 255, "DO NOT include extension!");
-        x_printf(10, 100, VisiblePageOffs, 255, "%s", text.c_str());
+        x_printf(kMessageX, kMessageRow, VisiblePageOffs, 255, "%s", text.c_str());
       },
       0, kShownRows);
   EXPECT_TRUE(Same(Rows(message, 0, kShownRows), page)) << c.what;
-  EXPECT_TRUE(Same(Rows(message, kShownRows, 38), Rows(before, kShownRows, 38))) << c.what;
+  EXPECT_TRUE(Same(Rows(message, kShownRows, kSplitRows), Rows(before, kShownRows, kSplitRows))) << c.what;
 }
 
 TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
@@ -305,9 +312,9 @@ TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
 }
 
 TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
-  png_support::PngSpec spec = png_support::Spec(4, 3, 2, 8, std::vector<std::uint16_t>(36, 77));
-  const std::string good = png_support::WritePng(spec);
-  const std::size_t idat = png_support::FindChunk(good, "IDAT");
+  test_support::PngSpec spec = test_support::Spec(4, 3, 2, 8, std::vector<std::uint16_t>(36, 77));
+  const std::string good = test_support::WritePng(spec);
+  const std::size_t idat = test_support::FindChunk(good, "IDAT");
   std::string crc = good;
   crc[18] ^= 1;
   std::vector<std::uint16_t> many;
@@ -319,12 +326,12 @@ TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
        "BAD PNG FILE: [17][17][17][17]: invalid chunk type", "bad.png"},
       {"cut short in the rows", good.substr(0, idat + 12), "BAD PNG FILE: data end early", "bad.png"},
       {"bad CRC", crc, "BAD PNG FILE: IHDR: CRC error", "bad.png"},
-      {"100000 x 100000", png_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
-      {"60000 x 60000 in a small file", png_support::HeaderOnly(60000, 60000, 8, 6),
+      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
+      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 8, 6),
        "BAD PNG FILE: larger than its data", "bad.png"},
-      {"wider than the page", png_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
+      {"wider than the page", test_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
        "bad.png"},
-      {"300 colours", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)),
+      {"300 colours", test_support::WritePng(test_support::Spec(300, 1, 2, 8, many)),
        "TOO MANY COLOURS: 299, at most 255 besides the background", "bad.png"},
   };
   for (const Refusal& c : cases) {
@@ -352,8 +359,8 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
     const Picture& pic;
     std::string command;
   } made[] = {
-      {"Netpbm's 2 colours, 1 bit", HaveProgram("ppmtopcx"), two, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
-      {"Netpbm's 16 colours, 4 planes", HaveProgram("ppmtopcx"), sixteen, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
+      {"Netpbm's 2 colours, 1 bit", !Tool("ppmtopcx").empty(), two, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
+      {"Netpbm's 16 colours, 4 planes", !Tool("ppmtopcx").empty(), sixteen, "ppmtopcx in.ppm > bad.pcx 2>/dev/null"},
       {"Pillow's RGB, 3 planes", !python.empty(), two,
        python + " -c \"from PIL import Image; Image.open('in.ppm').save('bad.pcx')\""},
   };
@@ -363,7 +370,7 @@ TEST(PictureImport, OutsideProducersBadPicturesAreRefused) {
     any = true;
     const std::string dir = ScratchDir("import_made_bad");
     WritePpm(dir + "/in.ppm", m.pic);
-    ASSERT_TRUE(Shell("cd " + dir + " && " + m.command)) << m.what;
+    ASSERT_EQ(RunShell(dir, m.command).status, 0) << m.what;
     ExpectRefused(dir, {m.what, ReadFile(dir + "/bad.pcx"), "BAD PCX FILE: not 8 bits in one plane"});
   }
   if (!any) GTEST_SKIP() << "neither Netpbm nor Pillow is installed (make test installs them)";
@@ -375,8 +382,10 @@ TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
   const struct {
     const char* name;
     std::string file;
-  } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))},
-                  {"pic.png", png_support::WritePng(png_support::Spec(90, 50, 0, 8, grey))}};
+  } pictures[] = {{"pic.pcx", EncodePcx(Pattern(90, 50, 3))}, {"pic.png", WritePng(Spec(90, 50, 0, 8, grey))}};
+  auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
+  // The import's allocations come after start-up's.
+  const long lo = StartUpAllocations();
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.name);
     const std::string dir = ScratchDir("import_no_memory");
@@ -384,16 +393,9 @@ TEST(PictureImport, MemoryRunningOutDuringAnImportEndsCleanly) {
     auto run = [&dir](long n) {
       return Import(dir, "pic", "s.png", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(n)});
     };
-    auto in_start_up = [](const RunResult& r) { return r.status != 0 && r.err.find("(picture)") == std::string::npos; };
     ASSERT_TRUE(in_start_up(run(1)));
-    // The last allocation of start-up, found by halving: the import's come
-    // after it.
-    long lo = 1, hi = 1 << 14;
-    ASSERT_EQ(run(hi).status, 0);
-    while (hi - lo > 1) {
-      const long mid = (lo + hi) / 2;
-      (in_start_up(run(mid)) ? lo : hi) = mid;
-    }
+    ASSERT_EQ(run(1 << 14).status, 0);  // past every allocation: the whole session
+    ASSERT_TRUE(in_start_up(run(lo)));
     int failed = 0;
     for (long n = lo + 1; n < lo + 12; ++n) {
       const RunResult r = run(n);
@@ -429,21 +431,6 @@ class ImportState : public ::testing::Test {
     for (char c : typed + "\r" + after) machine::keyboard_push(static_cast<std::uint8_t>(c));
     LoadPictureCommand();
     EXPECT_EQ(machine::keyboard_pending(), 0u) << typed;
-  }
-  static std::string Dac() {
-    std::string d;
-    for (int i = 0; i < 256; ++i) {
-      std::uint8_t c[3];
-      vga::get_dac(static_cast<std::uint8_t>(i), &c[0], &c[1], &c[2]);
-      d.append(reinterpret_cast<const char*>(c), 3);
-    }
-    return d;
-  }
-  static std::string Page(std::uint16_t page) {
-    std::string p;
-    for (int yy = 0; yy < 240; ++yy)
-      for (int xx = 0; xx < 320; ++xx) p += static_cast<char>(x_get_pix(xx, yy, page));
-    return p;
   }
   static std::string Quartered(const Picture& p) {
     std::string q;
@@ -493,7 +480,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   RunImport("pic");
   const std::string pal(reinterpret_cast<const char*>(Pal), sizeof Pal);
   const std::string dac = Dac();
-  const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, 38 * 320);
+  const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, kSplitRows * 320);
   const std::uint16_t visible = VisiblePageOffs;
   PLANAR_BITMAP* const pic_before = Pic;
   const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
@@ -507,7 +494,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   std::vector<std::uint16_t> many;
   for (int i = 0; i < 257; ++i)
     for (int v : {i % 256, i / 256, 0}) many.push_back(static_cast<std::uint16_t>(v));
-  const std::string png = png_support::WritePng(png_support::Spec(3, 1, 0, 8, {0, 1, 2}));
+  const std::string png = test_support::WritePng(test_support::Spec(3, 1, 0, 8, {0, 1, 2}));
   const struct {
     const char* what;
     std::string file, name = "bad.pcx";
@@ -516,8 +503,8 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
                {"too wide", wide},
                {"no such file", ""},
                {"PNG cut short", png.substr(0, png.size() - 20), "bad.png"},
-               {"PNG too large", png_support::HeaderOnly(400, 2, 8, 2), "bad.png"},
-               {"PNG of 256 colours", png_support::WritePng(png_support::Spec(257, 1, 2, 8, many)), "bad.png"}};
+               {"PNG too large", test_support::HeaderOnly(400, 2, 8, 2), "bad.png"},
+               {"PNG of 256 colours", test_support::WritePng(test_support::Spec(257, 1, 2, 8, many)), "bad.png"}};
   for (const auto& c : cases) {
     std::remove("bad.pcx");
     std::remove("bad.png");
@@ -531,7 +518,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(Fonts[std::uint8_t{'z'}][2], 9) << c.what;
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
-    EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, 38 * 320), split)) << c.what;
+    EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split)) << c.what;
     EXPECT_EQ(machine::heap_live_blocks(), held) << c.what;
   }
 }

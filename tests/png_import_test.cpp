@@ -11,27 +11,29 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
-#include "tests/pcx_support.h"
-#include "tests/png_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
+#include "tests/support/tools.h"
 
 namespace {
 
-using namespace pcx_support;
-using namespace testing_support;
-using png_support::PngSpec;
-using png_support::Spec;
-using png_support::WritePng;
+using namespace test_support;
+using namespace test_support::layout;
 
-// The status line as the program prints it, rows 202 + 23 on.
+// The status line as the program prints it.
 std::string StatusRows(const std::string& text) {
   static std::string shown;
   shown = text;
   SetUpScreen(true);
-  x_bgprintf(5, 23, SplitScrnOffs, 255, 0, "%s", shown.c_str());
+  x_bgprintf(kStatusX, kStatusRow, SplitScrnOffs, 255, 0, "%s", shown.c_str());
   std::string frame(320 * 240, '\0');
   vga::scan_out(reinterpret_cast<std::uint8_t*>(frame.data()));
-  return frame.substr((202 + 23) * 320, 10 * 320);
+  return frame.substr(kStatusScreenRow * 320, 10 * 320);
 }
 
 // The picture's indices in a shot, row by row, and the colours of its
@@ -109,7 +111,7 @@ TEST(PngImport, PicturesShowAsNumbered) {
       ASSERT_EQ(s.palette.substr(static_cast<std::size_t>(i) * 3, 3), Widened(want)) << c.what << ": colour " << i;
     }
     EXPECT_EQ(s.palette.substr(255 * 3), white) << c.what;
-    EXPECT_EQ(s.pixels.substr((202 + 23) * 320, 10 * 320), StatusRows("PNG file " + c.loaded + " loaded                  "))
+    EXPECT_EQ(s.pixels.substr(kStatusScreenRow * 320, 10 * 320), StatusRows("PNG file " + c.loaded + " loaded                  "))
         << c.what;
   }
 }
@@ -122,7 +124,7 @@ TEST(PngImport, APcxOfTheSameNameWins) {
   ASSERT_EQ(Import(dir, "both", "s.png").status, 0);
   const Shot s = ReadShot(dir + "/s.png");
   EXPECT_EQ(Indices(s, 7, 3), std::string(pic.pixels.begin(), pic.pixels.end()));
-  EXPECT_EQ(s.pixels.substr((202 + 23) * 320, 10 * 320), StatusRows("PCX file both.pcx loaded                  "));
+  EXPECT_EQ(s.pixels.substr(kStatusScreenRow * 320, 10 * 320), StatusRows("PCX file both.pcx loaded                  "));
 }
 
 // The plain reading of a PNG that F2 must agree with, in Python with
@@ -193,11 +195,11 @@ TEST(PngImport, OutsideProducersPicturesShowAsThePlainReading) {
        python + " -c \"from PIL import Image; im = Image.open('in.ppm').quantize(61, dither=0); "
                 "t = im.getpixel((0, 0)); order = [t] + [i for i in range(61) if i != t]; "
                 "im = im.remap_palette(order); im.save('pic.png', transparency=0, bits=8)\""},
-      {"ImageMagick, black transparent", HaveProgram("convert"), "convert in.ppm -transparent black PNG:pic.png"},
-      {"ImageMagick 16-bit", HaveProgram("convert"), "convert in.ppm -depth 16 PNG48:pic.png"},
-      {"ImageMagick interlaced", HaveProgram("convert"), "convert in.ppm -interlace PNG PNG24:pic.png"},
-      {"pnmtopng", HaveProgram("pnmtopng"), "pnmtopng in.ppm > pic.png 2>/dev/null"},
-      {"pnmtopng, black transparent, interlaced", HaveProgram("pnmtopng"),
+      {"ImageMagick, black transparent", !Tool("convert").empty(), "convert in.ppm -transparent black PNG:pic.png"},
+      {"ImageMagick 16-bit", !Tool("convert").empty(), "convert in.ppm -depth 16 PNG48:pic.png"},
+      {"ImageMagick interlaced", !Tool("convert").empty(), "convert in.ppm -interlace PNG PNG24:pic.png"},
+      {"pnmtopng", !Tool("pnmtopng").empty(), "pnmtopng in.ppm > pic.png 2>/dev/null"},
+      {"pnmtopng, black transparent, interlaced", !Tool("pnmtopng").empty(),
        "pnmtopng -transparent =black -interlace in.ppm > pic.png 2>/dev/null"},
   };
   for (const auto& m : made) {
@@ -205,8 +207,8 @@ TEST(PngImport, OutsideProducersPicturesShowAsThePlainReading) {
     const std::string dir = ScratchDir("png_import_made");
     WritePpm(dir + "/in.ppm", pic);
     WriteFile(dir + "/plain.py", kPlainReading);
-    ASSERT_TRUE(Shell("cd " + dir + " && " + m.command)) << m.what;
-    ASSERT_TRUE(Shell("cd " + dir + " && " + python + " plain.py pic.png plain")) << m.what;
+    ASSERT_EQ(RunShell(dir, m.command).status, 0) << m.what;
+    ASSERT_EQ(RunShell(dir, python + " plain.py pic.png plain").status, 0) << m.what;
     const std::string plain = ReadFile(dir + "/plain");
     const int w = static_cast<unsigned char>(plain[0]) * 256 + static_cast<unsigned char>(plain[1]);
     const int h = static_cast<unsigned char>(plain[2]) * 256 + static_cast<unsigned char>(plain[3]);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "core/png_picture.h"
-#include "tests/png_support.h"
+#include "tests/support/png.h"
 
 namespace {
 
-using png_support::PngSpec;
-using png_support::Spec;
+using test_support::PngSpec;
+using test_support::Spec;
 
 constexpr PngLimits kPage{320, 240, 320 * 240};
 
@@ -88,7 +88,7 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
   };
   for (const Case& c : cases) {
     PngPicture p;
-    const PngResult r = Decode(png_support::WritePng(c.spec), &p);
+    const PngResult r = Decode(test_support::WritePng(c.spec), &p);
     ASSERT_EQ(r.status, PngStatus::kOk) << c.what << ": " << r.reason;
     EXPECT_EQ(p.width, static_cast<unsigned>(c.spec.width)) << c.what;
     EXPECT_EQ(p.height, static_cast<unsigned>(c.spec.height)) << c.what;
@@ -102,7 +102,7 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
     PngSpec laced = c.spec;
     laced.interlaced = true;
     PngPicture q;
-    ASSERT_EQ(Decode(png_support::WritePng(laced), &q).status, PngStatus::kOk) << c.what;
+    ASSERT_EQ(Decode(test_support::WritePng(laced), &q).status, PngStatus::kOk) << c.what;
     EXPECT_EQ(q.pixels, p.pixels) << c.what << ", interlaced";
     EXPECT_EQ(std::memcmp(q.palette8, p.palette8, sizeof p.palette8), 0) << c.what << ", interlaced";
   }
@@ -110,7 +110,7 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
 
 // A picture of n colours besides a black background, rows of 16.
 PngSpec Colours(int n) {
-  PngSpec s = png_support::Spec(16, (n + 1 + 15) / 16, 2, 8, {});
+  PngSpec s = test_support::Spec(16, (n + 1 + 15) / 16, 2, 8, {});
   for (int i = 0; i < s.width * s.height; ++i) {
     const int c = i <= n ? i : 0;
     for (int v : {c * 7 % 256, c / 37, 100}) s.samples.push_back(static_cast<std::uint16_t>(c ? v : 0));
@@ -120,13 +120,13 @@ PngSpec Colours(int n) {
 
 TEST(PngPicture, AtMost255ColoursBesidesTheBackground) {
   PngPicture p;
-  PngResult r = Decode(png_support::WritePng(Colours(255)), &p);
+  PngResult r = Decode(test_support::WritePng(Colours(255)), &p);
   ASSERT_EQ(r.status, PngStatus::kOk) << r.reason;
   for (int i = 0; i <= 255; ++i) EXPECT_EQ(p.pixels[static_cast<std::size_t>(i)], i);
   for (int n : {256, 300}) {
     PngPicture untouched;
     untouched.width = 7;
-    r = Decode(png_support::WritePng(Colours(n)), &untouched);
+    r = Decode(test_support::WritePng(Colours(n)), &untouched);
     EXPECT_EQ(r.status, PngStatus::kTooManyColours) << n;
     EXPECT_EQ(r.colours, static_cast<unsigned long>(n));
     EXPECT_EQ(untouched.width, 7u);
@@ -134,11 +134,11 @@ TEST(PngPicture, AtMost255ColoursBesidesTheBackground) {
 }
 
 TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
-  PngSpec spec = png_support::Spec(4, 3, 2, 8, {});
+  PngSpec spec = test_support::Spec(4, 3, 2, 8, {});
   spec.samples.assign(36, 77);
   spec.samples[3] = 1;
-  const std::string good = png_support::WritePng(spec);
-  const std::size_t idat = png_support::FindChunk(good, "IDAT"), iend = png_support::FindChunk(good, "IEND");
+  const std::string good = test_support::WritePng(spec);
+  const std::size_t idat = test_support::FindChunk(good, "IDAT"), iend = test_support::FindChunk(good, "IEND");
   std::string bad_ihdr_crc = good, bad_idat_crc = good, bad_depth = good;
   bad_ihdr_crc[18] ^= 1;       // the width's low byte, CRC left
   bad_idat_crc[idat + 9] ^= 1;  // inside the compressed rows
@@ -159,11 +159,11 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
       {"IHDR CRC", bad_ihdr_crc, PngStatus::kBad, "IHDR: CRC error"},
       {"text chunk of 1.6 GB", huge_text, PngStatus::kBad, "data end early"},
       {"IDAT CRC", bad_idat_crc, PngStatus::kBad, nullptr},
-      {"100000 x 100000", png_support::HeaderOnly(100000, 100000, 8, 2), PngStatus::kBad, nullptr},
-      {"60000 x 60000 in a small file", png_support::HeaderOnly(60000, 60000, 1, 0), PngStatus::kBad,
+      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), PngStatus::kBad, nullptr},
+      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), PngStatus::kBad,
        "larger than its data"},
-      {"bad depth", png_support::HeaderOnly(4, 4, 5, 2), PngStatus::kBad, nullptr},
-      {"wider than the page", png_support::HeaderOnly(321, 3, 8, 2), PngStatus::kTooLarge, nullptr},
+      {"bad depth", test_support::HeaderOnly(4, 4, 5, 2), PngStatus::kBad, nullptr},
+      {"wider than the page", test_support::HeaderOnly(321, 3, 8, 2), PngStatus::kTooLarge, nullptr},
   };
   for (const auto& c : cases) {
     PngPicture untouched;
@@ -176,7 +176,7 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
     EXPECT_TRUE(untouched.pixels.empty()) << c.what;
   }
   PngPicture p;
-  PngResult r = Decode(png_support::HeaderOnly(321, 3, 8, 2), &p);
+  PngResult r = Decode(test_support::HeaderOnly(321, 3, 8, 2), &p);
   EXPECT_EQ(r.width, 321u);
   EXPECT_EQ(r.height, 3u);
   // The pixel count limit too, and the picture itself within all limits.
@@ -184,8 +184,8 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
   EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 12}).status, PngStatus::kOk);
   EXPECT_EQ(p.pixels, std::vector<unsigned char>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   // Chunks the picture does not need, sound or not, change nothing.
-  const std::string with_text = good.substr(0, idat) + png_support::Chunk("tEXt", std::string("Comment\0hi", 10)) +
-                                png_support::Chunk("gAMA", std::string("\0\0\x27\x10", 4)) + good.substr(idat);
+  const std::string with_text = good.substr(0, idat) + test_support::Chunk("tEXt", std::string("Comment\0hi", 10)) +
+                                test_support::Chunk("gAMA", std::string("\0\0\x27\x10", 4)) + good.substr(idat);
   PngPicture q;
   ASSERT_EQ(Decode(with_text, &q).status, PngStatus::kOk);
   EXPECT_EQ(q.pixels, p.pixels);

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "core/read_file.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using core::Longer;
 using core::ReadResult;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 namespace fs = std::filesystem;
 
 TEST(ReadFile, PlainFilesWithinTheLimitAndNothingElse) {

@@ -13,14 +13,13 @@
 #include <string>
 
 #include "core/safe_save.h"
-#include "tests/fault_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
 
 namespace {
 
-using testing_support::ReadFile;
-using testing_support::ScratchDir;
-using testing_support::WriteFile;
+using test_support::ReadFile;
+using test_support::ScratchDir;
+using test_support::WriteFile;
 
 // Runs `body` in a child; its end: the signal that ended it (negative) or
 // its exit status.
@@ -72,11 +71,11 @@ TEST(SafeSave, AWaitingNewFileIsRemovedWhenTheProgramEnds) {
       if (c.ignore_hangup) signal(SIGHUP, SIG_IGN);
       machine::PendingFile pending;
       if (!machine::write_aside((dir + "/f.fnt").c_str(), "new", 3, &pending, nullptr)) _exit(2);
-      if (fault_support::Entries(dir).size() != 2) _exit(4);  // the new file is there, beside the old
+      if (test_support::Listing(dir).size() != 2) _exit(4);  // the new file is there, beside the old
       c.end(&pending);
     });
     EXPECT_EQ(ending, c.ending);
-    EXPECT_EQ(fault_support::Entries(dir), std::set<std::string>{"f.fnt"});
+    EXPECT_EQ(test_support::Listing(dir), std::set<std::string>{"f.fnt"});
     EXPECT_EQ(ReadFile(dir + "/f.fnt"), c.content);
   }
 }

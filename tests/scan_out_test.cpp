@@ -8,7 +8,8 @@
 
 #include "core/widen.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
@@ -27,12 +28,12 @@ TEST(ScanOutTest, EveryPixelAsTheRegistersPlaceIt) {
     int line_compare;
   };
   const Case cases[] = {
-      {"start-up: split screen, visible page", 3040, 202},
+      {"start-up: split screen, visible page", 3040, test_support::layout::kSplitRow},
       {"no split", 0, 240},
-      {"rows wrapping at the end of memory", 65536 - 80 * 100 - 17, 202},
+      {"rows wrapping at the end of memory", 65536 - 80 * 100 - 17, test_support::layout::kSplitRow},
       {"start address at the last byte", 65535, 240},
   };
-  testing_support::SetUpScreen(false);
+  test_support::SetUpScreen(false);
   unsigned seed = 12345;
   for (int p = 0; p < vga::kPlanes; ++p)
     for (int a = 0; a < vga::kPlaneBytes; ++a) {

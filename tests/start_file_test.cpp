@@ -7,24 +7,27 @@
 #include <vector>
 
 #include "LIBRARY/XLIB/xtext.h"
-#include "tests/command_support.h"
-#include "tests/fnt_support.h"
-#include "tests/pcx_support.h"
-#include "tests/png_support.h"
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
+#include "tests/support/png.h"
+#include "tests/support/run.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
+#include "tests/support/shot.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 namespace fs = std::filesystem;
 
-constexpr int kStatusRow = 202 + 23;
+constexpr int kStatusRow = layout::kStatusScreenRow;
 
 std::string StatusBand(const Shot& s) { return s.pixels.substr(static_cast<std::size_t>(kStatusRow) * 320, 320u * CharHeight); }
 // The status line as the program prints `text`.
 std::string ExpectedStatus(const std::string& text) {
   SetUpScreen();
-  return TextBand(text, 5, 23, 255, 0);
+  return TextBand(text, layout::kStatusX, layout::kStatusRow, 255, 0);
 }
 
 const char kShot[] = "wait 1\nshot s.png\nkey Esc\n";
@@ -41,8 +44,8 @@ Files Sample() {
       for (int v : frame ? std::vector<int>{230, 30, 20} : square ? std::vector<int>{20, 40, 220} : std::vector<int>{0, 0, 0})
         rgb.push_back(static_cast<std::uint16_t>(v));
     }
-  return {pcx_support::EncodePcx(pcx_support::Pattern(90, 50, 3)), png_support::WritePng(png_support::Spec(30, 20, 2, 8, rgb)),
-          fnt_testing::SampleFont().FileBytes()};
+  return {EncodePcx(Pattern(90, 50, 3)), WritePng(Spec(30, 20, 2, 8, rgb)),
+          SampleFont().FileBytes()};
 }
 
 TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
@@ -113,13 +116,13 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
   fs::create_directories(dir + "/folder.pcx");
   WriteFile(dir + "/text.pcx", "a text, no picture\n");
   WriteFile(dir + "/short.pcx", f.pcx.substr(0, 60));
-  WriteFile(dir + "/huge.pcx", pcx_support::EncodePcx(pcx_support::Pattern(321, 4, 1)));
+  WriteFile(dir + "/huge.pcx", EncodePcx(Pattern(321, 4, 1)));
   WriteFile(dir + "/cut.fnt", f.font.substr(0, 500));
   WriteFile(dir + "/short.png", f.png.substr(0, 40));
   std::vector<std::uint16_t> many;
   for (int i = 0; i < 300; ++i)
     for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
-  WriteFile(dir + "/many.png", png_support::WritePng(png_support::Spec(300, 1, 2, 8, many)));
+  WriteFile(dir + "/many.png", WritePng(Spec(300, 1, 2, 8, many)));
   const struct {
     const char* file;
     const char* says;

@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/fault_support.h"
-#include "tests/pcx_support.h"
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/pcx.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace testing_support;
+using namespace test_support;
 
 struct TerminalRun {
   int status = -1;
@@ -37,20 +38,12 @@ TerminalRun RunOnTerminal(const std::string& dir, const std::string& program, co
   const std::string slave_name = ptsname(master);
   const int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
   tcgetattr(slave, &run.before);
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    const int tty = open(slave_name.c_str(), O_RDWR);  // the controlling terminal now
-    if (tty < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    for (int fd = 0; fd < 3; ++fd) dup2(tty, fd);
-    for (const std::string& e : env) {
-      const std::size_t eq = e.find('=');
-      setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-    }
-    execl(program.c_str(), program.c_str(), "--headless", "--script", "script.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  Launch on_terminal;
+  on_terminal.dir = dir;
+  on_terminal.argv = {program, "--headless", "--script", "script.txt"};
+  on_terminal.env = env;
+  on_terminal.terminal = slave_name;
+  const pid_t pid = Start(on_terminal);
   // Read as it comes, so that a full terminal buffer never holds it up.
   int st = 0;
   for (;;) {
@@ -86,7 +79,9 @@ bool SameSettings(const termios& a, const termios& b) {
 }
 
 TEST(Terminal, EveryEndLeavesItAsItWas) {
-  const std::string report = "exit report: 0 heap blocks live, display in text mode\r\n";
+  std::string report = kCleanReport;
+  report.insert(report.size() - 1, "\r");  // the terminal's line end
+  const int start_up = StartUpAllocations();
   struct Case {
     const char* what;
     const char* script;
@@ -100,7 +95,7 @@ TEST(Terminal, EveryEndLeavesItAsItWas) {
       {"the UI font missing", "key Esc\n", {}, true, 1, ""},
       {"memory running out at start-up", "key Esc\n", {"GLYPHSTER_FAIL_ALLOC=1"}, false, 1,
        "glyphster: out of memory (glyph table)\r\n"},
-      {"memory running out in an import", "key F2\ntype pic\nkey Enter\nkey Esc\n", {"GLYPHSTER_FAIL_ALLOC=259"},
+      {"memory running out in an import", "key F2\ntype pic\nkey Enter\nkey Esc\n", {"GLYPHSTER_FAIL_ALLOC=" + std::to_string(start_up + 2)},
        false, 1, "glyphster: out of memory (picture)\r\n"},
   };
   for (const Case& c : cases) {
@@ -115,7 +110,7 @@ TEST(Terminal, EveryEndLeavesItAsItWas) {
       std::filesystem::create_directories(work);
     }
     WriteFile(work + "/script.txt", c.script);
-    WriteFile(work + "/pic.pcx", pcx_support::EncodePcx(pcx_support::Pattern(30, 20, 1)));
+    WriteFile(work + "/pic.pcx", EncodePcx(Pattern(30, 20, 1)));
     std::vector<std::string> env = c.env;
     env.push_back("GLYPHSTER_EXIT_REPORT=1");
     const TerminalRun r = RunOnTerminal(work, program, env);

@@ -7,7 +7,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<unsigned char> MakeFont(int first, int height, int width) {
 
 class TextTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing_support::SetUpScreen(false); }
+  void SetUp() override { test_support::SetUpScreen(false); }
   void Use(std::vector<unsigned char>& img) {
     x_register_userfont(img.data());
     x_set_font(USER_FONT);

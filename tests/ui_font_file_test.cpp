@@ -4,27 +4,21 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/support.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::ReadFile;
 
 constexpr int kRows = 5;
 constexpr std::size_t kFileSize = 4100;
 constexpr std::size_t kRecordsEnd = 4 + 256 * (kRows + 1);
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct Record {
     std::array<unsigned, kRows> rows{};
@@ -54,12 +48,8 @@ std::vector<std::string> art(const Record& r) {
 class UiFontFile : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef GLYPHSTER_UI_FONT_PATH
-        GTEST_SKIP() << "GLYPHSTER_UI_FONT_PATH is not defined";
-#else
-        font_ = readFile(GLYPHSTER_UI_FONT_PATH);
+        font_ = ReadFile(GLYPHSTER_UI_FONT_PATH);
         ASSERT_EQ(font_.size(), kFileSize) << GLYPHSTER_UI_FONT_PATH;
-#endif
     }
     std::string font_;
 };
@@ -120,45 +110,35 @@ TEST_F(UiFontFile, GlyphsDecodeAsDrawn) {
     }
 }
 
-#ifdef GLYPHSTER_MKFONT_PATH
 struct MkfontRun {
     int status;
     std::string errors;
 };
 
 MkfontRun runMkfont(const fs::path& dir, const std::string& source) {
-    std::ofstream(dir / "font.txt", std::ios::binary) << source;
-    const std::string command = std::string("'") + GLYPHSTER_MKFONT_PATH + "' '" + (dir / "font.txt").string() +
-                                "' '" + (dir / "out.fnt").string() + "' '" + (dir / "out.cpp").string() +
-                                "' 2>'" + (dir / "errors.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    return {status, readFile(dir / "errors.txt")};
+    test_support::WriteFile((dir / "font.txt").string(), source);
+    const test_support::RunResult r = test_support::RunArgv(
+        dir.string(), {GLYPHSTER_MKFONT_PATH, (dir / "font.txt").string(), (dir / "out.fnt").string(),
+                       (dir / "out.cpp").string()});
+    return {r.status, r.err};
 }
 
 // Lines 1-6 of every source below.
 const std::string kPlaceholder = "placeholder\n#\n#\n#\n#\n#\n";
-#endif
 
 TEST(Mkfont, BuildsBothOutputsFromAMinimalSource) {
-#ifndef GLYPHSTER_MKFONT_PATH
-    GTEST_SKIP() << "GLYPHSTER_MKFONT_PATH is not defined";
-#else
-    const fs::path dir = testing_support::ScratchDir("mkfont_minimal");
+    const fs::path dir = test_support::ScratchDir("mkfont_minimal");
     const MkfontRun run = runMkfont(dir, "# only a placeholder\n" + kPlaceholder);
     ASSERT_EQ(run.status, 0) << run.errors;
-    const std::string font = readFile(dir / "out.fnt");
+    const std::string font = ReadFile((dir / "out.fnt").string());
     ASSERT_EQ(font.size(), kFileSize);
     EXPECT_EQ(art(recordOf(font, 'A')), (std::vector<std::string>(5, "#.")));
-    const std::string cpp = readFile(dir / "out.cpp");
+    const std::string cpp = ReadFile((dir / "out.cpp").string());
     EXPECT_NE(cpp.find("BuiltinCharset8[256 * 8]"), std::string::npos);
     EXPECT_NE(cpp.find("BuiltinCharset14[256 * 14]"), std::string::npos);
-#endif
 }
 
 TEST(Mkfont, RejectsBadSourcesWithFileAndLine) {
-#ifndef GLYPHSTER_MKFONT_PATH
-    GTEST_SKIP() << "GLYPHSTER_MKFONT_PATH is not defined";
-#else
     struct Case {
         const char* what;
         std::string source;
@@ -172,7 +152,7 @@ TEST(Mkfont, RejectsBadSourcesWithFileAndLine) {
         {"duplicate code", "char 0x41\n#\n#\n#\n#\n#\nchar 65\n#\n#\n#\n#\n#\n", 13, "already defined at line 7"},
         {"label for another code", "char 0x42 'A'\n#\n#\n#\n#\n#\n", 7, "does not match"},
     };
-    const fs::path dir = testing_support::ScratchDir("mkfont_errors");
+    const fs::path dir = test_support::ScratchDir("mkfont_errors");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(dir / "out.fnt");
@@ -182,7 +162,6 @@ TEST(Mkfont, RejectsBadSourcesWithFileAndLine) {
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_FALSE(fs::exists(dir / "out.fnt")) << "output written despite the error";
     }
-#endif
 }
 
 }  // namespace

@@ -5,15 +5,18 @@
 #include "core/widen.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "platform/machine/vga.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace {
 
-using testing_support::ScreenPixel;
+using test_support::ScreenPixel;
+using test_support::layout::kSplitRow;
+using test_support::layout::kSplitRows;
 
 class VideoTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing_support::SetUpScreen(false); }
+  void SetUp() override { test_support::SetUpScreen(false); }
 };
 
 TEST_F(VideoTest, StartupGeometry) {
@@ -39,18 +42,18 @@ TEST_F(VideoTest, PixelAddressIsHandlePlusRowPlusQuarterColumn) {
 
 TEST_F(VideoTest, ScreenShowsVisiblePageAboveSplitAndSplitAreaBelow) {
   x_put_pix(4, 0, VisiblePageOffs, 1);
-  x_put_pix(4, 201, VisiblePageOffs, 2);
-  x_put_pix(4, 202, VisiblePageOffs, 3);  // under the split area: never shown
+  x_put_pix(4, kSplitRow - 1, VisiblePageOffs, 2);
+  x_put_pix(4, kSplitRow, VisiblePageOffs, 3);  // under the split area: never shown
   x_put_pix(4, 0, SplitScrnOffs, 4);
-  x_put_pix(4, 37, SplitScrnOffs, 5);
+  x_put_pix(4, kSplitRows - 1, SplitScrnOffs, 5);
   x_put_pix(4, 0, HiddenPageOffs, 6);
   EXPECT_EQ(ScreenPixel(4, 0), 1);
-  EXPECT_EQ(ScreenPixel(4, 201), 2);
-  EXPECT_EQ(ScreenPixel(4, 202), 4);
+  EXPECT_EQ(ScreenPixel(4, kSplitRow - 1), 2);
+  EXPECT_EQ(ScreenPixel(4, kSplitRow), 4);
   EXPECT_EQ(ScreenPixel(4, 239), 5);
   x_page_flip(0, 0);
   EXPECT_EQ(ScreenPixel(4, 0), 6);
-  EXPECT_EQ(ScreenPixel(4, 202), 4);  // a flip does not move the split area
+  EXPECT_EQ(ScreenPixel(4, kSplitRow), 4);  // a flip does not move the split area
   x_page_flip(0, 0);
   EXPECT_EQ(ScreenPixel(4, 0), 1);
 }

@@ -16,47 +16,17 @@
 #include <string>
 #include <thread>
 
-#include "tests/support.h"
+#include "tests/support/faults.h"
+#include "tests/support/files.h"
+#include "tests/support/run.h"
 
 namespace {
 
-using namespace testing_support;
-
-// Sets or clears environment variables for one test, and puts them back.
-class Environment {
- public:
-  void set(const char* name, const char* value) {
-    const char* old = std::getenv(name);
-    saved_.push_back({name, old ? old : "", old != nullptr});
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~Environment() {
-    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-      if (it->had)
-        setenv(it->name.c_str(), it->value.c_str(), 1);
-      else
-        unsetenv(it->name.c_str());
-    }
-  }
-
- private:
-  struct Saved {
-    std::string name, value;
-    bool had;
-  };
-  std::vector<Saved> saved_;
-};
+using namespace test_support;
 
 // The program run with no display to be had.
 RunResult RunWithoutDisplay(const std::string& dir) {
-  Environment env;
-  env.set("DISPLAY", nullptr);
-  env.set("WAYLAND_DISPLAY", nullptr);
-  env.set("SDL_VIDEODRIVER", nullptr);
-  return RunProgram(dir, "", {"--scale", "2"});
+  return RunProgram(dir, "", {"--scale", "2"}, "", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
 }
 
 bool BuiltWithoutWindow(const RunResult& r) { return r.err.find("built without a window") != std::string::npos; }
@@ -74,15 +44,12 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
   const std::string dir = ScratchDir("window_recorded");
   if (BuiltWithoutWindow(RunWithoutDisplay(dir))) GTEST_SKIP() << "built without the window host";
   const std::string recording = dir + "/session.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // SDL's invisible window; it takes SIGTERM as the window being closed.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("GLYPHSTER_EXIT_REPORT", "1", 1);
-    if (chdir(dir.c_str()) != 0 || !std::freopen("stderr.txt", "w", stderr)) _exit(127);
-    execl(kTestbed, kTestbed, "--record", "session.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // SDL's invisible window; it takes SIGTERM as the window being closed.
+  Launch window;
+  window.dir = dir;
+  window.argv = {kTestbed, "--record", "session.txt"};
+  window.env = {"SDL_VIDEODRIVER=dummy", "GLYPHSTER_EXIT_REPORT=1"};
+  const pid_t pid = Start(window);
   ASSERT_GT(pid, 0);
   // The recording starts once the window is up.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -96,7 +63,7 @@ TEST(WindowHost, SessionEndedFromOutsideIsRecordedAndReplays) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // The exit report comes after the exit handler: nothing held, text mode.
-  EXPECT_EQ(ReadFile(dir + "/stderr.txt"), "exit report: 0 heap blocks live, display in text mode\n");
+  EXPECT_EQ(ReadFile(dir + "/.stderr"), kCleanReport);
 
   const std::string text = ReadFile(recording);
   EXPECT_NE(text.find("# the window was closed\n"), std::string::npos) << text;

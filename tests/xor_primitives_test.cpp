@@ -6,7 +6,7 @@
 
 #include "LIBRARY/XLIB/GFX.h"
 #include "LIBRARY/XLIB/xlib.h"
-#include "tests/support.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ Pixels Lit(int x0, int y0, int x1, int y1) {
 
 class XorTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing_support::SetUpScreen(false); }
+  void SetUp() override { test_support::SetUpScreen(false); }
 };
 
 TEST_F(XorTest, DottedStartupBoxAtTenTwenty) {

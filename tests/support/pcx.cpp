@@ -1,11 +1,11 @@
-#include "tests/pcx_support.h"
+#include "tests/support/pcx.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
-namespace pcx_support {
+#include "tests/support/files.h"
+
+namespace test_support {
+
 
 Picture Pattern(int width, int height, unsigned seed) {
   Picture p;
@@ -65,20 +65,20 @@ void EncodeRuns(const std::string& bytes, std::string& out) {
 
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t pad) {
   const int line = layout.bytes_per_line ? layout.bytes_per_line : pic.width;
-  std::string file(128, '\0');
-  file[0] = 10;
-  file[1] = static_cast<char>(layout.version);
-  file[2] = 1;
-  file[3] = 8;
-  PutWord(file, 8, static_cast<unsigned>(pic.width - 1));
-  PutWord(file, 10, static_cast<unsigned>(pic.height - 1));
-  PutWord(file, 12, 72);
+  std::string file(kPcxHeaderBytes, '\0');
+  file[kPcxMakerAt] = 10;  // ZSoft
+  file[kPcxVersionAt] = static_cast<char>(layout.version);
+  file[kPcxEncodingAt] = 1;  // run-length
+  file[kPcxBitsAt] = 8;
+  PutWord(file, kPcxXMaxAt, static_cast<unsigned>(pic.width - 1));
+  PutWord(file, kPcxYMaxAt, static_cast<unsigned>(pic.height - 1));
+  PutWord(file, 12, 72);  // dots per inch
   PutWord(file, 14, 72);
   for (std::size_t i = 0; i < layout.header_map.size() && i < 48; ++i)
     file[16 + i] = static_cast<char>(layout.header_map[i]);
-  file[65] = 1;
-  PutWord(file, 66, static_cast<unsigned>(line));
-  PutWord(file, 68, 1);
+  file[kPcxPlanesAt] = 1;
+  PutWord(file, kPcxBytesPerLineAt, static_cast<unsigned>(line));
+  PutWord(file, 68, 1);  // palette type: colour
   std::string stream;
   for (int r = 0; r < pic.height; ++r) {
     std::string row(static_cast<std::size_t>(line), static_cast<char>(pad));
@@ -97,22 +97,20 @@ std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t 
   return file;
 }
 
-bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-bool HaveProgram(const std::string& name) { return Shell("command -v " + name + " >/dev/null 2>&1"); }
-
-std::string PythonWithPillow() {
-  // The system's Python first: Debian's python3-pil belongs to it.
-  for (const char* py : {"/usr/bin/python3", "python3"})
-    if (Shell(std::string(py) + " -c 'import PIL' >/dev/null 2>&1")) return py;
-  return "";
+Picture PictureOf(int width, int height, const std::string& pixels, const std::array<unsigned char, 768>& palette6) {
+  Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.assign(pixels.begin(), pixels.end());
+  for (unsigned char c : palette6) p.palette.push_back(static_cast<std::uint8_t>(c * 4));
+  return p;
 }
 
 void WritePpm(const std::string& path, const Picture& pic) {
   std::string out = "P6\n" + std::to_string(pic.width) + " " + std::to_string(pic.height) + "\n255\n";
   for (std::uint8_t i : pic.pixels)
     for (int k = 0; k < 3; ++k) out += static_cast<char>(pic.palette[static_cast<std::size_t>(i * 3 + k)]);
-  testing_support::WriteFile(path, out);
+  WriteFile(path, out);
 }
 
 bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb) {
@@ -127,13 +125,4 @@ bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb)
   return static_cast<bool>(in);
 }
 
-testing_support::RunResult Import(const std::string& dir, const std::string& typed, const std::string& shot_name,
-                                  const std::string& after, const std::vector<std::string>& hooks) {
-  return testing_support::RunProgram(
-      dir, "mouse 4000 4000\nwait 1\nkey F2\ntype " + typed + "\nkey Enter\nwait 1\nshot " + shot_name + "\n" + after, {},
-      hooks.empty() ? "" : testing_support::kTestbed, hooks);
-}
-
-bool UnderParkedBox(int x, int y) { return x >= kBoxX0 && x <= kBoxX0 + 17 && y >= kBoxY0 && y <= kBoxY0 + 17; }
-
-}  // namespace pcx_support
+}  // namespace test_support

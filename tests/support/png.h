@@ -1,12 +1,13 @@
-// PNG files made to measure for the picture tests: every colour type, bit
-// depth, interlacing and transparency, and files broken on purpose.
+// PNG files made to measure for the picture tests (every colour type, bit
+// depth, interlacing and transparency, and files broken on purpose), and
+// PNG files the programs write, read back as RGBA.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace png_support {
+namespace test_support {
 
 struct PngSpec {
   int width = 0, height = 0;
@@ -31,4 +32,13 @@ std::string HeaderOnly(std::uint32_t width, std::uint32_t height, int depth, int
 // Offset of the first chunk of a type in a PNG file (its length field), or npos.
 std::size_t FindChunk(const std::string& png, const std::string& type);
 
-}  // namespace png_support
+// Any PNG as RGBA samples, read with libpng.
+struct Rgba {
+  int width = 0, height = 0;
+  bool has_alpha = false, is_rgb = false;  // as stored in the file
+  std::vector<unsigned char> px;           // 4 bytes a pixel
+  const unsigned char* at(int x, int y) const { return &px[static_cast<std::size_t>((y * width + x) * 4)]; }
+};
+Rgba ReadPng(const std::string& path);
+
+}  // namespace test_support

@@ -1,11 +1,12 @@
-#include "tests/png_support.h"
+#include "tests/support/png.h"
 
 #include <png.h>
 #include <zlib.h>
 
 #include <cstdlib>
+#include <stdexcept>
 
-namespace png_support {
+namespace test_support {
 
 namespace {
 int Channels(int colour_type) {
@@ -103,4 +104,22 @@ std::size_t FindChunk(const std::string& png, const std::string& type) {
   return std::string::npos;
 }
 
-}  // namespace png_support
+Rgba ReadPng(const std::string& path) {
+  Rgba out;
+  png_image img{};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) throw std::runtime_error("cannot read PNG " + path);
+  out.has_alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+  out.is_rgb = (img.format & PNG_FORMAT_FLAG_COLOR) != 0 && (img.format & PNG_FORMAT_FLAG_COLORMAP) == 0;
+  img.format = PNG_FORMAT_RGBA;
+  out.width = static_cast<int>(img.width);
+  out.height = static_cast<int>(img.height);
+  out.px.resize(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, out.px.data(), 0, nullptr)) {
+    png_image_free(&img);
+    throw std::runtime_error("cannot decode PNG " + path);
+  }
+  return out;
+}
+
+}  // namespace test_support
