@@ -1,5 +1,7 @@
 #include "tests/support/files.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,7 +12,13 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 std::string ScratchDir(const std::string& name) {
-  const fs::path dir = fs::path(GLYPHSTER_TEST_TMP) / name;
+  // Inside a folder named after the running test: ctest runs the tests side
+  // by side, each in a process of its own, and two tests that chose the same
+  // name would remove each other's files while they are in use.
+  fs::path dir = fs::path(GLYPHSTER_TEST_TMP);
+  if (const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    dir /= std::string(test->test_suite_name()) + "." + test->name();
+  dir /= name;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

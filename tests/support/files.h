@@ -7,7 +7,8 @@
 
 namespace test_support {
 
-// A fresh, empty scratch folder for one test, under the build's test-tmp.
+// A fresh, empty scratch folder `name` of the running test's own, under the
+// build's test-tmp.
 std::string ScratchDir(const std::string& name);
 
 std::string ReadFile(const std::string& path);
