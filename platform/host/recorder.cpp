@@ -1,14 +1,12 @@
 #include "platform/host/recorder.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/read_file.h"
 #include "platform/machine/keys.h"
 
 namespace machine {
@@ -143,21 +141,19 @@ void Recorder::flush() {
 }
 
 bool may_record_to(const std::string& path, std::string* why) {
-  // Without blocking on a named pipe; a link is followed to what it names.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return true;
-    *why = "cannot record to " + path + ": " + std::strerror(errno);
+  // The first line is all that tells a recording; a link is followed to
+  // what it names, and a named pipe is refused without waiting on it.
+  const std::string header = std::string("# ") + kRecordingHeader + "\n";
+  std::string first;
+  std::string words;
+  const core::ReadResult read = core::read_file(path.c_str(), header.size(), core::Longer::kReadPart, &first, &words);
+  if (read == core::ReadResult::kRead && (first.empty() || first == header)) return true;
+  if (read == core::ReadResult::kCannotOpen) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT) return true;
+    *why = "cannot record to " + path + ": " + words;
     return false;
   }
-  struct stat st {};
-  const std::string header = std::string("# ") + kRecordingHeader + "\n";
-  std::string first(header.size(), '\0');
-  ssize_t n = -1;
-  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (plain) n = ::read(fd, first.data(), first.size());
-  ::close(fd);
-  if (plain && (st.st_size == 0 || (n == static_cast<ssize_t>(header.size()) && first == header))) return true;
   *why = path + " exists and is not a recording of glyphster; it is left as it is";
   return false;
 }
