@@ -8,6 +8,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/console.h"
+#include "core/picture_file.h"
 #include "core/png_picture.h"
 #include "core/read_file.h"
 #include "editor/editor.h"
@@ -77,15 +78,9 @@ LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal, char*
   std::string bytes;
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
-  struct Header {
-    PngLimits limits;
-    unsigned width = 0, height = 0;
-  } header{Page()};
-  const core::HeaderJudge fits = [](const unsigned char* head, std::size_t n, std::size_t file_bytes, void* context) {
-    Header* h = static_cast<Header*>(context);
-    return PngFits(head, n, file_bytes, h->limits, &h->width, &h->height);
-  };
-  switch (core::read_file_judged(name.c_str(), kMaxPictureFileBytes, kPngSizeBytes, fits, &header, &bytes, nullptr)) {
+  core::PictureHeader header;
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), Page(), &bytes,
+                                  &header, nullptr)) {
     case core::ReadResult::kRead: break;
     case core::ReadResult::kRefused: TooLarge(refused, room, header.width, header.height); return nullptr;
     case core::ReadResult::kCannotOpen:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "tests/support/files.h"
@@ -422,6 +423,60 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE((c.status ? r.err : r.out).find(c.says), std::string::npos) << r.err << r.out;
     EXPECT_EQ(Listing(dir).size(), c.status ? 3u : 4u) << "out.fnt written only when cut";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A 64 MiB picture whose header rules it out is refused from that header:
+// under an address space smaller than the file, cut and --palette say why
+// instead of running out of memory reading it.
+TEST(FntCut, PictureRefusedFromItsHeaderIsNotReadWhole) {
+  std::string wide = EncodePcx(Pattern(1, 1, 1)).substr(0, kPcxHeaderBytes);
+  PutWord(wide, kPcxXMaxAt, 39999);
+  PutWord(wide, kPcxBytesPerLineAt, 40000);
+  std::string planes = wide;
+  planes[kPcxPlanesAt] = 4;
+  const std::string huge_png = HeaderOnly(65535, 65535, 8, 3);
+  TestFont set;
+  set.SetRaw('a', 1, 1, "\x01");
+  const struct {
+    const char* what;
+    std::string header;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {"cut, a PCX 40000 columns wide", wide, {"cut", "pic", "-o", "out.fnt", "0:1:ab"},
+       "pic is 40000 columns wide; cut takes 32767 at most"},
+      {"cut, a PNG 65535 columns wide", huge_png, {"cut", "pic", "-o", "out.fnt", "0:1:ab"},
+       "pic is 65535 columns wide; cut takes 32767 at most"},
+      {"--palette, a PCX of four planes", planes, {"export", "font.fnt", "--format", "c", "-o", "out.h", "--palette", "pic"},
+       "pic is not a picture glyphster can read (not 8 bits in one plane)"},
+      {"--palette, a PNG of 65535 x 65535", huge_png,
+       {"export", "font.fnt", "--format", "c", "-o", "out.h", "--palette", "pic"},
+       "pic is too large a picture (65535 x 65535)"},
+  };
+  std::vector<Launch> launches;
+  for (const auto& c : cases) {
+    const std::string dir = ScratchDir("fnt-picture-header-" + std::to_string(launches.size()));
+    WriteFile(dir + "/pic", c.header);
+    std::filesystem::resize_file(dir + "/pic", std::uintmax_t{64} << 20);
+    WriteFile(dir + "/font.fnt", set.FileBytes());
+    Launch l;
+    l.dir = dir;
+    l.argv = {GLYPHSTER_FNT_BINARY};
+    l.argv.insert(l.argv.end(), c.args.begin(), c.args.end());
+    l.max_memory_bytes = 64L << 20;
+    launches.push_back(l);
+  }
+  const std::vector<RunResult> results = RunAll(launches, 60);
+  for (std::size_t i = 0; i < launches.size(); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(results[i].status, 1) << results[i].err;
+    EXPECT_EQ(results[i].err, std::string("glyphster-fnt: ") + cases[i].says + "\n");
+    EXPECT_FALSE(std::filesystem::exists(launches[i].dir + "/out.fnt") || std::filesystem::exists(launches[i].dir + "/out.h"));
   }
 }
 

@@ -44,26 +44,44 @@ struct Picture {
   }
 };
 
+// The same column limit for both: the run search counts columns in 16
+// bits, as the editor's screen does. For a PNG also a bound on the memory
+// that numbering its colours takes.
+constexpr PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+constexpr PictureLimits kPcxLimits{INT16_MAX};
+
+[[noreturn]] void PngTooLarge(const char* name, unsigned width, unsigned height) {
+  if (width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
+  Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, width, height, kMaxPngPixels);
+}
+
+[[noreturn]] void BadPcx(const char* name, const char* bad, unsigned width) {
+  if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
+  if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
+  Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
+}
+
 // Reads PCX or PNG, told apart by the first bytes, into *pic and its
 // 6-bit palette; fails (status 1) saying why it is not a picture cut takes.
-void DecodePicture(const std::string& path, const std::string& bytes, Picture* pic, unsigned char* pal) {
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+// One too large is refused from its header, before the rest is read.
+void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   const char* name = path.c_str();
-  if (IsPng(data, bytes.size())) {
-    // The same column limit from the header, and a bound on the memory
-    // that numbering the colours takes.
-    const PngLimits limits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
-    const PngResult r = DecodePNG(data, bytes.size(), limits, &pic->png);
+  std::string bytes;
+  core::PictureHeader header;
+  if (!ReadPicture(path, kPcxLimits, kPngLimits, &bytes, &header)) {
+    if (header.png) PngTooLarge(name, header.width, header.height);
+    BadPcx(name, header.bad, header.width);
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (header.png) {
+    const PngResult r = DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
     switch (r.status) {
       case PngStatus::kOk: break;
       case PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
       case PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
       case PngStatus::kTooManyColours:
         Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
-      case PngStatus::kTooLarge:
-        if (r.width > INT16_MAX)
-          Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, r.width, INT16_MAX);
-        Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kMaxPngPixels);
+      case PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
     }
     pic->w = static_cast<int>(pic->png.width);
     pic->h = static_cast<int>(pic->png.height);
@@ -72,17 +90,9 @@ void DecodePicture(const std::string& path, const std::string& bytes, Picture* p
     return;
   }
   const char* bad = nullptr;
-  // The run search counts columns in 16 bits, as the editor's screen does;
-  // a wider picture is refused from its header.
-  PictureLimits limits;
-  limits.max_width = INT16_MAX;
   PcxSize size;
-  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, limits, &size);
-  if (!pic->bm) {
-    if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
-    if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, size.width, INT16_MAX);
-    Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
-  }
+  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
+  if (!pic->bm) BadPcx(name, bad, size.width);
   pic->w = pic->bm->Width;
   pic->h = pic->bm->Height;
   pic->pixels = BitmapData(pic->bm);
@@ -219,12 +229,10 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::string& cod
 }  // namespace
 
 int CutCommand(const CutRequest& req) {
-  std::string bytes, why;
-  ReadInput(req.picture, kMaxPcxFileBytes, false, &bytes);
+  std::string why;
   Picture pic;
   unsigned char pal[768];
-  DecodePicture(req.picture, bytes, &pic, pal);
-  bytes = std::string();
+  LoadPicture(req.picture, &pic, pal);
 
   GlyphSet set;
   if (!req.into.empty()) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/glyph_record.h"
+#include "core/picture_file.h"
 #include "core/png_write.h"
 
 namespace fnt {
@@ -117,5 +118,10 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
+// Reads a PCX or PNG picture as ReadInput does, its header judged first
+// (core::read_picture_file): false, with *header saying why and nothing more
+// read, when the header refuses it.
+bool ReadPicture(const std::string& path, const PictureLimits& pcx, const PictureLimits& png, std::string* bytes,
+                 core::PictureHeader* header);
 
 }  // namespace fnt

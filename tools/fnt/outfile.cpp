@@ -11,6 +11,7 @@
 
 #include "core/console.h"
 #include "core/glyph_table.h"
+#include "core/pcx.h"
 #include "core/read_file.h"
 #include "core/safe_save.h"
 #include "tools/fnt/fnt.h"
@@ -75,12 +76,30 @@ void AppendF(std::string* out, const char* fmt, ...) {
 
 GlyphSet::~GlyphSet() { ReleaseGlyphSlots(fonts); }
 
-void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes) {
-  std::string why;
-  const core::ReadResult r =
-      core::read_file(path.c_str(), most, read_part ? core::Longer::kReadPart : core::Longer::kRefuse, bytes, &why);
+namespace {
+// Fails (status 1) for a read that did not end in the bytes.
+void FailUnread(const std::string& path, core::ReadResult r, const std::string& why) {
   if (r == core::ReadResult::kCannotOpen) Fail(kFailed, "cannot open %s: %s", path.c_str(), why.c_str());
   if (r != core::ReadResult::kRead) Fail(kFailed, "cannot read %s: %s", path.c_str(), why.c_str());
+}
+}  // namespace
+
+void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes) {
+  std::string why;
+  FailUnread(path,
+             core::read_file(path.c_str(), most, read_part ? core::Longer::kReadPart : core::Longer::kRefuse, bytes,
+                             &why),
+             why);
+}
+
+bool ReadPicture(const std::string& path, const PictureLimits& pcx, const PictureLimits& png, std::string* bytes,
+                 core::PictureHeader* header) {
+  std::string why;
+  const core::ReadResult r = core::read_picture_file(path.c_str(), kMaxPcxFileBytes, core::PictureFormat::kEither,
+                                                     pcx, png, bytes, header, &why);
+  if (r == core::ReadResult::kRefused) return false;
+  FailUnread(path, r, why);
+  return true;
 }
 
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,

@@ -18,12 +18,17 @@ constexpr PngLimits kPictureLimits{65535, 65535, std::size_t{64} << 20};
 
 void PictureColours(const std::string& path, const GlyphSet& set, std::array<unsigned char, 768>* rgb) {
   std::string bytes;
-  ReadInput(path, kMaxPcxFileBytes, false, &bytes);
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   // Decoded whole, so that only a picture the programs take gives colours:
-  // a PNG by its signature, else a PCX.
+  // a PNG by its signature, else a PCX. One the header rules out is refused
+  // before the rest is read.
+  core::PictureHeader header;
+  if (!ReadPicture(path, PictureLimits{}, kPictureLimits, &bytes, &header)) {
+    if (header.png) Fail(kFailed, "%s is too large a picture (%u x %u)", path.c_str(), header.width, header.height);
+    Fail(kFailed, "%s is not a picture glyphster can read (%s)", path.c_str(), header.bad);
+  }
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   unsigned char levels[768];
-  if (IsPng(data, bytes.size())) {
+  if (header.png) {
     PngPicture png;
     const PngResult r = DecodePNG(data, bytes.size(), kPictureLimits, &png);
     switch (r.status) {
