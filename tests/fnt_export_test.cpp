@@ -25,13 +25,6 @@ using namespace test_support;
 
 unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
-// A folder holding the sample font as font.fnt.
-std::string FontDir(const std::string& name, const TestFont& f = SampleFont()) {
-  const std::string dir = ScratchDir(name);
-  WriteFile(dir + "/font.fnt", f.FileBytes());
-  return dir;
-}
-
 // A glyph's ink (any colour but 0) as '1' and '0', row by row.
 std::string Ink(const TestFont& f, int code) {
   std::string s;

@@ -45,12 +45,6 @@ TestFont OutlineFont() {
   return f;
 }
 
-std::string FontDir(const std::string& name, const TestFont& f) {
-  const std::string dir = ScratchDir(name);
-  WriteFile(dir + "/font.fnt", f.FileBytes());
-  return dir;
-}
-
 // The set's pixel size: the highest glyph top to the lowest glyph bottom.
 int NativeSize(const TestFont& f, int baseline) {
   int top = 0, bottom = 0;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/support/files.h"
+
 namespace test_support {
 
 std::string EmptyFontFile() {
@@ -103,6 +105,12 @@ std::vector<std::string> FileRecords(const std::string& file) {
   }
   if (at != file.size()) throw std::runtime_error("font file with bytes after its 256 records");
   return records;
+}
+
+std::string FontDir(const std::string& name, const TestFont& set) {
+  const std::string dir = ScratchDir(name);
+  WriteFile(dir + "/font.fnt", set.FileBytes());
+  return dir;
 }
 
 }  // namespace test_support

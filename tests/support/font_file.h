@@ -60,4 +60,7 @@ TestFont SampleFont();
 // by the layout; the file must hold them exactly.
 std::vector<std::string> FileRecords(const std::string& file);
 
+// A new scratch folder NAME holding `set` as font.fnt.
+std::string FontDir(const std::string& name, const TestFont& set = SampleFont());
+
 }  // namespace test_support
