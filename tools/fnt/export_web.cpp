@@ -65,7 +65,7 @@ std::string WebFontFileName(const std::string& name) {
   return file + ".woff2";
 }
 
-WebSpecimen ExportWeb(const unsigned char* pal, Sprite* const* fonts, const ExportOptions& o) {
+WebSpecimen ExportWeb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o) {
   ExportOptions font_options = o;
   font_options.colour = UsesSeveralColours(fonts);
   WebSpecimen out;
