@@ -119,7 +119,7 @@ std::vector<Pixel> Draw(const Layout& l, Sprite* const* fonts, int scale, const 
 
 }  // namespace
 
-std::string ExportPngSheet(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(Sprite* const* fonts, const ExportOptions& o) {
   Layout l;
   int cell_w = 1, glyph_h = 0;
   bool used[256] = {};

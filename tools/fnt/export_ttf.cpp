@@ -102,7 +102,7 @@ std::vector<sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb)
 
 }  // namespace
 
-std::string ExportTtf(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportTtf(Sprite* const* fonts, const ExportOptions& o) {
   const OtFont f = PlanFont(fonts, o, o.colour);
   OutlineCounts counts;
   std::vector<sfnt::Table> tables = OutlineTables(f, &counts);
