@@ -20,7 +20,7 @@ extern char filename[kFileNameBytes];
 // The picture palette: 256 entries of red, green, blue, each 0 to 63.
 extern unsigned char Pal[256 * 3];
 // The loaded picture, null until the first import.
-extern PLANAR_BITMAP* Pic;
+extern core::PLANAR_BITMAP* Pic;
 // The UI font image.
 constexpr int kUiFontBytes = 4100;
 extern unsigned char* newfnt;

@@ -23,7 +23,7 @@ std::uint8_t RecCol = 255;
 std::int16_t x = 0, y = 0;
 char filename[kFileNameBytes] = "";
 unsigned char Pal[256 * 3] = {};
-PLANAR_BITMAP* Pic = nullptr;
+core::PLANAR_BITMAP* Pic = nullptr;
 unsigned char* newfnt = nullptr;
 
 namespace {
@@ -122,11 +122,11 @@ void PrintBoxSize(const char* format_x, const char* format_y) {
 void exitfunc() {
   ReleaseGlyphTable();
   if (Pic) {
-    FreeBitmap(Pic);
+    core::FreeBitmap(Pic);
     Pic = nullptr;
   }
   if (newfnt) {
-    machine::heap_free(newfnt);
+    core::heap_free(newfnt);
     newfnt = nullptr;
   }
   x_mouse_remove();

@@ -6,11 +6,11 @@
 #include "platform/host/script.h"
 #include "platform/machine/host.h"
 
-namespace machine {
+namespace host {
 
 // Takes the lines from `source` one at a time, as the program asks for input.
-Host* make_headless_host(std::unique_ptr<ScriptSource> source);
+machine::Host* make_headless_host(std::unique_ptr<ScriptSource> source);
 // The same for a script held in memory.
-Host* make_headless_host(Script script);
+machine::Host* make_headless_host(Script script);
 
-}  // namespace machine
+}  // namespace host

@@ -65,7 +65,7 @@ std::string WebFontFileName(const std::string& name) {
   return file + ".woff2";
 }
 
-WebSpecimen ExportWeb(Sprite* const* fonts, const ExportOptions& o) {
+WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o) {
   ExportOptions font_options = o;
   font_options.colour = UsesSeveralColours(fonts);
   WebSpecimen out;

@@ -8,7 +8,7 @@
 
 namespace fnt {
 
-std::string ExportWoff2(Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportWoff2(core::Sprite* const* fonts, const ExportOptions& o) {
   const std::string ttf = ExportTtf(fonts, o);
   const auto* data = reinterpret_cast<const std::uint8_t*>(ttf.data());
   std::size_t size = woff2::MaxWOFF2CompressedSize(data, ttf.size());

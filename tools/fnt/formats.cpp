@@ -18,29 +18,29 @@ ExportFiles One(const std::string& out, std::string bytes) {
   return files;
 }
 
-ExportFiles WriteBdf(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteBdf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportBdf(fonts, o));
 }
-ExportFiles WritePsf(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WritePsf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportPsf(fonts, o));
 }
-ExportFiles WritePng(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WritePng(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportPngSheet(fonts, o));
 }
-ExportFiles WriteC(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteC(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportCHeader(fonts, o));
 }
-ExportFiles WriteTtf(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteTtf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportTtf(fonts, o));
 }
-ExportFiles WriteWoff2(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteWoff2(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportWoff2(fonts, o));
 }
-ExportFiles WriteOtb(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteOtb(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   return One(out, ExportOtb(fonts, o));
 }
 
-ExportFiles WriteBmfont(Sprite* const* fonts, const ExportOptions& options, const std::string& out) {
+ExportFiles WriteBmfont(core::Sprite* const* fonts, const ExportOptions& options, const std::string& out) {
   const std::filesystem::path p(out);
   const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
   ExportOptions o = options;
@@ -55,7 +55,7 @@ ExportFiles WriteBmfont(Sprite* const* fonts, const ExportOptions& options, cons
   return files;
 }
 
-ExportFiles WriteWeb(Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+ExportFiles WriteWeb(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
   WebSpecimen web = ExportWeb(fonts, o);
   // The font first, so that the page never names a font not yet there.
   ExportFiles files;

@@ -56,7 +56,7 @@ struct Format {
   bool folder;            // OUT is a folder the files go into
   bool sized;             // a font drawn at any size, its em the set's line
   // The files of the export of `fonts` to `out` (a folder for a folder format).
-  ExportFiles (*write)(Sprite* const* fonts, const ExportOptions& o, const std::string& out);
+  ExportFiles (*write)(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out);
 };
 
 // Every option, in the order the help lists them.

@@ -221,7 +221,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
   const std::size_t comma = place.find(',');
   if (comma == std::string::npos) {
     band.y = Number("cut", what + ": Y", place, 0, 65535);
-    band.h = Number("cut", what + ": H", size, 1, kMaxSpriteSize);
+    band.h = Number("cut", what + ": H", size, 1, core::kMaxSpriteSize);
     return band;
   }
   const std::size_t by = size.find('x');
@@ -229,8 +229,8 @@ Band ParseBand(std::size_t i, const std::string& b) {
   band.grid = true;
   band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
   band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
-  band.w = Number("cut", what + ": W", size.substr(0, by), 1, kMaxSpriteSize);
-  band.h = Number("cut", what + ": H", size.substr(by + 1), 1, kMaxSpriteSize);
+  band.w = Number("cut", what + ": W", size.substr(0, by), 1, core::kMaxSpriteSize);
+  band.h = Number("cut", what + ": H", size.substr(by + 1), 1, core::kMaxSpriteSize);
   return band;
 }
 
@@ -253,13 +253,13 @@ int Cut(int argc, char** argv) {
   for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
   if (const std::string* v = a.Get("--gap")) {
     if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
-    req.gap = Number("cut", "--gap", *v, 0, kMaxSpriteSize);
+    req.gap = Number("cut", "--gap", *v, 0, core::kMaxSpriteSize);
   }
   if (a.Get("--no-trim")) {
     if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
     req.no_trim = true;
   }
-  if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, kMaxSpriteSize);
+  if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   return CutCommand(req);
 }
 
@@ -335,7 +335,7 @@ int Export(int argc, char** argv) {
   GlyphSet set;
   LoadFont(a.rest[0], &set);
   int glyphs = 0;
-  for (const Sprite* s : set.fonts) glyphs += IsGlyph(s);
+  for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
   if (slot0_only && !fmt->keeps_slot0)
@@ -391,7 +391,7 @@ int Render(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace fnt;
-  machine::set_program_name("glyphster-fnt");
+  core::set_program_name("glyphster-fnt");
   if (argc < 2) UsageError(nullptr, "no command given: info, cut, export or render");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
