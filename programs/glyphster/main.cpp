@@ -16,6 +16,7 @@
 #include "platform/machine/datafiles.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/host/recorder.h"
 #include "platform/host/script.h"
 #include "platform/host/script_file.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "glyphster: %s: %s\n", start_file.c_str(), why.c_str());
       std::exit(1);
     }
+    if (!start_file.empty()) machine::note_input(start_file.c_str(), "the file named on the command line");
   };
 
   if (headless) {
