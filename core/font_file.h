@@ -6,6 +6,8 @@
 
 #include "core/glyph_record.h"
 
+namespace core {
+
 // Font files: "GSX", the 768-byte palette, then the 256 glyph records in
 // slot order, each sizex, sizey and sizex * sizey pixels.
 constexpr std::size_t kFontSignatureBytes = 3;
@@ -26,3 +28,5 @@ const char* CheckFontFile(const unsigned char* data, std::size_t size);
 bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,
                    const char** why);
 extern const char kFontFileNoMemory[];
+
+}  // namespace core

@@ -18,11 +18,11 @@ constexpr const char* kCannotRead = "cannot be read";
 
 bool SaveFontFile(const char* Filename) {
   const core::MemoryUse use("font save");
-  const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
-  return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
+  const std::vector<unsigned char> bytes = core::BuildFontFile(Pal, Fonts);
+  return core::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
-const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out) {
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, core::Sprite** records_out) {
   const core::MemoryUse use("font file");
   // The whole file is read and checked before anything is kept; bytes
   // behind the longest set of records a file can hold are never read.
@@ -30,31 +30,31 @@ const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** 
   if (handle == -1) return kCannotRead;
   std::string bytes;
   const core::ReadResult read =
-      core::read_open_file(handle, kMaxFontFileBytes, core::Longer::kReadPart, &bytes, nullptr);
+      core::read_open_file(handle, core::kMaxFontFileBytes, core::Longer::kReadPart, &bytes, nullptr);
   f_close(handle);
   if (read != core::ReadResult::kRead) return kCannotRead;
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
 
   const char* why = nullptr;
-  const bool ok = ParseFontFile(data, size, pal_out, records_out, &why);
+  const bool ok = core::ParseFontFile(data, size, pal_out, records_out, &why);
   if (!ok) {
-    if (why == kFontFileNoMemory) OutOfMemory("font file");
+    if (why == core::kFontFileNoMemory) core::OutOfMemory("font file");
     return why;
   }
   return nullptr;
 }
 
-void InstallFontSet(const unsigned char* pal, Sprite* const* records) {
-  std::memcpy(Pal, pal, kFontPaletteBytes);
+void InstallFontSet(const unsigned char* pal, core::Sprite* const* records) {
+  std::memcpy(Pal, pal, core::kFontPaletteBytes);
   SetVGAPaletteBlock(Pal, 0, 256);
   x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
 }
 
 const char* LoadFontFile(const char* Filename) {
-  unsigned char pal[kFontPaletteBytes];
-  Sprite* records[256];
+  unsigned char pal[core::kFontPaletteBytes];
+  core::Sprite* records[256];
   if (const char* why = ReadFontFile(Filename, pal, records)) return why;
   InstallFontSet(pal, records);
   return nullptr;

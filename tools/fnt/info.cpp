@@ -8,16 +8,16 @@
 
 namespace fnt {
 
-std::string FormatInfo(const std::string& path, Sprite* const* fonts) {
+std::string FormatInfo(const std::string& path, core::Sprite* const* fonts) {
   std::string out;
   int glyphs = 0, min_w = 255, max_w = 0, min_h = 255, max_h = 0;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s)) continue;
     if (glyphs++ == 0) out += "code  U+    char  width  height\n";
-    const char32_t cp = cp437::to_unicode(static_cast<std::uint8_t>(c));
+    const char32_t cp = core::cp437::to_unicode(static_cast<std::uint8_t>(c));
     // Code 0 has no character to show; every other code shows one.
-    const std::string ch = HasCharacter(c) ? cp437::utf8(cp) : " ";
+    const std::string ch = HasCharacter(c) ? core::cp437::utf8(cp) : " ";
     AppendF(&out, "%4d  %04X  %s     %5d  %6d\n", c, static_cast<unsigned>(cp), ch.c_str(), Width(s), Height(s));
     min_w = std::min(min_w, Width(s));
     max_w = std::max(max_w, Width(s));
