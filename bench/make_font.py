@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Makes the fonts of the export benchmarks: 256 glyphs of 64 x 64, or as
-many glyphs (from code 0 on) of the size asked.
+many glyphs of the size asked, from code FIRST (0 unless given) on.
 
-Usage: make_font.py OUT.fnt [GLYPHS SIDE]
+Usage: make_font.py OUT.fnt [GLYPHS SIDE [FIRST]]
 
 Each glyph is drawn like a large letter: strokes of one colour on colour 0,
 rings and bars that differ from glyph to glyph, with a second colour for a
@@ -31,8 +31,9 @@ def glyph(code, side):
 
 def main():
     glyphs, side = (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else (256, 64)
+    first = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     palette = bytes(((i * 37 + c * 21) % 64) for i in range(256) for c in range(3))
-    records = [glyph(c, side) if c < glyphs else b"\0\0" for c in range(256)]
+    records = [glyph(c, side) if first <= c < first + glyphs else b"\0\0" for c in range(256)]
     with open(sys.argv[1], "wb") as f:
         f.write(b"GSX" + palette + b"".join(records))
 
