@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/host.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
@@ -57,6 +58,7 @@ void SaveFontCommand() {
       machine::read_key();
     } else {
         PrintStatus("FONT File Saved to %s ", filename);
+        if (machine::Host* host = machine::host()) host->file_saved(name.c_str());
     }
   }
   x_page_flip(0, 0);

@@ -22,6 +22,8 @@ class Host {
   virtual void file_command_failed(const char* command, const char* name, const char* message) {
     (void)command, (void)name, (void)message;
   }
+  // F4 saved the glyph set to the file `path` (as the host names files).
+  virtual void file_saved(const char* path) { (void)path; }
   // The exit status when Esc ends the program.
   virtual int status_after_esc() const { return 0; }
 };

@@ -21,6 +21,8 @@
 #include "platform/host/script_file.h"
 #if GLYPHSTER_WINDOW
 #include "platform/host/window_host.h"
+#elif GLYPHSTER_WEB
+#include "platform/host/web_host.h"
 #endif
 
 #ifndef GLYPHSTER_DATADIR
@@ -155,6 +157,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     machine::set_host(host);
+#elif GLYPHSTER_WEB
+    // In a page: the page is the window, its folder the current folder.
+    (void)scale;
+    read_start_file();
+    machine::WebOptions options;
+    options.record_path = record_path;
+    options.start_file = start_file;
+    machine::set_host(machine::open_web_host(options));
 #else
     (void)scale;
     read_start_file();
