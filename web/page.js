@@ -339,6 +339,11 @@
         m.removeRunDependency('folder');
       });
     }],
+    // The program cannot go on (memory ran out): said as an end, not thrown.
+    onAbort(what) {
+      ended = state.ended = true;
+      say('session ended (' + (complaint || what) + '), reload to start again', 'ended');
+    },
     onExit(status) {
       ended = state.ended = true;
       canvas.blur();
