@@ -47,8 +47,14 @@ const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** 
 
 void InstallFontSet(const unsigned char* pal, Sprite* const* records) {
   std::memcpy(Pal, pal, kFontPaletteBytes);
-  SetVGAPaletteBlock(Pal, 0, 256);
-  x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
+  // The colours drawn: the picture's and the glyphs'.
+  bool used[256];
+  std::memcpy(used, PicColours, sizeof used);
+  for (int slot = 0; slot < 256; ++slot) {
+    const Sprite* s = records[slot];
+    for (int i = 2; i < SpriteBytes(s); ++i) used[s[i]] = true;
+  }
+  SetDisplayPalette(Pal, used);  // Pal keeps the file's entries 0 and 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
 }
 

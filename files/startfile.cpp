@@ -109,7 +109,9 @@ bool ReadStartFile(const char* path, std::string* why) {
 
 void ShowStartFile() {
   if (picture) {
-    ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
+    char format[100];
+    LoadedStatus(png ? kPngLoaded : kPcxLoaded, picture->Width, picture->Height, format, sizeof format);
+    ShowPicture(picture, pal, Status(format).c_str());
     picture = nullptr;
   } else if (font) {
     InstallFontSet(pal, records);

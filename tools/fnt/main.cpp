@@ -258,11 +258,21 @@ int Info(int argc, char** argv) {
   return 0;
 }
 
-// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included;
+// or "love:CHARS", "sfont:CHARS".
 Band ParseBand(std::size_t i, const std::string& b) {
   const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  for (const auto& [prefix, kind] : {std::pair{"love:", BandKind::kImageFont}, std::pair{"sfont:", BandKind::kSfont}})
+    if (b.rfind(prefix, 0) == 0) {
+      Band band;
+      band.text = b;
+      band.kind = kind;
+      band.chars = b.substr(std::strlen(prefix));
+      return band;
+    }
   const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  if (c2 == std::string::npos)
+    UsageError("cut", what + " is not Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   Band band;
   band.text = b;
   band.chars = b.substr(c2 + 1);
@@ -275,7 +285,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
   }
   const std::size_t by = size.find('x');
   if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
-  band.grid = true;
+  band.kind = BandKind::kGrid;
   band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
   band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
   band.w = Number("cut", what + ": W", size.substr(0, by), 1, kMaxSpriteSize);
@@ -284,7 +294,8 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns"},
+                       {"--no-trim", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -296,18 +307,23 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
   bool runs = false, grid = false;
-  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  for (const Band& b : req.bands) {
+    runs = runs || b.kind == BandKind::kRuns;
+    grid = grid || b.kind == BandKind::kGrid;
+  }
   if (const std::string* v = a.Get("--gap")) {
     if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
     req.gap = Number("cut", "--gap", *v, 0, kMaxSpriteSize);
   }
-  if (a.Get("--no-trim")) {
-    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
-    req.no_trim = true;
-  }
+  for (const char* option : {"--no-trim", "--no-fit-check", "--columns"})
+    if (a.Get(option) && !grid) UsageError("cut", std::string(option) + " applies to grid bands (X,Y:WxH:CHARS) only");
+  req.no_trim = a.Get("--no-trim") != nullptr;
+  req.fit_check = a.Get("--no-fit-check") == nullptr;
+  req.dry_run = a.Get("--dry-run") != nullptr;
+  if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, kMaxSpriteSize);
   return CutCommand(req);
 }
