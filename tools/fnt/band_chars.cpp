@@ -47,7 +47,7 @@ bool NextItem(const std::string& chars, std::size_t* at, Item* item, std::string
   }
   if (e != 'u' && e != 'x') return true;  // a backslash like any other character
   const std::size_t close = chars.find('}', *at);
-  const std::string escape = chars.substr(start, close == std::string::npos ? 2 : close - start + 1);
+  const std::string escape = chars.substr(start, close == std::string::npos ? std::string::npos : close - start + 1);
   if (*at + 1 >= chars.size() || chars[*at + 1] != '{' || close == std::string::npos) {
     *why = "'" + escape + "' is not \\" + e + "{HEX}";
     return false;

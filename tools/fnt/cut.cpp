@@ -273,7 +273,8 @@ std::string FittingSizes(const Picture& pic, bool vertical, int origin, int exte
   std::string list;
   int found = 0;
   for (int size = 1; size <= kMaxSpriteSize && found < 3; ++size) {
-    if ((extent - origin) % size != 0 || size > extent - origin) continue;
+    // A size that tiles the picture, with an edge between cells.
+    if ((extent - origin) % size != 0 || size >= extent - origin) continue;
     bool fits = true;
     int at = 0;
     for (int b = origin + size; b < extent && fits; b += size) fits = !Crosses(pic, vertical, b, across_from, across_to, &at);
