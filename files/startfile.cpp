@@ -35,6 +35,7 @@ Kind KindOf(const unsigned char* head, std::size_t n) {
 // The file waiting to be shown.
 LINEAR_BITMAP* picture = nullptr;
 Sprite* records[256] = {};
+std::vector<unsigned char> tail;
 bool font = false;
 bool png = false;  // the picture came from a PNG
 unsigned char pal[256 * 3];
@@ -97,7 +98,7 @@ bool ReadStartFile(const char* path, std::string* why) {
       if (!picture) *why = refused;
       return picture != nullptr;
     case Kind::kFont:
-      if ((bad = ReadFontFile(path, pal, records))) {
+      if ((bad = ReadFontFile(path, pal, records, &tail))) {
         *why = std::string("FONT File not loaded: ") + bad;
         return false;
       }
@@ -112,7 +113,7 @@ void ShowStartFile() {
     ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
     picture = nullptr;
   } else if (font) {
-    InstallFontSet(pal, records);
+    InstallFontSet(pal, records, &tail);
     font = false;
     PrintStatus("%s", Status(kFontLoaded).c_str());
   }
