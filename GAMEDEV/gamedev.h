@@ -20,8 +20,8 @@ extern int row_bytes;
 // Reads the file FileName and decodes it as DecodePCX does. Its header is
 // read and checked first: a longer file than kMaxPcxFileBytes ("file too
 // large") or a picture beyond the limits is refused having read no more.
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
-                       const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
-PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
-void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
+core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
+                       const core::PictureLimits& limits = {}, core::PcxSize* header_size = nullptr);
+core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM);
+void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace machine {
+namespace core {
 
 namespace {
 const char* name = "glyphster";
@@ -27,6 +27,6 @@ void vfail(int status, const char* fmt, va_list ap) {
   std::exit(status);
 }
 
-}  // namespace machine
+void OutOfMemory(const char* what) { fail(1, "out of memory (%s)", what); }
 
-void OutOfMemory(const char* what) { machine::fail(1, "out of memory (%s)", what); }
+}  // namespace core

@@ -5,6 +5,8 @@
 
 #include "core/heap.h"
 
+namespace core {
+
 const char kFontFileNoMemory[] = "out of memory";
 
 namespace {
@@ -71,10 +73,10 @@ bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* p
   std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
   for (int slot = 0; slot < 256; ++slot) {
     const std::size_t record = static_cast<std::size_t>(data[at] * data[at + 1] + 2);
-    records_out[slot] = static_cast<Sprite*>(machine::heap_alloc(record));
+    records_out[slot] = static_cast<Sprite*>(core::heap_alloc(record));
     if (!records_out[slot]) {
       for (int made = 0; made < slot; ++made) {
-        machine::heap_free(records_out[made]);
+        core::heap_free(records_out[made]);
         records_out[made] = nullptr;
       }
       *why = kFontFileNoMemory;
@@ -86,3 +88,5 @@ bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* p
   std::memcpy(pal_out, data + kFontSignatureBytes, kFontPaletteBytes);
   return true;
 }
+
+}  // namespace core

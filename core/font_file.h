@@ -7,6 +7,8 @@
 #include "core/font_tail.h"
 #include "core/glyph_record.h"
 
+namespace core {
+
 // Font files: "GSX", the 768-byte palette, then the 256 glyph records in
 // slot order, each sizex, sizey and sizex * sizey pixels.
 constexpr std::size_t kFontSignatureBytes = 3;
@@ -35,3 +37,5 @@ std::size_t FontRecordsEnd(const unsigned char* data);
 bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,
                    const char** why);
 extern const char kFontFileNoMemory[];
+
+}  // namespace core

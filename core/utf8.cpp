@@ -1,6 +1,6 @@
 #include "core/utf8.h"
 
-namespace utf8 {
+namespace core::utf8 {
 
 bool next(const std::string& text, std::size_t* at, char32_t* cp) {
   const std::size_t i = *at;
@@ -29,4 +29,4 @@ bool next(const std::string& text, std::size_t* at, char32_t* cp) {
   return true;
 }
 
-}  // namespace utf8
+}  // namespace core::utf8

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace utf8 {
+namespace core::utf8 {
 
 // The code point that starts at text[*at], *at moved past it. A byte that
 // starts no sequence, a sequence cut short or broken, an overlong form, a
@@ -12,4 +12,4 @@ namespace utf8 {
 // byte on.
 bool next(const std::string& text, std::size_t* at, char32_t* cp);
 
-}  // namespace utf8
+}  // namespace core::utf8

@@ -21,12 +21,12 @@ std::vector<unsigned char> FontTailBytes;
 
 bool SaveFontFile(const char* Filename) {
   const core::MemoryUse use("font save");
-  std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
+  std::vector<unsigned char> bytes = core::BuildFontFile(Pal, Fonts);
   bytes.insert(bytes.end(), FontTailBytes.begin(), FontTailBytes.end());
-  return machine::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
+  return core::replace_file_atomically(Filename, bytes.data(), bytes.size(), nullptr);
 }
 
-const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** records_out,
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, core::Sprite** records_out,
                          std::vector<unsigned char>* tail_out) {
   const core::MemoryUse use("font file");
   // The whole file is read and checked before anything is kept. What
@@ -37,36 +37,36 @@ const char* ReadFontFile(const char* Filename, unsigned char* pal_out, Sprite** 
   if (handle == -1) return kCannotRead;
   std::string bytes;
   const core::ReadResult read =
-      core::read_open_file(handle, kFontFileReadBytes, core::Longer::kReadPart, &bytes, nullptr);
+      core::read_open_file(handle, core::kFontFileReadBytes, core::Longer::kReadPart, &bytes, nullptr);
   f_close(handle);
   if (read != core::ReadResult::kRead) return kCannotRead;
   const unsigned char* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
 
-  if (size >= kFontFileReadBytes && !CheckFontFile(data, size)) return kTooLong;
+  if (size >= core::kFontFileReadBytes && !core::CheckFontFile(data, size)) return kTooLong;
   const char* why = nullptr;
-  const bool ok = ParseFontFile(data, size, pal_out, records_out, &why);
+  const bool ok = core::ParseFontFile(data, size, pal_out, records_out, &why);
   if (!ok) {
-    if (why == kFontFileNoMemory) OutOfMemory("font file");
+    if (why == core::kFontFileNoMemory) core::OutOfMemory("font file");
     return why;
   }
-  const std::size_t end = FontRecordsEnd(data);
+  const std::size_t end = core::FontRecordsEnd(data);
   tail_out->assign(data + end, data + size);
   return nullptr;
 }
 
-void InstallFontSet(const unsigned char* pal, Sprite* const* records, std::vector<unsigned char>* tail) {
+void InstallFontSet(const unsigned char* pal, core::Sprite* const* records, std::vector<unsigned char>* tail) {
   FontTailBytes = std::move(*tail);
   tail->clear();
-  std::memcpy(Pal, pal, kFontPaletteBytes);
+  std::memcpy(Pal, pal, core::kFontPaletteBytes);
   SetVGAPaletteBlock(Pal, 0, 256);
   x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
 }
 
 const char* LoadFontFile(const char* Filename) {
-  unsigned char pal[kFontPaletteBytes];
-  Sprite* records[256];
+  unsigned char pal[core::kFontPaletteBytes];
+  core::Sprite* records[256];
   std::vector<unsigned char> tail;
   if (const char* why = ReadFontFile(Filename, pal, records, &tail)) return why;
   InstallFontSet(pal, records, &tail);

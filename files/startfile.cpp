@@ -13,6 +13,7 @@
 #include "core/cp437.h"
 #include "core/png_picture.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "core/read_file.h"
 #include "core/heap.h"
@@ -26,15 +27,15 @@ constexpr char kFontSignature[3] = {'G', 'S', 'X'};
 constexpr int kStatusColumn = 5;  // where the status line starts
 
 Kind KindOf(const unsigned char* head, std::size_t n) {
-  if (IsPng(head, n)) return Kind::kPng;
+  if (core::IsPng(head, n)) return Kind::kPng;
   if (n >= sizeof kFontSignature && std::memcmp(head, kFontSignature, sizeof kFontSignature) == 0) return Kind::kFont;
   if (n >= 1 && head[0] == kPcxFirst) return Kind::kPcx;
   return Kind::kNone;
 }
 
 // The file waiting to be shown.
-LINEAR_BITMAP* picture = nullptr;
-Sprite* records[256] = {};
+core::LINEAR_BITMAP* picture = nullptr;
+core::Sprite* records[256] = {};
 std::vector<unsigned char> tail;
 bool font = false;
 bool png = false;  // the picture came from a PNG
@@ -42,11 +43,11 @@ unsigned char pal[256 * 3];
 std::string shown_name;  // code page 437, as the status line shows it
 
 void Release() {
-  FreeBitmap(picture);
+  core::FreeBitmap(picture);
   picture = nullptr;
   if (font)
-    for (Sprite*& s : records) {
-      machine::heap_free(s);
+    for (core::Sprite*& s : records) {
+      core::heap_free(s);
       s = nullptr;
     }
   font = false;
@@ -81,7 +82,7 @@ bool ReadStartFile(const char* path, std::string* why) {
   }
   const auto* head = reinterpret_cast<const unsigned char*>(first.data());
   const std::size_t got = first.size();
-  shown_name = cp437::from_utf8(std::filesystem::path(path).filename().string());
+  shown_name = core::cp437::from_utf8(std::filesystem::path(path).filename().string());
 
   const char* bad = nullptr;
   char refused[100];

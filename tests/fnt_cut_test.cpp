@@ -434,7 +434,7 @@ namespace {
 // under an address space smaller than the file, cut and --palette say why
 // instead of running out of memory reading it.
 TEST(FntCut, PictureRefusedFromItsHeaderIsNotReadWhole) {
-  std::string wide = EncodePcx(Pattern(1, 1, 1)).substr(0, kPcxHeaderBytes);
+  std::string wide = EncodePcx(Pattern(1, 1, 1)).substr(0, core::kPcxHeaderBytes);
   PutWord(wide, kPcxXMaxAt, 39999);
   PutWord(wide, kPcxBytesPerLineAt, 40000);
   std::string planes = wide;

@@ -16,11 +16,11 @@ namespace {
 
 using namespace test_support;
 
-Sprite* Record(int sizex, int sizey, int first_colour) {
-  Sprite* s = static_cast<Sprite*>(machine::heap_alloc(static_cast<std::size_t>(sizex * sizey + 2)));
-  s[0] = static_cast<Sprite>(sizex);
-  s[1] = static_cast<Sprite>(sizey);
-  for (int i = 0; i < sizex * sizey; ++i) s[2 + i] = static_cast<Sprite>(first_colour + i % 200);
+core::Sprite* Record(int sizex, int sizey, int first_colour) {
+  core::Sprite* s = static_cast<core::Sprite*>(core::heap_alloc(static_cast<std::size_t>(sizex * sizey + 2)));
+  s[0] = static_cast<core::Sprite>(sizex);
+  s[1] = static_cast<core::Sprite>(sizey);
+  for (int i = 0; i < sizex * sizey; ++i) s[2 + i] = static_cast<core::Sprite>(first_colour + i % 200);
   return s;
 }
 
@@ -40,7 +40,7 @@ std::uint8_t At(const std::vector<std::uint8_t>& f, int px, int py) { return f[s
 
 TEST_F(GlyphViewer, Slot65LayoutAndLines) {
   SetGlyph(65, Record(6, 16, 1));
-  const Sprite* glyph = Fonts[65];
+  const core::Sprite* glyph = Fonts[65];
   PromptHost host({" "});
   cur_fonts();
   ASSERT_EQ(host.screens.size(), 1u);

@@ -128,7 +128,7 @@ TEST(HeadlessScript, ShotThatCannotBeWrittenWholeLeavesNoPartOfIt) {
 // a picture named by mistake is refused before the window opens.
 TEST(HeadlessScript, RecordingRefusesToOverwriteAnythingButARecording) {
   const std::string dir = ScratchDir("record-over");
-  const std::string recording = std::string("# ") + machine::kRecordingHeader + "\nkey Esc\n";
+  const std::string recording = std::string("# ") + host::kRecordingHeader + "\nkey Esc\n";
   WriteFile(dir + "/alphabet.pcx", "\x0a\x05\x01\x08 a picture");
   WriteFile(dir + "/notes.script", "# my notes\nkey Esc\n");
   WriteFile(dir + "/old.script", recording);

@@ -22,15 +22,15 @@
 
 namespace {
 
-using machine::InputFeed;
-using machine::Recorder;
-using machine::Script;
-using machine::ScriptLine;
+using host::InputFeed;
+using host::Recorder;
+using host::Script;
+using host::ScriptLine;
 
 Script Parse(const std::string& text) {
   Script script;
   std::string error;
-  if (!machine::parse_script(text, "recording", &script, &error)) throw std::runtime_error(error + "\n" + text);
+  if (!host::parse_script(text, "recording", &script, &error)) throw std::runtime_error(error + "\n" + text);
   return script;
 }
 
@@ -57,7 +57,7 @@ TEST(Recorder, WritesKeyBytesAsReadableLines) {
       {std::string("\0\x45", 2), "byte 0 69\n"},  // a scan code without a name
       {std::string("\0", 1), "byte 0\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(machine::script_lines_for_bytes(c.bytes), c.lines);
+  for (const auto& c : cases) EXPECT_EQ(host::script_lines_for_bytes(c.bytes), c.lines);
 }
 
 TEST(Recorder, EveryByteReadsBackInOrderBetweenMouseAndWaitLines) {
@@ -169,7 +169,7 @@ struct Closed {};
 
 // A host like the window's, through the same live-input loop; the input
 // comes from the list, at the moments it names, instead of from a window.
-class LiveHost final : public machine::Host, private machine::LiveInput::Source {
+class LiveHost final : public machine::Host, private host::LiveInput::Source {
  public:
   LiveHost(std::vector<Input> inputs, Recorder* recorder) : inputs_(std::move(inputs)), live_(*this, recorder) {}
 
@@ -210,7 +210,7 @@ class LiveHost final : public machine::Host, private machine::LiveInput::Source 
 
   std::vector<Input> inputs_;
   std::size_t next_ = 0;
-  machine::LiveInput live_;
+  host::LiveInput live_;
   long pass_ = 0;
   int polls_ = 0;
   std::string given_keys_;
@@ -288,7 +288,7 @@ TEST(InputFeed, RecordedSessionReplaysToWhatTheProgramSaw) {
     rest.kind = ScriptLine::kWait;
     rest.count = 1000000;
     script.lines.push_back(rest);
-    std::unique_ptr<machine::Host> replay(machine::make_headless_host(script));
+    std::unique_ptr<machine::Host> replay(host::make_headless_host(script));
     machine::set_host(replay.get());
     std::vector<Observation> seen_replay;
     RunLoop(s.loop, &seen_replay);

@@ -12,7 +12,7 @@
 
 #include "platform/host/recorder.h"
 
-namespace machine {
+namespace host {
 
 class InputFeed {
  public:
@@ -58,4 +58,4 @@ class InputFeed {
   bool unwritten_mouse_ = false;  // moved during a key read, not yet recorded
 };
 
-}  // namespace machine
+}  // namespace host

@@ -3,7 +3,7 @@
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
 
-namespace machine {
+namespace host {
 
 void LiveInput::retrace() {
   source_.retrace(feed_);
@@ -18,14 +18,14 @@ void LiveInput::need_input(bool must_read) {
   }
   if (!source_.open()) {
     // No keyboard any more: nothing to wait for.
-    keyboard_push(keys::kEsc);
+    machine::keyboard_push(keys::kEsc);
     return;
   }
   reading_ = true;
   for (;;) {
     source_.take(feed_, false);
     feed_.read();
-    if (keyboard_pending() > 0) break;
+    if (machine::keyboard_pending() > 0) break;
     source_.wait(feed_);
   }
   reading_ = false;
@@ -33,4 +33,4 @@ void LiveInput::need_input(bool must_read) {
 
 void LiveInput::end(const char* why) { feed_.end(reading_, why); }
 
-}  // namespace machine
+}  // namespace host

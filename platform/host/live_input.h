@@ -7,7 +7,7 @@
 #include "platform/host/input_feed.h"
 #include "platform/host/recorder.h"
 
-namespace machine {
+namespace host {
 
 class LiveInput {
  public:
@@ -44,4 +44,4 @@ class LiveInput {
   bool reading_ = false;  // inside need_input(true)
 };
 
-}  // namespace machine
+}  // namespace host

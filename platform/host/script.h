@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace machine {
+namespace host {
 
 struct ScriptLine {
   enum Kind { kBytes, kMouse, kWait, kShot } kind = kBytes;
@@ -42,4 +42,4 @@ struct Script {
 // "NAME:LINE: message" in *error.
 bool parse_script(const std::string& text, const std::string& name, Script* out, std::string* error);
 
-}  // namespace machine
+}  // namespace host

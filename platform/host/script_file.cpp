@@ -12,7 +12,7 @@
 #include "core/read_file.h"
 #include "core/console.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 
@@ -112,10 +112,10 @@ class ScriptFile final : public ScriptSource {
       std::string message;
       // Every line was checked; one that is bad now was changed since.
       if (!parse_script_line(raw_, out, &command, &message))
-        fail(2, "%s:%d: %s (the script changed while it ran)", name_.c_str(), reader_.number(), message.c_str());
+        core::fail(2, "%s:%d: %s (the script changed while it ran)", name_.c_str(), reader_.number(), message.c_str());
       if (command) return true;
     }
-    if (reader_.error() != 0) fail(2, "cannot read script %s: %s", name_.c_str(), std::strerror(reader_.error()));
+    if (reader_.error() != 0) core::fail(2, "cannot read script %s: %s", name_.c_str(), std::strerror(reader_.error()));
     return false;
   }
 
@@ -127,7 +127,7 @@ class ScriptFile final : public ScriptSource {
 };
 
 bool cannot(std::string* error, const std::string& name, const std::string& why) {
-  *error = std::string(program_name()) + ": cannot read script " + name + ": " + why;
+  *error = std::string(core::program_name()) + ": cannot read script " + name + ": " + why;
   return false;
 }
 
@@ -206,4 +206,4 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
   return std::make_unique<ScriptFile>(again, path, checked);
 }
 
-}  // namespace machine
+}  // namespace host

@@ -20,7 +20,7 @@
 #include "platform/host/x_display.h"
 #include "core/console.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 constexpr int kScreenWidth = 320;
@@ -28,7 +28,7 @@ constexpr int kScreenHeight = 240;
 
 using Clock = FrameClock::Clock;
 
-class WindowHost final : public Host, private LiveInput::Source {
+class WindowHost final : public machine::Host, private LiveInput::Source {
  public:
   WindowHost(SDL_Window* window, RecordingFile* recording)
       : window_(window),
@@ -49,7 +49,7 @@ class WindowHost final : public Host, private LiveInput::Source {
   [[noreturn]] void display_lost() {
     lost_ = true;
     live_.end("the display was lost");
-    fail(1, "lost the connection to the display");
+    core::fail(1, "lost the connection to the display");
   }
 
  private:
@@ -181,7 +181,7 @@ RecordingFile the_recording;
 void display_lost() { the_window_host->display_lost(); }
 }  // namespace
 
-Host* open_window_host(const WindowOptions& options, std::string* error) {
+machine::Host* open_window_host(const WindowOptions& options, std::string* error) {
   std::string reason;
   if (!sdl::load(&reason)) {
     *error = "cannot open a window (" + reason + ")";
@@ -224,7 +224,7 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   if (!options.record_path.empty() && !the_recording.open(options.record_path, options.start_file, &reason)) {
     sdl::SDL_DestroyWindow(window);
     sdl::SDL_Quit();
-    fail(1, "cannot write the recording %s: %s", options.record_path.c_str(), reason.c_str());
+    core::fail(1, "cannot write the recording %s: %s", options.record_path.c_str(), reason.c_str());
   }
   // The program draws its own pointer, an XOR box.
   sdl::SDL_ShowCursor(SDL_DISABLE);
@@ -234,4 +234,4 @@ Host* open_window_host(const WindowOptions& options, std::string* error) {
   return the_window_host;
 }
 
-}  // namespace machine
+}  // namespace host

@@ -8,7 +8,7 @@
 #include "platform/host/x_display.h"
 #include "platform/machine/vga.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 constexpr int kScreenWidth = 320;
@@ -175,4 +175,4 @@ bool WindowScreen::show() {
   return true;
 }
 
-}  // namespace machine
+}  // namespace host

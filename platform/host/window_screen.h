@@ -12,7 +12,7 @@
 
 #include "platform/machine/frame_watcher.h"
 
-namespace machine {
+namespace host {
 
 class WindowScreen {
  public:
@@ -53,4 +53,4 @@ class WindowScreen {
   std::vector<SDL_Rect> rects_;
 };
 
-}  // namespace machine
+}  // namespace host

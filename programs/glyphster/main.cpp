@@ -12,6 +12,7 @@
 #include "core/number.h"
 #include "core/test_hooks.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
 #include "files/files.h"
 #include "platform/machine/datafiles.h"
 #include "platform/host/headless_host.h"
@@ -63,11 +64,11 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  hooks::program_starting();
+  core::hooks::program_starting();
 
   // Memory running out inside the standard library ends the program as the
   // heap kit's blocks do.
-  core::end_on_out_of_memory(OutOfMemory, "working memory");
+  core::end_on_out_of_memory(core::OutOfMemory, "working memory");
   const core::MemoryUse start_up("start-up");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path, start_file;
@@ -127,28 +128,30 @@ int main(int argc, char** argv) {
 
   if (headless) {
     std::string error;
-    std::unique_ptr<machine::ScriptSource> script = machine::open_script_file(script_path, &error);
+    std::unique_ptr<host::ScriptSource> script = host::open_script_file(script_path, &error);
     if (!script) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 2;
     }
     read_start_file();
-    machine::set_host(machine::make_headless_host(std::move(script)));
+    host::HeadlessHost* headless = host::make_headless_host(std::move(script));
+    machine::set_host(headless);
+    SetEditorReports(headless);
   } else {
     std::string why;
-    if (!record_path.empty() && !machine::may_record_to(record_path, &why)) {
+    if (!record_path.empty() && !host::may_record_to(record_path, &why)) {
       std::fprintf(stderr, "glyphster: %s\n", why.c_str());
       return 2;
     }
 #if GLYPHSTER_WINDOW
     read_start_file();
-    machine::WindowOptions options;
+    host::WindowOptions options;
     options.scale = scale;
     options.fullscreen = fullscreen;
     options.record_path = record_path;
     options.start_file = start_file;
     std::string error;
-    machine::Host* host = machine::open_window_host(options, &error);
+    machine::Host* host = host::open_window_host(options, &error);
     if (!host) {
       std::fprintf(stderr, "glyphster: %s; use --headless --script FILE to run without a window\n",
                    error.c_str());

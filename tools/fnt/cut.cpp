@@ -32,11 +32,11 @@ constexpr std::size_t kMaxPngPixels = std::size_t{1} << 24;
 // The decoded picture (a PCX's bitmap or a PNG's indices), released when
 // the command ends.
 struct Picture {
-  LINEAR_BITMAP* bm = nullptr;
-  PngPicture png;
+  core::LINEAR_BITMAP* bm = nullptr;
+  core::PngPicture png;
   int w = 0, h = 0;
   const unsigned char* pixels = nullptr;
-  ~Picture() { FreeBitmap(bm); }
+  ~Picture() { core::FreeBitmap(bm); }
   int width() const { return w; }
   int height() const { return h; }
   unsigned char at(int x, int y) const {
@@ -47,8 +47,8 @@ struct Picture {
 // The same column limit for both: the run search counts columns in 16
 // bits, as the editor's screen does. For a PNG also a bound on the memory
 // that numbering its colours takes.
-constexpr PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
-constexpr PictureLimits kPcxLimits{INT16_MAX};
+constexpr core::PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+constexpr core::PictureLimits kPcxLimits{INT16_MAX};
 
 [[noreturn]] void PngTooLarge(const char* name, unsigned width, unsigned height) {
   if (width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
@@ -56,8 +56,8 @@ constexpr PictureLimits kPcxLimits{INT16_MAX};
 }
 
 [[noreturn]] void BadPcx(const char* name, const char* bad, unsigned width) {
-  if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
-  if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
+  if (bad == core::PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
+  if (bad == core::PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
   Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
 }
 
@@ -74,14 +74,14 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (header.png) {
-    const PngResult r = DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
+    const core::PngResult r = core::DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
     switch (r.status) {
-      case PngStatus::kOk: break;
-      case PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
-      case PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
-      case PngStatus::kTooManyColours:
+      case core::PngStatus::kOk: break;
+      case core::PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
+      case core::PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
+      case core::PngStatus::kTooManyColours:
         Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
-      case PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
+      case core::PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
     }
     pic->w = static_cast<int>(pic->png.width);
     pic->h = static_cast<int>(pic->png.height);
@@ -90,21 +90,21 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
     return;
   }
   const char* bad = nullptr;
-  PcxSize size;
-  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
+  core::PcxSize size;
+  pic->bm = core::DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
   if (!pic->bm) BadPcx(name, bad, size.width);
   pic->w = pic->bm->Width;
   pic->h = pic->bm->Height;
-  pic->pixels = BitmapData(pic->bm);
+  pic->pixels = core::BitmapData(pic->bm);
 }
 
 // The glyphs a command will cut, in order: each code and how to make its
 // record, made once every band has been checked.
-using Plan = std::vector<std::pair<std::uint8_t, std::function<Sprite*()>>>;
+using Plan = std::vector<std::pair<std::uint8_t, std::function<core::Sprite*()>>>;
 
 std::string Describe(std::uint8_t code) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (code %d)", cp437::utf8(cp437::to_unicode(code)).c_str(), code);
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(code)).c_str(), code);
   return buf;
 }
 
@@ -114,19 +114,19 @@ std::string Codes(const Band& band, int n) {
   std::string codes;
   for (std::size_t at = 0; at < band.chars.size();) {
     char32_t cp = 0;
-    if (!utf8::next(band.chars, &at, &cp))
+    if (!core::utf8::next(band.chars, &at, &cp))
       Fail(kFailed, "band %d '%s': its characters are not UTF-8", n, band.text.c_str());
-    const int code = cp437::from_unicode(cp);
+    const int code = core::cp437::from_unicode(cp);
     if (code < 0)
       Fail(kFailed, "band %d '%s': '%s' (U+%04X) has no code page 437 code", n, band.text.c_str(),
-           cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
+           core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
     codes.push_back(static_cast<char>(code));
   }
   return codes;
 }
 
 // "x 1-5, 7-8, 12": the first runs found, for a band whose count is wrong.
-std::string RunList(const std::vector<InkRun>& runs) {
+std::string RunList(const std::vector<core::InkRun>& runs) {
   constexpr std::size_t kListed = 20;
   std::string list = "x ";
   for (std::size_t i = 0; i < runs.size() && i < kListed; ++i) {
@@ -143,14 +143,14 @@ std::string RunList(const std::vector<InkRun>& runs) {
 
 // The runs of ink columns of rows top to top + rows - 1, left to right; runs
 // at most `gap` blank columns apart are joined into one.
-std::vector<InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
+std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
   core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
                    static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
   auto ink = [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; };
-  std::vector<InkRun> runs;
+  std::vector<core::InkRun> runs;
   for (int from = 0;;) {
-    const InkRun run = FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
+    const core::InkRun run = core::FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
     if (!run.found) break;
     if (!runs.empty() && run.first - runs.back().last - 1 <= gap)
       runs.back().last = run.last;
@@ -161,13 +161,13 @@ std::vector<InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   return runs;
 }
 
-Sprite* Record(const Picture& pic, int left, int top, int columns, int rows) {
-  return MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
+core::Sprite* Record(const Picture& pic, int left, int top, int columns, int rows) {
+  return core::MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
                     [&pic, left, top](std::int16_t c, std::int16_t r) { return pic.at(left + c, top + r); });
 }
 
-Sprite* Blank(int columns, int rows) {
-  return MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
+core::Sprite* Blank(int columns, int rows) {
+  return core::MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
                     [](std::int16_t, std::int16_t) { return std::uint8_t{0}; });
 }
 
@@ -178,7 +178,7 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
   if (band.y + band.h > pic.height())
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
          band.y + band.h - 1, pic.height() - 1);
-  const std::vector<InkRun> runs = Runs(pic, band.y, band.h, gap);
+  const std::vector<core::InkRun> runs = Runs(pic, band.y, band.h, gap);
   if (runs.empty())
     Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
          codes.size() == 1 ? "character" : "characters", band.y, band.y + band.h - 1);
@@ -187,10 +187,10 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
          codes.size(), codes.size() == 1 ? "character" : "characters", RunList(runs).c_str());
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const std::uint8_t code = static_cast<std::uint8_t>(codes[i]);
-    const InkRun run = runs[i];
-    if (run.columns() > kMaxSpriteSize)
+    const core::InkRun run = runs[i];
+    if (run.columns() > core::kMaxSpriteSize)
       Fail(kFailed, "band %d '%s': the ink of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
-           Describe(code).c_str(), run.columns(), run.first, run.last, kMaxSpriteSize);
+           Describe(code).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
     out->emplace_back(code, [&pic, run, &band] { return Record(pic, run.first, band.y, run.columns(), band.h); });
   }
 }
@@ -210,7 +210,7 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::string& cod
     const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
     int first = 0, last = band.w - 1;
     if (!no_trim) {
-      std::uint8_t ink[kMaxSpriteSize];
+      std::uint8_t ink[core::kMaxSpriteSize];
       core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
                                    static_cast<std::size_t>(left)],
                        static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(band.w), band.h, ink);
@@ -238,7 +238,7 @@ int CutCommand(const CutRequest& req) {
   if (!req.into.empty()) {
     LoadFont(req.into, &set, req.ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   } else {
-    FillGlyphSlots(set.fonts);
+    core::FillGlyphSlots(set.fonts);
   }
 
   // Every band is checked before anything is cut or written.
@@ -268,9 +268,9 @@ int CutCommand(const CutRequest& req) {
     planned.emplace_back(space, [columns, tallest] { return Blank(columns, tallest); });
   }
 
-  for (const auto& [code, make] : planned) ReplaceGlyphSlot(set.fonts, code, make());
+  for (const auto& [code, make] : planned) core::ReplaceGlyphSlot(set.fonts, code, make());
   std::memcpy(set.pal, pal, sizeof pal);
-  const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts, set.tail);
+  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts, set.tail);
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());

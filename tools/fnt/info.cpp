@@ -13,7 +13,7 @@ namespace fnt {
 namespace {
 
 // Code 0 and other codes of no character show a blank.
-std::string Shown(char32_t cp) { return cp == 0 ? " " : cp437::utf8(cp); }
+std::string Shown(char32_t cp) { return cp == 0 ? " " : core::cp437::utf8(cp); }
 
 std::string Settings(const core::FontTail& tail) {
   std::string out;
@@ -30,11 +30,11 @@ std::string Settings(const core::FontTail& tail) {
 }  // namespace
 
 std::string FormatInfo(const std::string& path, const GlyphSet& set) {
-  Sprite* const* fonts = set.fonts;
+  core::Sprite* const* fonts = set.fonts;
   std::string out;
   int glyphs = 0, min_w = 255, max_w = 0, min_h = 255, max_h = 0;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s)) continue;
     if (glyphs++ == 0) out += "code  U+    char  width  height\n";
     const std::vector<char32_t> chars = core::SlotCharacters(set.tail, c);

@@ -9,15 +9,15 @@ void LoadFont(const std::string& path, GlyphSet* set, TailUse use) {
   // Bytes behind the longest records and tail a font file holds are never
   // read; a tail that goes on past them is damaged.
   std::string bytes;
-  ReadInput(path, kFontFileReadBytes, true, &bytes);
+  ReadInput(path, core::kFontFileReadBytes, true, &bytes);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const char* bad = nullptr;
-  if (!ParseFontFile(data, bytes.size(), set->pal, set->fonts, &bad)) {
-    if (bad == kFontFileNoMemory) Fail(kFailed, "out of memory reading %s", path.c_str());
+  if (!core::ParseFontFile(data, bytes.size(), set->pal, set->fonts, &bad)) {
+    if (bad == core::kFontFileNoMemory) Fail(kFailed, "out of memory reading %s", path.c_str());
     Fail(kFailed, "%s is not a usable font file (%s)", path.c_str(), bad);
   }
   if (use == TailUse::kIgnore) return;
-  const std::size_t end = FontRecordsEnd(data);
+  const std::size_t end = core::FontRecordsEnd(data);
   core::TailRead tail = core::ReadFontTail(data + end, bytes.size() - end);
   if (tail.state == core::TailState::kDamaged) {
     if (use == TailUse::kRefuseDamaged)
