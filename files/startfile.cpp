@@ -110,12 +110,17 @@ bool ReadStartFile(const char* path, std::string* why) {
 }
 
 void ShowStartFile() {
+  // The blocks change hands before they are shown: ShowPicture frees the
+  // picture and may end the program out of memory, whose exit handler must
+  // not free it again.
   if (picture) {
-    ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
+    const std::string status = Status(png ? kPngLoaded : kPcxLoaded);
+    core::LINEAR_BITMAP* shown = picture;
     picture = nullptr;
+    ShowPicture(shown, pal, status.c_str());
   } else if (font) {
-    InstallFontSet(pal, records, &tail);
     font = false;
+    InstallFontSet(pal, records, &tail);
     PrintStatus("%s", Status(kFontLoaded).c_str());
   }
 }
