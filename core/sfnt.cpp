@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sfnt {
+namespace core::sfnt {
 
 std::uint32_t Checksum(const std::string& data) {
   std::uint32_t sum = 0;
@@ -47,4 +47,4 @@ std::string Assemble(std::vector<Table> tables) {
   return w.bytes;
 }
 
-}  // namespace sfnt
+}  // namespace core::sfnt

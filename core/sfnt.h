@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace sfnt {
+namespace core::sfnt {
 
 // A table's bytes, appended field by field, most significant byte first.
 struct Writer {
@@ -35,4 +35,4 @@ std::uint32_t Checksum(const std::string& data);
 // so that the whole file sums to 0xB1B0AFBA.
 std::string Assemble(std::vector<Table> tables);
 
-}  // namespace sfnt
+}  // namespace core::sfnt

@@ -8,6 +8,7 @@
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 
 int PicWidth = 0, PicHeight = 0;
 int ViewX = 0, ViewY = 0;

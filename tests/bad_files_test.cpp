@@ -75,7 +75,7 @@ unsigned long Crc32(const std::string& bytes) {
 // A picture whose header claims 65535 x 32000 pixels (2 GB), in a 64 MiB
 // file whose data could hold them.
 void HugeHeader(const std::string& p) {
-  std::string header = EncodePcx(Pattern(1, 1, 1)).substr(0, kPcxHeaderBytes);
+  std::string header = EncodePcx(Pattern(1, 1, 1)).substr(0, core::kPcxHeaderBytes);
   PutWord(header, kPcxXMaxAt, 65534);
   PutWord(header, kPcxYMaxAt, 31999);
   PutWord(header, kPcxBytesPerLineAt, 65535);

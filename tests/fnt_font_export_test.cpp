@@ -25,7 +25,7 @@ namespace {
 
 using namespace test_support;
 
-unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
+unsigned Unicode(int code) { return static_cast<unsigned>(core::cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
 // The sample set and the shapes outlines get wrong: a ring (a hole), pixels
 // that touch only at their corners, one pixel, and a glyph of 40 x 20.

@@ -424,7 +424,7 @@ class ImportState : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseGlyphTable();
-    FreeBitmap(Pic);
+    core::FreeBitmap(Pic);
     Pic = nullptr;
     ASSERT_EQ(chdir(here_), 0);
   }
@@ -449,7 +449,7 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   const Picture two = Pattern(320, 240, 12);
   WriteFile("one.pcx", EncodePcx(one));
   WriteFile("two.pcx", EncodePcx(two));
-  Sprite* glyph = static_cast<Sprite*>(machine::heap_alloc(8));
+  core::Sprite* glyph = static_cast<core::Sprite*>(core::heap_alloc(8));
   const unsigned char cut[8] = {2, 3, 1, 2, 3, 4, 5, 6};
   std::memcpy(glyph, cut, 8);
   SetGlyph('A', glyph);
@@ -460,11 +460,11 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   EXPECT_TRUE(Same(pal, Quartered(one)));  // entry 255 keeps the loaded value
   EXPECT_TRUE(Same(Dac().substr(0, 765), pal.substr(0, 765)));
   EXPECT_EQ(Dac().substr(765), "\x3F\x3F\x3F");
-  const std::size_t held = machine::heap_live_blocks();
+  const std::size_t held = core::heap_live_blocks();
 
   for (int round = 0; round < 2; ++round) {
     RunImport("two");
-    EXPECT_EQ(machine::heap_live_blocks(), held) << "one picture held, round " << round;
+    EXPECT_EQ(core::heap_live_blocks(), held) << "one picture held, round " << round;
     EXPECT_EQ(Fonts[std::uint8_t{'A'}], glyph);
     EXPECT_EQ(std::memcmp(Fonts[std::uint8_t{'A'}], cut, 8), 0);
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), Quartered(two)));
@@ -476,7 +476,7 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
 TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   const Picture pic = Pattern(50, 20, 13);
   WriteFile("pic.pcx", EncodePcx(pic));
-  Sprite* glyph = static_cast<Sprite*>(machine::heap_alloc(3));
+  core::Sprite* glyph = static_cast<core::Sprite*>(core::heap_alloc(3));
   glyph[0] = glyph[1] = 1, glyph[2] = 9;
   SetGlyph('z', glyph);
   RunImport("pic");
@@ -484,11 +484,11 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   const std::string dac = Dac();
   const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, kSplitRows * 320);
   const std::uint16_t visible = VisiblePageOffs;
-  PLANAR_BITMAP* const pic_before = Pic;
-  const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
-  Sprite* fonts[256];
+  core::PLANAR_BITMAP* const pic_before = Pic;
+  const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(core::PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
+  core::Sprite* fonts[256];
   std::memcpy(fonts, Fonts, sizeof fonts);
-  const std::size_t held = machine::heap_live_blocks();
+  const std::size_t held = core::heap_live_blocks();
 
   std::string good = EncodePcx(Pattern(9, 9, 1));
   std::string planes = good, early = good.substr(0, 135), wide = EncodePcx(Pattern(400, 2, 1));
@@ -521,7 +521,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
     EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split)) << c.what;
-    EXPECT_EQ(machine::heap_live_blocks(), held) << c.what;
+    EXPECT_EQ(core::heap_live_blocks(), held) << c.what;
   }
 }
 

@@ -87,7 +87,7 @@ TEST(PictureView, TheViewStopsAtTheEdgesAndItsCharactersMoveItToo) {
                                  "key End 3\nwait 1\nshot right.png\n"
                                  "type GGG\nwait 1\nshot left.png\n"
                                  "type O\nwait 1\nshot o.png\n"
-                                 "key F2\ntype small\nkey Enter\nwait 1\nshot small.png\n"
+                                 "key F2\ntype small\nkey Enter\nwait 1\nshot small_shot.png\n"
                                  "key PgDn\nkey End\ntype QO\nwait 1\nshot small_keys.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(ShotShows(ReadShot(dir + "/loaded.png"), "PNG file sheet.png loaded; view 0,0 of 500 x 23", kStatusX,
@@ -102,7 +102,7 @@ TEST(PictureView, TheViewStopsAtTheEdgesAndItsCharactersMoveItToo) {
   EXPECT_EQ(ShotBand(left, 0, 320, 0, 23), ShotBand(ReadShot(dir + "/loaded.png"), 0, 320, 0, 23));
   EXPECT_TRUE(ShotShows(ReadShot(dir + "/o.png"), "view 160,0 of 500 x 23", kStatusX, kStatusScreenRow));
   // A picture the picture area shows whole: the keys change nothing.
-  EXPECT_EQ(ReadShot(dir + "/small_keys.png").pixels, ReadShot(dir + "/small.png").pixels);
+  EXPECT_EQ(ReadShot(dir + "/small_keys.png").pixels, ReadShot(dir + "/small_shot.png").pixels);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ Shot ReadShot(const std::string& path) {
   const std::string file = ReadFile(path);
   // A shot is an 8-bit indexed PNG: bit depth and colour type in its header.
   if (file.size() < 26 || file[24] != 8 || file[25] != 3) throw std::runtime_error(path + " is not an 8-bit indexed PNG");
-  PngPicture picture;
-  const PngResult r = DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), PngLimits{4096, 4096, 1u << 24},
+  core::PngPicture picture;
+  const core::PngResult r = core::DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PngLimits{4096, 4096, 1u << 24},
                                 &picture);
-  if (r.status != PngStatus::kOk) throw std::runtime_error("cannot read " + path + ": " + r.reason);
+  if (r.status != core::PngStatus::kOk) throw std::runtime_error("cannot read " + path + ": " + r.reason);
   Shot s;
   s.width = static_cast<int>(picture.width);
   s.height = static_cast<int>(picture.height);

@@ -13,7 +13,7 @@ namespace {
 
 std::string Named(char32_t cp) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (U+%04X)", cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
+  std::snprintf(buf, sizeof buf, "'%s' (U+%04X)", core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
   return buf;
 }
 
@@ -28,7 +28,7 @@ struct Item {
 bool NextItem(const std::string& chars, std::size_t* at, Item* item, std::string* why) {
   const std::size_t start = *at;
   char32_t cp = 0;
-  if (!utf8::next(chars, at, &cp)) {
+  if (!core::utf8::next(chars, at, &cp)) {
     *why = "its characters are not UTF-8";
     return false;
   }
@@ -77,7 +77,7 @@ bool Code(const Item& item, int* code, std::string* why) {
     *code = static_cast<int>(item.value);
     return true;
   }
-  *code = cp437::from_unicode(item.value);
+  *code = core::cp437::from_unicode(item.value);
   if (*code < 0) *why = Named(item.value) + " has no code page 437 code";
   return *code >= 0;
 }

@@ -9,8 +9,14 @@
 
 namespace fnt {
 
+// What a command does with a font file's tail (its settings).
+enum class TailUse {
+  kRefuseDamaged,  // use a good one; a damaged one fails the command (status 1)
+  kReport,         // use a good one; a damaged one is left out, why in set->tail_damage
+  kIgnore,         // --ignore-tail: the set as an older reader sees it, no tail
+};
 // Reads a font file into *set, or fails (status 1) saying why it is not one.
-void LoadFont(const std::string& path, GlyphSet* set);
+void LoadFont(const std::string& path, GlyphSet* set, TailUse use = TailUse::kRefuseDamaged);
 
 // The colours of a PCX or PNG picture at 8 bits into *rgb; fails (status 1) when
 // it is no picture or its colours for the glyphs' colour indices are not
@@ -43,6 +49,7 @@ struct CutRequest {
   int columns = 0;       // grid bands: cells a row; 0: as many as the picture is wide
   bool fit_check = true; // grid bands: refuse cells whose edges cut through ink
   bool dry_run = false;  // say what each place becomes; write nothing
+  bool ignore_tail = false;  // --into's tail is not read
 };
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that

@@ -33,11 +33,11 @@ constexpr std::size_t kMaxPngPixels = std::size_t{1} << 24;
 // The decoded picture (a PCX's bitmap or a PNG's indices), released when
 // the command ends.
 struct Picture {
-  LINEAR_BITMAP* bm = nullptr;
-  PngPicture png;
+  core::LINEAR_BITMAP* bm = nullptr;
+  core::PngPicture png;
   int w = 0, h = 0;
   const unsigned char* pixels = nullptr;
-  ~Picture() { FreeBitmap(bm); }
+  ~Picture() { core::FreeBitmap(bm); }
   int width() const { return w; }
   int height() const { return h; }
   unsigned char at(int x, int y) const {
@@ -48,8 +48,8 @@ struct Picture {
 // The same column limit for both: the run search counts columns in 16
 // bits, as the editor's screen does. For a PNG also a bound on the memory
 // that numbering its colours takes.
-constexpr PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
-constexpr PictureLimits kPcxLimits{INT16_MAX};
+constexpr core::PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+constexpr core::PictureLimits kPcxLimits{INT16_MAX};
 
 [[noreturn]] void PngTooLarge(const char* name, unsigned width, unsigned height) {
   if (width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
@@ -57,8 +57,8 @@ constexpr PictureLimits kPcxLimits{INT16_MAX};
 }
 
 [[noreturn]] void BadPcx(const char* name, const char* bad, unsigned width) {
-  if (bad == PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
-  if (bad == PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
+  if (bad == core::PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
+  if (bad == core::PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
   Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
 }
 
@@ -75,14 +75,14 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   }
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   if (header.png) {
-    const PngResult r = DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
+    const core::PngResult r = core::DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
     switch (r.status) {
-      case PngStatus::kOk: break;
-      case PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
-      case PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
-      case PngStatus::kTooManyColours:
+      case core::PngStatus::kOk: break;
+      case core::PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
+      case core::PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
+      case core::PngStatus::kTooManyColours:
         Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
-      case PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
+      case core::PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
     }
     pic->w = static_cast<int>(pic->png.width);
     pic->h = static_cast<int>(pic->png.height);
@@ -91,12 +91,12 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
     return;
   }
   const char* bad = nullptr;
-  PcxSize size;
-  pic->bm = DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
+  core::PcxSize size;
+  pic->bm = core::DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
   if (!pic->bm) BadPcx(name, bad, size.width);
   pic->w = pic->bm->Width;
   pic->h = pic->bm->Height;
-  pic->pixels = BitmapData(pic->bm);
+  pic->pixels = core::BitmapData(pic->bm);
 }
 
 // One place of a band: the glyph of `code` (kSkip: none) from the
@@ -114,7 +114,7 @@ using Plan = std::vector<Planned>;
 std::string Describe(int code) {
   if (code == kSkip) return "\\s";
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (code %d)", cp437::utf8(cp437::to_unicode(static_cast<std::uint8_t>(code))).c_str(),
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(code))).c_str(),
                 code);
   return buf;
 }
@@ -130,7 +130,7 @@ std::vector<int> Codes(const Band& band, int n) {
 const char* Plural(std::size_t n, const char* one, const char* more) { return n == 1 ? one : more; }
 
 // "x 1-5, 7-8, 12": the first runs found, for a band whose count is wrong.
-std::string RunList(const std::vector<InkRun>& runs) {
+std::string RunList(const std::vector<core::InkRun>& runs) {
   constexpr std::size_t kListed = 20;
   std::string list = "x ";
   for (std::size_t i = 0; i < runs.size() && i < kListed; ++i) {
@@ -147,10 +147,10 @@ std::string RunList(const std::vector<InkRun>& runs) {
 
 // The runs of columns for which `in(column)` holds, left to right; runs at
 // most `gap` columns apart are joined into one.
-std::vector<InkRun> RunsOf(int width, int gap, const std::function<bool(std::int16_t)>& in) {
-  std::vector<InkRun> runs;
+std::vector<core::InkRun> RunsOf(int width, int gap, const std::function<bool(std::int16_t)>& in) {
+  std::vector<core::InkRun> runs;
   for (int from = 0;;) {
-    const InkRun run = FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(width), in);
+    const core::InkRun run = core::FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(width), in);
     if (!run.found) break;
     if (!runs.empty() && run.first - runs.back().last - 1 <= gap)
       runs.back().last = run.last;
@@ -163,18 +163,18 @@ std::vector<InkRun> RunsOf(int width, int gap, const std::function<bool(std::int
 
 // The runs of ink columns of rows top to top + rows - 1, left to right; runs
 // at most `gap` blank columns apart are joined into one.
-std::vector<InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
+std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
   core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
                    static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
   return RunsOf(pic.width(), gap, [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; });
 }
 
-Sprite* Make(const Picture& pic, const Planned& p) {
+core::Sprite* Make(const Picture& pic, const Planned& p) {
   if (p.blank)
-    return MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
+    return core::MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
                       [](std::int16_t, std::int16_t) { return std::uint8_t{0}; });
-  return MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
+  return core::MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
                     [&pic, &p](std::int16_t c, std::int16_t r) {
                       const std::uint8_t v = pic.at(p.x + c, p.y + r);
                       return v == p.clear ? std::uint8_t{0} : v;
@@ -184,20 +184,20 @@ Sprite* Make(const Picture& pic, const Planned& p) {
 // The places of a band found as runs (of ink, or between separators or
 // marks): each the glyph of the next code, `rows` rows from `top`; fails
 // when their count is not the band's, naming `what` they are.
-void PlaceRuns(const Band& band, int n, const std::vector<int>& codes, const std::vector<InkRun>& runs, int top,
+void PlaceRuns(const Band& band, int n, const std::vector<int>& codes, const std::vector<core::InkRun>& runs, int top,
                int rows, int clear, const char* what, Plan* out) {
   const char* text = band.text.c_str();
   if (runs.size() != codes.size())
     Fail(kFailed, "band %d '%s': %zu %s but %zu %s: %s", n, text, runs.size(), what, codes.size(),
          Plural(codes.size(), "character", "characters"), runs.empty() ? "none found" : RunList(runs).c_str());
-  if (rows > kMaxSpriteSize)
+  if (rows > core::kMaxSpriteSize)
     Fail(kFailed, "band %d '%s': its glyphs would be %d rows high; a glyph holds %d at most", n, text, rows,
-         kMaxSpriteSize);
+         core::kMaxSpriteSize);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const InkRun run = runs[i];
-    if (codes[i] != kSkip && run.columns() > kMaxSpriteSize)
+    const core::InkRun run = runs[i];
+    if (codes[i] != kSkip && run.columns() > core::kMaxSpriteSize)
       Fail(kFailed, "band %d '%s': the glyph of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
-           Describe(codes[i]).c_str(), run.columns(), run.first, run.last, kMaxSpriteSize);
+           Describe(codes[i]).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
     Planned p;
     p.code = codes[i];
     p.band = n;
@@ -216,7 +216,7 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::vector<int>
   if (band.y + band.h > pic.height())
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
          band.y + band.h - 1, pic.height() - 1);
-  const std::vector<InkRun> runs = Runs(pic, band.y, band.h, gap);
+  const std::vector<core::InkRun> runs = Runs(pic, band.y, band.h, gap);
   if (runs.empty())
     Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
          Plural(codes.size(), "character", "characters"), band.y, band.y + band.h - 1);
@@ -231,7 +231,7 @@ void CutImageFont(const Picture& pic, const Band& band, int n, const std::vector
   for (int r = 0; r < pic.height(); ++r)
     for (int c = 0; c < pic.width(); ++c)
       if (pic.at(c, r) != separator) glyph_column[static_cast<std::size_t>(c)] = 1;
-  const std::vector<InkRun> runs =
+  const std::vector<core::InkRun> runs =
       RunsOf(pic.width(), -1, [&glyph_column](std::int16_t c) { return glyph_column[static_cast<std::size_t>(c)] != 0; });
   PlaceRuns(band, n, codes, runs, 0, pic.height(), separator,
             runs.size() == 1 ? "glyph between separator columns" : "glyphs between separator columns", out);
@@ -247,7 +247,7 @@ void CutSfont(const Picture& pic, const Band& band, int n, const std::vector<int
     Fail(kFailed, "band %d '%s': the top row holds no marks (any colour but 0 between the glyphs)", n,
          band.text.c_str());
   if (pic.height() < 2) Fail(kFailed, "band %d '%s': the picture has no rows below its marks", n, band.text.c_str());
-  const std::vector<InkRun> runs =
+  const std::vector<core::InkRun> runs =
       RunsOf(pic.width(), -1, [&pic, marker](std::int16_t c) { return pic.at(c, 0) != marker; });
   PlaceRuns(band, n, codes, runs, 1, pic.height() - 1, marker,
             runs.size() == 1 ? "glyph between marks" : "glyphs between marks", out);
@@ -272,7 +272,7 @@ bool Crosses(const Picture& pic, bool vertical, int b, int from, int to, int* at
 std::string FittingSizes(const Picture& pic, bool vertical, int origin, int extent, int across_from, int across_to) {
   std::string list;
   int found = 0;
-  for (int size = 1; size <= kMaxSpriteSize && found < 3; ++size) {
+  for (int size = 1; size <= core::kMaxSpriteSize && found < 3; ++size) {
     // A size that tiles the picture, with an edge between cells.
     if ((extent - origin) % size != 0 || size >= extent - origin) continue;
     bool fits = true;
@@ -334,7 +334,7 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>
     const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
     int first = 0, last = band.w - 1;
     if (!req.no_trim) {
-      std::uint8_t ink[kMaxSpriteSize];
+      std::uint8_t ink[core::kMaxSpriteSize];
       core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
                                    static_cast<std::size_t>(left)],
                        static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(band.w), band.h, ink);
@@ -384,9 +384,9 @@ int CutCommand(const CutRequest& req) {
 
   GlyphSet set;
   if (!req.into.empty()) {
-    LoadFont(req.into, &set);
+    LoadFont(req.into, &set, req.ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   } else {
-    FillGlyphSlots(set.fonts);
+    core::FillGlyphSlots(set.fonts);
   }
 
   // Every band is checked before anything is cut or written.
@@ -443,9 +443,9 @@ int CutCommand(const CutRequest& req) {
   }
 
   for (const Planned& p : planned)
-    if (p.code != kSkip) ReplaceGlyphSlot(set.fonts, static_cast<std::uint8_t>(p.code), Make(pic, p));
+    if (p.code != kSkip) core::ReplaceGlyphSlot(set.fonts, static_cast<std::uint8_t>(p.code), Make(pic, p));
   std::memcpy(set.pal, pal, sizeof pal);
-  const std::vector<unsigned char> file = BuildFontFile(set.pal, set.fonts);
+  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts, set.tail);
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());

@@ -14,14 +14,14 @@ bool FitsSigned(int v) { return v >= -128 && v <= 127; }
 
 }  // namespace
 
-std::string ExportOtb(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o) {
   const OtFont f = PlanFont(fonts, o, false);
   const int n = static_cast<int>(f.glyphs.size());
 
   // EBDT: each glyph as image format 1, small metrics and byte-aligned rows
   // of its drawn box. A glyph that draws nothing gets one blank pixel, so
   // that it still has an image and its advance.
-  sfnt::Writer ebdt;
+  core::sfnt::Writer ebdt;
   ebdt.U16(2), ebdt.U16(0);
   std::vector<std::uint32_t> offsets;
   int width_max = 0, min_origin_sb = 127, min_advance_sb = 127, max_before_bl = -128, min_after_bl = 127;
@@ -56,7 +56,7 @@ std::string ExportOtb(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   offsets.push_back(static_cast<std::uint32_t>(ebdt.size() - 4));
 
   // EBLC: one strike, one index subtable of format 1 (an offset a glyph).
-  auto line_metrics = [&](sfnt::Writer* w) {
+  auto line_metrics = [&](core::sfnt::Writer* w) {
     w->U8(static_cast<unsigned>(std::min(f.ascent, 127))), w->U8(static_cast<unsigned>(-std::min(f.descent, 128)) & 0xff);
     w->U8(static_cast<unsigned>(std::min(width_max, 255)));
     w->U8(1), w->U8(0), w->U8(0);  // an upright caret
@@ -66,11 +66,11 @@ std::string ExportOtb(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   };
   if (f.ppem > 255) Fail(kFailed, "the bitmap font's strike is at most 255 pixels; these glyphs need %d", f.ppem);
   constexpr std::uint32_t kArrayAt = 8 + 48;
-  sfnt::Writer index;
+  core::sfnt::Writer index;
   index.U16(0), index.U16(static_cast<unsigned>(n - 1)), index.U32(8);
   index.U16(1), index.U16(1), index.U32(4);
   for (std::uint32_t off : offsets) index.U32(off);
-  sfnt::Writer eblc;
+  core::sfnt::Writer eblc;
   eblc.U16(2), eblc.U16(0), eblc.U32(1);
   eblc.U32(kArrayAt), eblc.U32(static_cast<std::uint32_t>(index.size())), eblc.U32(1), eblc.U32(0);
   line_metrics(&eblc);
@@ -80,10 +80,10 @@ std::string ExportOtb(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   eblc.U8(1), eblc.U8(1);  // one bit a pixel, horizontal metrics
   eblc.bytes += index.bytes;
 
-  std::vector<sfnt::Table> tables = SharedTables(f, nullptr);
+  std::vector<core::sfnt::Table> tables = SharedTables(f, nullptr);
   tables.push_back({"EBDT", ebdt.bytes});
   tables.push_back({"EBLC", eblc.bytes});
-  return sfnt::Assemble(std::move(tables));
+  return core::sfnt::Assemble(std::move(tables));
 }
 
 }  // namespace fnt

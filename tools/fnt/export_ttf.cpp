@@ -17,12 +17,12 @@ constexpr unsigned kOnCurve = 1, kXShort = 2, kYShort = 4, kRepeat = 8, kXSame =
 // One glyph's description in glyf: its contours, no instructions.
 std::string GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* counts) {
   if (!g.Draws()) return "";
-  const std::vector<pixel_outline::Contour> contours = pixel_outline::Trace(g.width, g.height, g.mask);
-  sfnt::Writer w;
+  const std::vector<core::pixel_outline::Contour> contours = core::pixel_outline::Trace(g.width, g.height, g.mask);
+  core::sfnt::Writer w;
   w.I16(static_cast<int>(contours.size()));
   w.I16(g.x0 * f.unit), w.I16(g.y0 * f.unit), w.I16(g.x1 * f.unit), w.I16(g.y1 * f.unit);
   int points = 0;
-  for (const pixel_outline::Contour& c : contours) {
+  for (const core::pixel_outline::Contour& c : contours) {
     points += static_cast<int>(c.size());
     w.U16(static_cast<unsigned>(points - 1));
   }
@@ -31,8 +31,8 @@ std::string GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* counts) 
   counts->contours = std::max(counts->contours, static_cast<int>(contours.size()));
 
   std::vector<unsigned> flags;
-  sfnt::Writer xs, ys;
-  auto coordinate = [](sfnt::Writer* out, int delta, unsigned shortf, unsigned same, unsigned* flag) {
+  core::sfnt::Writer xs, ys;
+  auto coordinate = [](core::sfnt::Writer* out, int delta, unsigned shortf, unsigned same, unsigned* flag) {
     if (delta == 0) {
       *flag |= same;
     } else if (delta > -256 && delta < 256) {
@@ -43,8 +43,8 @@ std::string GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* counts) 
     }
   };
   int px = 0, py = 0;
-  for (const pixel_outline::Contour& c : contours)
-    for (const pixel_outline::Point& p : c) {
+  for (const core::pixel_outline::Contour& c : contours)
+    for (const core::pixel_outline::Point& p : c) {
       const int x = (g.left + p.x) * f.unit, y = (g.bottom + p.y) * f.unit;
       unsigned flag = kOnCurve;
       coordinate(&xs, x - px, kXShort, kXSame, &flag);
@@ -68,8 +68,8 @@ std::string GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* counts) 
   return w.bytes;
 }
 
-std::vector<sfnt::Table> OutlineTables(const OtFont& f, OutlineCounts* counts) {
-  sfnt::Writer glyf, loca;
+std::vector<core::sfnt::Table> OutlineTables(const OtFont& f, OutlineCounts* counts) {
+  core::sfnt::Writer glyf, loca;
   for (const OtGlyph& g : f.glyphs) {
     loca.U32(static_cast<std::uint32_t>(glyf.size()));
     glyf.bytes += GlyphData(f, g, counts);
@@ -78,8 +78,8 @@ std::vector<sfnt::Table> OutlineTables(const OtFont& f, OutlineCounts* counts) {
   return {{"glyf", glyf.bytes}, {"loca", loca.bytes}};
 }
 
-std::vector<sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb) {
-  sfnt::Writer colr, layers;
+std::vector<core::sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb) {
+  core::sfnt::Writer colr, layers;
   unsigned layer_count = 0;
   for (const OtFont::Layers& l : f.colour) layer_count += static_cast<unsigned>(l.layers.size());
   colr.U16(0);
@@ -94,7 +94,7 @@ std::vector<sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb)
     for (const auto& [gid, colour] : l.layers) layers.U16(static_cast<unsigned>(gid)), layers.U16(static_cast<unsigned>(colour));
   }
   // One palette of all 256 colours, so that a layer's entry is its colour index.
-  sfnt::Writer cpal;
+  core::sfnt::Writer cpal;
   cpal.U16(0), cpal.U16(256), cpal.U16(1), cpal.U16(256), cpal.U32(14), cpal.U16(0);
   for (int i = 0; i < 256; ++i) cpal.U8(rgb[i * 3 + 2]), cpal.U8(rgb[i * 3 + 1]), cpal.U8(rgb[i * 3]), cpal.U8(255);
   return {{"COLR", colr.bytes + layers.bytes}, {"CPAL", cpal.bytes}};
@@ -102,14 +102,14 @@ std::vector<sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb)
 
 }  // namespace
 
-std::string ExportTtf(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o) {
   const OtFont f = PlanFont(fonts, o, o.colour);
   OutlineCounts counts;
-  std::vector<sfnt::Table> tables = OutlineTables(f, &counts);
-  for (sfnt::Table& t : SharedTables(f, &counts)) tables.push_back(std::move(t));
+  std::vector<core::sfnt::Table> tables = OutlineTables(f, &counts);
+  for (core::sfnt::Table& t : SharedTables(f, &counts)) tables.push_back(std::move(t));
   if (o.colour)
-    for (sfnt::Table& t : ColourTables(f, o.rgb.data())) tables.push_back(std::move(t));
-  return sfnt::Assemble(std::move(tables));
+    for (core::sfnt::Table& t : ColourTables(f, o.rgb.data())) tables.push_back(std::move(t));
+  return core::sfnt::Assemble(std::move(tables));
 }
 
 }  // namespace fnt

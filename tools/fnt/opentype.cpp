@@ -43,7 +43,7 @@ void Box(OtGlyph* g) {
 }
 
 // A record's pixels as a mask: its ink, or only the pixels of `colour`.
-OtGlyph FromRecord(const Sprite* s, const ExportOptions& o, int colour) {
+OtGlyph FromRecord(const core::Sprite* s, const ExportOptions& o, int colour) {
   OtGlyph g;
   g.advance = Width(s) + o.spacing;
   g.width = Width(s);
@@ -83,7 +83,7 @@ std::string Utf16(const std::string& s) {
   };
   for (std::size_t i = 0; i < s.size();) {
     char32_t cp = 0;
-    if (!utf8::next(s, &i, &cp) || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
+    if (!core::utf8::next(s, &i, &cp) || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) cp = 0xFFFD;
     if (cp >= 0x10000) {
       put(0xD800 + ((cp - 0x10000) >> 10));
       put(0xDC00 + ((cp - 0x10000) & 0x3ff));
@@ -131,7 +131,7 @@ std::string Head(const OtFont& f, bool long_offsets) {
     x1 = any ? std::max(x1, g.x1) : g.x1, y1 = any ? std::max(y1, g.y1) : g.y1;
     any = true;
   }
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   w.U16(1), w.U16(0);
   w.U32(0x00010000);  // font revision 1.0
   w.U32(0);           // checkSumAdjustment, set when the file is assembled
@@ -162,7 +162,7 @@ std::string Hhea(const OtFont& f) {
     max_extent = any ? std::max(max_extent, g.x1) : g.x1;
     any = true;
   }
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   w.U16(1), w.U16(0);
   w.I16(f.ascent * f.unit), w.I16(-f.descent * f.unit), w.I16(0);
   w.U16(static_cast<unsigned>(max_advance * f.unit));
@@ -175,7 +175,7 @@ std::string Hhea(const OtFont& f) {
 }
 
 std::string Hmtx(const OtFont& f) {
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   for (const OtGlyph& g : f.glyphs) {
     w.U16(static_cast<unsigned>(g.advance * f.unit));
     w.I16(g.Draws() ? g.x0 * f.unit : 0);
@@ -184,7 +184,7 @@ std::string Hmtx(const OtFont& f) {
 }
 
 std::string Maxp(const OtFont& f, const OutlineCounts* outlines) {
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   w.U32(outlines ? 0x00010000 : 0x00005000);
   w.U16(static_cast<unsigned>(f.glyphs.size()));
   if (!outlines) return w.bytes;
@@ -210,7 +210,7 @@ std::string Os2(const OtFont& f) {
     return 0;
   };
   const int em = f.upem();
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   w.U16(4);
   w.I16(static_cast<int>(counted ? (sum + counted / 2) / counted : 0));
   w.U16(400), w.U16(5);  // regular weight, normal width
@@ -243,7 +243,7 @@ std::string Name(const OtFont& f) {
   const std::string ps = PostScriptName(f.family);
   const std::string strings[][2] = {{"1", f.family}, {"2", "Regular"}, {"3", "glyphster: " + f.family},
                                     {"4", f.family}, {"5", "Version 1.000"}, {"6", ps}};
-  sfnt::Writer w, data;
+  core::sfnt::Writer w, data;
   const unsigned count = sizeof strings / sizeof strings[0];
   w.U16(0), w.U16(count), w.U16(6 + 12 * count);
   for (const auto& [id, text] : strings) {
@@ -273,7 +273,7 @@ std::string Cmap(const OtFont& f) {
   const unsigned n = static_cast<unsigned>(segs.size());
   unsigned power = 1, log2 = 0;
   while (power * 2 <= n) power *= 2, ++log2;
-  sfnt::Writer sub;
+  core::sfnt::Writer sub;
   sub.U16(4), sub.U16(16 + 8 * n), sub.U16(0);
   sub.U16(2 * n), sub.U16(2 * power), sub.U16(log2), sub.U16(2 * n - 2 * power);
   for (const Segment& s : segs) sub.U16(s.end);
@@ -281,7 +281,7 @@ std::string Cmap(const OtFont& f) {
   for (const Segment& s : segs) sub.U16(s.start);
   for (const Segment& s : segs) sub.U16(s.start == 0xFFFF ? 1 : static_cast<unsigned>(s.gid - static_cast<int>(s.start)) & 0xffff);
   for (std::size_t i = 0; i < segs.size(); ++i) sub.U16(0);
-  sfnt::Writer w;
+  core::sfnt::Writer w;
   w.U16(0), w.U16(2);
   w.U16(0), w.U16(3), w.U32(20);
   w.U16(3), w.U16(1), w.U32(20);
@@ -290,7 +290,7 @@ std::string Cmap(const OtFont& f) {
 
 // Version 2: every glyph named, .notdef by the standard list.
 std::string Post(const OtFont& f) {
-  sfnt::Writer w, names;
+  core::sfnt::Writer w, names;
   w.U32(0x00020000);
   w.U32(0);  // upright
   w.I16(-f.unit), w.I16(f.unit);  // underline one pixel under the baseline, one pixel thick
@@ -312,10 +312,10 @@ std::string Post(const OtFont& f) {
 
 }  // namespace
 
-bool UsesSeveralColours(Sprite* const* fonts) {
+bool UsesSeveralColours(core::Sprite* const* fonts) {
   int seen = -1;
   for (int c = 1; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s)) continue;
     for (int i = 0; i < Width(s) * Height(s); ++i) {
       const int v = Pixels(s)[i];
@@ -327,13 +327,13 @@ bool UsesSeveralColours(Sprite* const* fonts) {
   return false;
 }
 
-OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
+OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers) {
   OtFont f;
   f.family = o.name;
   f.modified = o.modified;
   int top = 0, bottom = 0;
   for (int c = 1; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s) || Height(s) == 0) continue;
     top = std::max(top, Baseline(s, o));
     bottom = std::min(bottom, Baseline(s, o) - Height(s));
@@ -352,7 +352,7 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
   f.glyphs.push_back(NotDef(f.ascent, f.descent, std::max(common, 0), o.spacing));
   for (int c = 1; c < 256; ++c) {
     if (!IsGlyph(fonts[c])) continue;
-    const char32_t cp = cp437::to_unicode(static_cast<std::uint8_t>(c));
+    const char32_t cp = core::cp437::to_unicode(static_cast<std::uint8_t>(c));
     OtGlyph g = FromRecord(fonts[c], o, -1);
     g.name = GlyphName(cp);
     g.code = c;
@@ -366,7 +366,7 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
     // colour the glyph uses, lowest first.
     const std::size_t bases = f.glyphs.size();
     for (std::size_t gid = 1; gid < bases; ++gid) {
-      const Sprite* s = fonts[f.glyphs[gid].code];
+      const core::Sprite* s = fonts[f.glyphs[gid].code];
       bool used[256] = {};
       for (int i = 0; i < Width(s) * Height(s); ++i) used[Pixels(s)[i]] = true;
       OtFont::Layers entry{static_cast<int>(gid), {}};
@@ -388,7 +388,7 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers) {
   return f;
 }
 
-std::vector<sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines) {
+std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines) {
   return {{"head", Head(f, true)}, {"hhea", Hhea(f)}, {"maxp", Maxp(f, outlines)}, {"OS/2", Os2(f)},
           {"name", Name(f)},       {"cmap", Cmap(f)}, {"post", Post(f)},            {"hmtx", Hmtx(f)}};
 }
