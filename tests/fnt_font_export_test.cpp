@@ -79,28 +79,9 @@ std::string ExpectedInk(const TestFont& f, int code, int baseline, int k) {
   return Expected(f, code, baseline, k, [](unsigned char v) { return v != 0; });
 }
 
-// Pillow through FreeType: each code point drawn in white on black at
-// `size` pixels, pen at a known point. One line each: the code point, the
-// advance, whether any pixel is grey, and the lit box from the pen with its
-// pixels ("-" when nothing is lit).
-constexpr const char* kFreeTypeDraw = R"(
-import sys
-from PIL import Image, ImageFont, ImageDraw
-path, size = sys.argv[1], int(sys.argv[2])
-font = ImageFont.truetype(path, size)
-for cp in map(int, sys.argv[3:]):
-    ox, oy = 2 * size, 2 * size
-    im = Image.new('L', (8 * size + 400, 4 * size), 0)
-    ImageDraw.Draw(im).text((ox, oy), chr(cp), font=font, fill=255, anchor='ls')
-    grey = any(0 < v < 255 for v in im.getdata())
-    box = im.getbbox()
-    if box is None:
-        drawn = '-'
-    else:
-        bits = ''.join('1' if im.getpixel((x, y)) else '0' for y in range(box[1], box[3]) for x in range(box[0], box[2]))
-        drawn = '%d %d %d %d %s' % (box[0] - ox, box[1] - oy, box[2] - box[0], box[3] - box[1], bits)
-    print(cp, font.getlength(chr(cp)), 'grey' if grey else 'sharp', drawn)
-)";
+// The Python beside this file: FreeType through Pillow and fontTools, one
+// command each (see its first lines).
+const std::string kFontScript = std::string(GLYPHSTER_SOURCE_DIR) + "/tests/fnt_font_export_test.py";
 
 std::map<unsigned, std::string> Lines(const std::string& out) {
   std::map<unsigned, std::string> m;
@@ -116,7 +97,7 @@ std::map<unsigned, std::string> Lines(const std::string& out) {
 void ExpectFreeTypeDrawsExactly(const std::string& dir, const std::string& py, const std::string& font,
                                 const TestFont& f, int native, int spacing, int baseline, int k) {
   SCOPED_TRACE("at " + std::to_string(k) + "x");
-  std::vector<std::string> args{"draw.py", font, std::to_string(native * k)};
+  std::vector<std::string> args{kFontScript, "draw", font, std::to_string(native * k)};
   std::map<unsigned, std::string> want;
   for (int code = 1; code < 256; ++code) {
     if (!f.glyph(code)) continue;
@@ -145,7 +126,6 @@ TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
   if (py.empty()) GTEST_SKIP() << "needs python3-pil (make test installs it)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-ttf-freetype", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   const struct {
     std::vector<std::string> options;
     int spacing, baseline;
@@ -162,103 +142,6 @@ TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
       ExpectFreeTypeDrawsExactly(dir, py, "out.ttf", f, NativeSize(f, c.baseline), c.spacing, c.baseline, k);
   }
 }
-
-// fontTools reads the font with its checksums checked and reports what the
-// tables say; it also compiles the tables again from what it read, which
-// recomputes every count, box and extreme: the same bytes when they were
-// right. Each glyph's outline is checked for whole pixels, corner points
-// only and a left side bearing at its xMin, and filled by the non-zero rule
-// at every pixel centre, layer by layer for a colour font.
-constexpr const char* kFontTools = R"(
-import io, sys
-from fontTools.ttLib import TTFont
-path, ppem = sys.argv[1], int(sys.argv[2])
-data = open(path, 'rb').read()
-total = 0
-for i in range(0, len(data), 4):
-    total = (total + int.from_bytes(data[i:i + 4].ljust(4, b'\0'), 'big')) & 0xffffffff
-print('file_sum %08x' % total)
-f = TTFont(path, checkChecksums=2, recalcTimestamp=False)
-again = io.BytesIO()
-TTFont(path, recalcTimestamp=False).save(again)
-g = TTFont(io.BytesIO(again.getvalue()))
-tables = sorted(t for t in f.keys() if t != 'GlyphOrder')
-print('tables', ' '.join(tables))
-for t in tables:
-    if t in ('COLR', 'CPAL'):
-        continue
-    a, b = f.getTableData(t), g.getTableData(t)
-    if t == 'head':
-        a, b = a[:8] + a[12:], b[:8] + b[12:]
-    if a != b:
-        print('recompiled_differs', t)
-head, hhea, os2, name = f['head'], f['hhea'], f['OS/2'], f['name']
-unit = head.unitsPerEm // ppem
-print('em', head.unitsPerEm, 'is', ppem, 'x', unit)
-print('ascent', hhea.ascent / unit, 'descent', -hhea.descent / unit, 'gap', hhea.lineGap)
-print('os2', os2.version, os2.fsType, os2.sTypoAscender == hhea.ascent, os2.sTypoDescender == hhea.descent,
-      os2.sTypoLineGap == hhea.lineGap, os2.usWinAscent == hhea.ascent, os2.usWinDescent == -hhea.descent)
-print('names', name.getDebugName(1), '|', name.getDebugName(6))
-print('cmap', ' '.join('%x' % c for c in sorted(f.getBestCmap())))
-print('glyph0', f.getGlyphOrder()[0])
-def lit(gname):
-    glyph = f['glyf'][gname]
-    if glyph.numberOfContours == 0:
-        return []
-    coords, ends, _ = glyph.getCoordinates(f['glyf'])
-    contours, start = [], 0
-    for e in ends:
-        contours.append([tuple(p) for p in coords[start:e + 1]])
-        start = e + 1
-    for c in contours:
-        n = len(c)
-        for i in range(n):
-            (ax, ay), (bx, by), (cx, cy) = c[i - 1], c[i], c[(i + 1) % n]
-            if (bx - ax) * (cy - by) == (by - ay) * (cx - bx):
-                print('bad', gname, 'collinear point', (bx, by))
-            if bx % unit or by % unit:
-                print('bad', gname, 'point off the pixel grid', (bx, by))
-    # Contours that share an edge would be squares side by side, not a trace.
-    edges = set()
-    for c in contours:
-        for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
-            steps = max(abs(bx - ax), abs(by - ay)) // unit
-            for i in range(steps):
-                p = (ax + (bx - ax) * i // steps, ay + (by - ay) * i // steps)
-                q = (ax + (bx - ax) * (i + 1) // steps, ay + (by - ay) * (i + 1) // steps)
-                e = (min(p, q), max(p, q))
-                if e in edges:
-                    print('bad', gname, 'edge in two contours', e)
-                edges.add(e)
-    if f['hmtx'][gname][1] != glyph.xMin:
-        print('bad', gname, 'left side bearing', f['hmtx'][gname][1], 'xMin', glyph.xMin)
-    out = []
-    for py in range(glyph.yMax // unit - 1, glyph.yMin // unit - 1, -1):
-        for px in range(glyph.xMin // unit, glyph.xMax // unit):
-            x, y, wind = (px + 0.5) * unit, (py + 0.5) * unit, 0
-            for c in contours:
-                for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
-                    if ax == bx and (ay <= y) != (by <= y) and ax > x:
-                        wind += 1 if by < ay else -1
-            # Outer contours clockwise, holes counter-clockwise: 1 inside, 0 outside.
-            if wind not in (0, 1):
-                print('bad', gname, 'winding', wind, 'at', px, py)
-            if wind:
-                out.append('%d,%d' % (px, -py - 1))
-    return out
-cmap = f.getBestCmap()
-for cp in sorted(cmap):
-    print('ink %x' % cp, ' '.join(lit(cmap[cp]) + ['advance', str(f['hmtx'][cmap[cp]][0] // unit)]))
-if 'COLR' in f:
-    colr, cpal = f['COLR'], f['CPAL']
-    print('colr', colr.version, 'palettes', len(cpal.palettes), 'entries', cpal.numPaletteEntries)
-    order = f.getGlyphOrder()
-    for cp in sorted(cmap):
-        for layer in colr.ColorLayers.get(cmap[cp], []):
-            c = cpal.palettes[0][layer.colorID]
-            print('layer %x %d' % (cp, layer.colorID), '%d %d %d %d' % (c.red, c.green, c.blue, c.alpha),
-                  ' '.join(lit(layer.name)))
-)";
 
 // A glyph's pixels of colour 0 < `colour`, or its whole ink, as the
 // fontTools script lists them: "x,y" from the pen, y down, row by row.
@@ -304,7 +187,6 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     GTEST_SKIP() << "needs python3-fonttools, opentype-sanitizer and fontconfig (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-ttf-tables", f);
-  WriteFile(dir + "/check.py", kFontTools);
   for (const bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--name", "M\u00fd Font (v2)/x"};
@@ -317,7 +199,7 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     EXPECT_EQ(fc.out, "M\u00fd Font (v2)/x|True|True\n") << fc.err;
 
     const int native = NativeSize(f, -1);
-    const RunResult t = RunTool(dir, py, {"check.py", "out.ttf", std::to_string(native)});
+    const RunResult t = RunTool(dir, py, {kFontScript, "tables", "out.ttf", std::to_string(native)});
     ASSERT_EQ(t.status, 0) << t.err;
     std::map<std::string, std::string> got = Report(t.out);
     EXPECT_EQ(got["file_sum"], "b1b0afba");
@@ -390,12 +272,7 @@ TEST(FntExportTtf, ASetOfOneWidthIsMonospaced) {
       const std::string dir = FontDir("fnt-mono", c.font);
       const RunResult r = Export(dir, {"--format", format, "-o", "out.font"});
       ASSERT_EQ(r.status, 0) << r.err;
-      const RunResult t = RunTool(dir, py, {"-c",
-                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
-                                            "f = TTFont('out.font')\n"
-                                            "unit = f['head'].unitsPerEm // int(sys.argv[1])\n"
-                                            "print(f['post'].isFixedPitch, sorted({a // unit for a, _ in f['hmtx'].metrics.values()}))",
-                                            std::to_string(NativeSize(c.font, -1))});
+      const RunResult t = RunTool(dir, py, {kFontScript, "pitch", "out.font", std::to_string(NativeSize(c.font, -1))});
       EXPECT_EQ(t.out, c.says) << t.err;
     }
 }
@@ -407,7 +284,6 @@ TEST(FntExportWoff2, OtsAcceptsItAndItDecompressesToAFontThatDrawsTheSame) {
     GTEST_SKIP() << "needs python3-pil, opentype-sanitizer, woff2 and fontconfig (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-woff2", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   for (const bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     std::vector<std::string> args{"--format", "woff2", "-o", "web.woff2"};
@@ -446,7 +322,6 @@ TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
     GTEST_SKIP() << "needs python3-pil, fontconfig and pango1.0-tools (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-otb", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   for (const auto& [spacing, baseline] : {std::pair{1, -1}, std::pair{2, 5}}) {
     SCOPED_TRACE(baseline);
     const int native = NativeSize(f, baseline);
@@ -620,11 +495,7 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
       ASSERT_EQ(r.status, 0) << r.err;
     }
     for (const char* file : {"f.ttf", "f.woff2", "site/site.woff2"}) {
-      const RunResult t = RunTool(dir, py, {"-c",
-                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
-                                            "p = TTFont(sys.argv[1])['CPAL'].palettes[0]\n"
-                                            "print(*(tuple(p[i])[:3] for i in (5, 6)))",
-                                            file});
+      const RunResult t = RunTool(dir, py, {kFontScript, "cpal", file});
       EXPECT_EQ(t.out, "(77, 225, 255) (250, 130, 1)\n") << file << t.err;  // blue, green, red
     }
   }
