@@ -5,6 +5,8 @@
 // woff2_decompress gives it back; FreeType and pango-view draw the OTB
 // strike; headless Chromium draws the web specimen in its colours.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -249,6 +251,139 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
       EXPECT_EQ(got["colr"], "0 palettes 1 entries 256");
       for (const auto& [key, value] : got) EXPECT_NE(key.rfind("layer", 0), 0u) << "a layer too many: " << key;
     }
+  }
+}
+
+// Every field of every table, read back by its name with fontTools, against
+// what it is meant to hold for a small set: 'H' of two colours and 4 rows, 'x'
+// with a blank top row, a blank space, baseline 3 and spacing 2, so one pixel
+// of descent, a native size of 4 and 128 units a pixel (an em of 512).
+// Values next to each other differ where they can, so that two fields
+// swapped show.
+TEST(FntExportTtf, EveryTableFieldReadsBackByNameAsIntended) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  TestFont f;
+  f.Set({'H', {"1.1", "222", "1.1", "1.1"}});
+  f.Set({'x', {"..", "1.", ".1"}});
+  f.SetRaw(' ', 2, 0, "");
+  f.SetColour(0, 0, 0, 0), f.SetColour(1, 10, 20, 30), f.SetColour(2, 40, 50, 63), f.SetColour(255, 63, 0, 0);
+  const std::string dir = FontDir("fnt-ttf-fields", f);
+  // 2024-01-02 03:04:05 UTC: 3787009445 seconds from 1904.
+  const struct timespec when[2] = {{1704164645, 0}, {1704164645, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/font.fnt").c_str(), when, 0), 0);
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  // What the TrueType font and the bitmap font share but for their glyphs.
+  const Fields shared = {
+      {"head.tableVersion", "1.0"}, {"head.fontRevision", "1.0"}, {"head.magicNumber", "1594834165"},
+      {"head.flags", "11"}, {"head.unitsPerEm", "512"}, {"head.created", "3787009445"},
+      {"head.modified", "3787009445"}, {"head.xMin", "0"}, {"head.yMin", "-128"}, {"head.xMax", "384"},
+      {"head.yMax", "384"}, {"head.macStyle", "0"}, {"head.lowestRecPPEM", "4"}, {"head.fontDirectionHint", "2"},
+      {"head.indexToLocFormat", "1"}, {"head.glyphDataFormat", "0"},
+      {"hhea.tableVersion", "65536"}, {"hhea.ascent", "384"}, {"hhea.descent", "-128"}, {"hhea.lineGap", "0"},
+      {"hhea.advanceWidthMax", "640"}, {"hhea.minLeftSideBearing", "0"}, {"hhea.minRightSideBearing", "256"},
+      {"hhea.xMaxExtent", "384"}, {"hhea.caretSlopeRise", "1"}, {"hhea.caretSlopeRun", "0"},
+      {"hhea.caretOffset", "0"}, {"hhea.reserved0", "0"}, {"hhea.reserved1", "0"}, {"hhea.reserved2", "0"},
+      {"hhea.reserved3", "0"}, {"hhea.metricDataFormat", "0"},
+      {"OS/2.version", "4"}, {"OS/2.usWeightClass", "400"}, {"OS/2.usWidthClass", "5"}, {"OS/2.fsType", "0"},
+      {"OS/2.ySubscriptXSize", "307"}, {"OS/2.ySubscriptYSize", "307"}, {"OS/2.ySubscriptXOffset", "0"},
+      {"OS/2.ySubscriptYOffset", "51"}, {"OS/2.ySuperscriptXSize", "307"}, {"OS/2.ySuperscriptYSize", "307"},
+      {"OS/2.ySuperscriptXOffset", "0"}, {"OS/2.ySuperscriptYOffset", "204"}, {"OS/2.yStrikeoutSize", "128"},
+      {"OS/2.yStrikeoutPosition", "192"}, {"OS/2.sFamilyClass", "0"}, {"OS/2.ulUnicodeRange1", "1"},
+      {"OS/2.ulUnicodeRange2", "0"}, {"OS/2.ulUnicodeRange3", "0"}, {"OS/2.ulUnicodeRange4", "0"},
+      {"OS/2.achVendID", "GSX "}, {"OS/2.fsSelection", "192"}, {"OS/2.usFirstCharIndex", "32"},
+      {"OS/2.usLastCharIndex", "120"}, {"OS/2.sTypoAscender", "384"}, {"OS/2.sTypoDescender", "-128"},
+      {"OS/2.sTypoLineGap", "0"}, {"OS/2.usWinAscent", "384"}, {"OS/2.usWinDescent", "128"},
+      {"OS/2.ulCodePageRange1", "1"}, {"OS/2.ulCodePageRange2", "2147483648"}, {"OS/2.sxHeight", "256"},
+      {"OS/2.sCapHeight", "384"}, {"OS/2.usDefaultChar", "0"}, {"OS/2.usBreakChar", "32"},
+      {"OS/2.usMaxContext", "0"}, {"OS/2.panose.bFamilyType", "2"}, {"OS/2.panose.bSerifStyle", "0"},
+      {"OS/2.panose.bWeight", "0"}, {"OS/2.panose.bProportion", "0"}, {"OS/2.panose.bContrast", "0"},
+      {"OS/2.panose.bStrokeVariation", "0"}, {"OS/2.panose.bArmStyle", "0"}, {"OS/2.panose.bLetterForm", "0"},
+      {"OS/2.panose.bMidline", "0"}, {"OS/2.panose.bXHeight", "0"},
+      {"name.nameRecord[0]", "3 1 1033 1 Fx"}, {"name.nameRecord[1]", "3 1 1033 2 Regular"},
+      {"name.nameRecord[2]", "3 1 1033 3 glyphster: Fx"}, {"name.nameRecord[3]", "3 1 1033 4 Fx"},
+      {"name.nameRecord[4]", "3 1 1033 5 Version 1.000"}, {"name.nameRecord[5]", "3 1 1033 6 Fx"},
+      {"cmap.encodingRecords[0]", "0 3 format 4 language 0 20:uni0020 48:uni0048 78:uni0078"},
+      {"cmap.encodingRecords[1]", "3 1 format 4 language 0 20:uni0020 48:uni0048 78:uni0078"},
+      {"post.formatType", "2.0"}, {"post.italicAngle", "0.0"}, {"post.underlinePosition", "-128"},
+      {"post.underlineThickness", "128"}, {"post.isFixedPitch", "0"}, {"post.minMemType42", "0"},
+      {"post.maxMemType42", "0"}, {"post.minMemType1", "0"}, {"post.maxMemType1", "0"},
+      {"hmtx..notdef", "advanceWidth 512 lsb 0"}, {"hmtx.uni0020", "advanceWidth 512 lsb 0"},
+      {"hmtx.uni0048", "advanceWidth 640 lsb 0"}, {"hmtx.uni0078", "advanceWidth 512 lsb 0"}};
+  const Fields ttf = {
+      {"hhea.numberOfHMetrics", "7"}, {"maxp.tableVersion", "65536"}, {"maxp.numGlyphs", "7"},
+      {"maxp.maxPoints", "16"}, {"maxp.maxContours", "4"}, {"maxp.maxCompositePoints", "0"},
+      {"maxp.maxCompositeContours", "0"}, {"maxp.maxZones", "2"}, {"maxp.maxTwilightPoints", "0"},
+      {"maxp.maxStorage", "0"}, {"maxp.maxFunctionDefs", "0"}, {"maxp.maxInstructionDefs", "0"},
+      {"maxp.maxStackElements", "0"}, {"maxp.maxSizeOfInstructions", "0"}, {"maxp.maxComponentElements", "0"},
+      {"maxp.maxComponentDepth", "0"},
+      // The advances 4, 4, 5, 4 and the layers' 5, 5, 4 pixels.
+      {"OS/2.xAvgCharWidth", "567"},
+      {"post.glyphNames", ".notdef uni0020 uni0048 uni0078 uni0048.c1 uni0048.c2 uni0078.c1"},
+      {"hmtx.uni0048.c1", "advanceWidth 640 lsb 0"}, {"hmtx.uni0048.c2", "advanceWidth 640 lsb 0"},
+      {"hmtx.uni0078.c1", "advanceWidth 512 lsb 0"},
+      {"glyf..notdef", "numberOfContours 1 xMin 0 yMin -128 xMax 256 yMax 384 endPtsOfContours [3] instructions 0"},
+      {"glyf.uni0020", "numberOfContours 0"},
+      {"glyf.uni0048", "numberOfContours 1 xMin 0 yMin -128 xMax 384 yMax 384 endPtsOfContours [11] instructions 0"},
+      {"glyf.uni0078", "numberOfContours 2 xMin 0 yMin 0 xMax 256 yMax 256 endPtsOfContours [3, 7] instructions 0"},
+      {"glyf.uni0048.c1",
+       "numberOfContours 4 xMin 0 yMin -128 xMax 384 yMax 384 endPtsOfContours [3, 7, 11, 15] instructions 0"},
+      {"glyf.uni0048.c2", "numberOfContours 1 xMin 0 yMin 128 xMax 384 yMax 256 endPtsOfContours [3] instructions 0"},
+      {"glyf.uni0078.c1", "numberOfContours 2 xMin 0 yMin 0 xMax 256 yMax 256 endPtsOfContours [3, 7] instructions 0"},
+      {"COLR.version", "0"}, {"COLR.uni0048", "uni0048.c1:1 uni0048.c2:2"}, {"COLR.uni0078", "uni0078.c1:1"},
+      {"CPAL.version", "0"}, {"CPAL.numPaletteEntries", "256"}, {"CPAL.numPalettes", "1"},
+      // Blue, green, red, alpha: the 6-bit levels widened.
+      {"CPAL.colorRecords[0]", "0 0 0 255"}, {"CPAL.colorRecords[1]", "121 81 40 255"},
+      {"CPAL.colorRecords[2]", "255 203 162 255"}, {"CPAL.colorRecords[255]", "0 0 255 255"}};
+  const Fields otb = {
+      {"hhea.numberOfHMetrics", "4"}, {"maxp.tableVersion", "20480"}, {"maxp.numGlyphs", "4"},
+      {"OS/2.xAvgCharWidth", "544"}, {"post.glyphNames", ".notdef uni0020 uni0048 uni0078"},
+      {"EBLC.version", "2.0"}, {"EBLC.numSizes", "1"}, {"EBLC.bitmapSize.colorRef", "0"},
+      {"EBLC.bitmapSize.startGlyphIndex", "0"}, {"EBLC.bitmapSize.endGlyphIndex", "3"},
+      {"EBLC.bitmapSize.ppemX", "4"}, {"EBLC.bitmapSize.ppemY", "4"}, {"EBLC.bitmapSize.bitDepth", "1"},
+      {"EBLC.bitmapSize.flags", "1"},
+      {"EBLC.indexSubTable[0]", "0 3 indexFormat 1 imageFormat 1 imageDataOffset 4 .notdef uni0020 uni0048 uni0078"},
+      {"EBDT.version", "2.0"},
+      {"EBDT..notdef", "height 4 width 2 bearingX 0 bearingY 3 advance 4 imageData c0c0c0c0"},
+      // A blank is one blank pixel, so that it has an image.
+      {"EBDT.uni0020", "height 1 width 1 bearingX 0 bearingY 1 advance 4 imageData 00"},
+      {"EBDT.uni0048", "height 4 width 3 bearingX 0 bearingY 3 advance 5 imageData a0e0a0a0"},
+      {"EBDT.uni0078", "height 2 width 2 bearingX 0 bearingY 2 advance 4 imageData 8040"}};
+  Fields lines;
+  for (const char* side : {"hori", "vert"}) {
+    const std::string at = std::string("EBLC.bitmapSize.") + side + ".";
+    for (const auto& [name, value] : Fields{{"ascender", "3"}, {"descender", "-1"}, {"widthMax", "3"},
+                                            {"caretSlopeNumerator", "1"}, {"caretSlopeDenominator", "0"},
+                                            {"caretOffset", "0"}, {"minOriginSB", "0"}, {"minAdvanceSB", "2"},
+                                            {"maxBeforeBL", "3"}, {"minAfterBL", "-1"}, {"pad1", "0"}, {"pad2", "0"}})
+      lines.emplace_back(at + name, value);
+  }
+  const struct {
+    const char* format;
+    std::vector<std::string> options;
+    std::vector<const Fields*> fields;
+  } cases[] = {{"ttf", {"--colour"}, {&shared, &ttf}}, {"otb", {}, {&shared, &otb, &lines}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::vector<std::string> args{"--format", c.format, "-o", "out.font", "--spacing", "2", "--baseline", "3",
+                                  "--name", "Fx"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult t = RunTool(dir, py, {kFontScript, "fields", "out.font"});
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::map<std::string, std::string> got;
+    std::istringstream in(t.out);
+    for (std::string line; std::getline(in, line);) got[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    // The checksum adjustment is whatever makes the file sum right, which
+    // the tables test checks.
+    EXPECT_EQ(got.erase("head.checkSumAdjustment"), 1u);
+    for (const Fields* fields : c.fields)
+      for (const auto& [key, value] : *fields) {
+        EXPECT_EQ(got[key], value) << key;
+        got.erase(key);
+      }
+    for (const auto& [key, value] : got) ADD_FAILURE() << "a field without an intended value: " << key << " " << value;
   }
 }
 

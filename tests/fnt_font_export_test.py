@@ -4,6 +4,7 @@ fnt_font_export_test.cpp: one command each, its report on standard output.
 
   draw FONT SIZE CODEPOINT...   FreeType (through Pillow) draws each
   tables FONT PPEM              fontTools reads the tables and outlines
+  fields FONT                   every field of every table, by its name
   pitch FONT PPEM               post's isFixedPitch and the advances
   cpal FONT                     the colour palette's entries 5 and 6
 """
@@ -129,6 +130,95 @@ def tables(path, ppem):
                       ' '.join(lit(layer.name)))
 
 
+# Each table's fields by the names fontTools reads them under (OpenType's,
+# but for head's and hhea's tableVersion, hhea's ascent and descent, the
+# EBDT metrics' capitalised bearings and advance).
+FIELDS = {
+    "head": "tableVersion fontRevision checkSumAdjustment magicNumber flags unitsPerEm created modified xMin yMin "
+            "xMax yMax macStyle lowestRecPPEM fontDirectionHint indexToLocFormat glyphDataFormat",
+    "hhea": "tableVersion ascent descent lineGap advanceWidthMax minLeftSideBearing minRightSideBearing xMaxExtent "
+            "caretSlopeRise caretSlopeRun caretOffset reserved0 reserved1 reserved2 reserved3 metricDataFormat "
+            "numberOfHMetrics",
+    "maxp": "tableVersion numGlyphs maxPoints maxContours maxCompositePoints maxCompositeContours maxZones "
+            "maxTwilightPoints maxStorage maxFunctionDefs maxInstructionDefs maxStackElements "
+            "maxSizeOfInstructions maxComponentElements maxComponentDepth",
+    "OS/2": "version xAvgCharWidth usWeightClass usWidthClass fsType ySubscriptXSize ySubscriptYSize "
+            "ySubscriptXOffset ySubscriptYOffset ySuperscriptXSize ySuperscriptYSize ySuperscriptXOffset "
+            "ySuperscriptYOffset yStrikeoutSize yStrikeoutPosition sFamilyClass ulUnicodeRange1 ulUnicodeRange2 "
+            "ulUnicodeRange3 ulUnicodeRange4 achVendID fsSelection usFirstCharIndex usLastCharIndex sTypoAscender "
+            "sTypoDescender sTypoLineGap usWinAscent usWinDescent ulCodePageRange1 ulCodePageRange2 sxHeight "
+            "sCapHeight usDefaultChar usBreakChar usMaxContext",
+    "post": "formatType italicAngle underlinePosition underlineThickness isFixedPitch minMemType42 maxMemType42 "
+            "minMemType1 maxMemType1",
+    "CPAL": "version numPaletteEntries",
+}
+PANOSE = ("bFamilyType bSerifStyle bWeight bProportion bContrast bStrokeVariation bArmStyle bLetterForm "
+          "bMidline bXHeight")
+LINE = ("ascender descender widthMax caretSlopeNumerator caretSlopeDenominator caretOffset minOriginSB "
+        "minAdvanceSB maxBeforeBL minAfterBL pad1 pad2")
+STRIKE = "colorRef startGlyphIndex endGlyphIndex ppemX ppemY bitDepth flags"
+
+
+def fields(path):
+    """One line a field: TABLE.FIELD VALUE, arrays and records by index or
+    glyph name."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(path, recalcTimestamp=False, recalcBBoxes=False)
+    out = lambda key, value: print(key, value)
+    for tag, names in FIELDS.items():
+        if tag in f:
+            for name in names.split():
+                if hasattr(f[tag], name):  # maxp 0.5 has numGlyphs alone
+                    out(f"{tag}.{name}", getattr(f[tag], name))
+    if "OS/2" in f:
+        for name in PANOSE.split():
+            out(f"OS/2.panose.{name}", getattr(f["OS/2"].panose, name))
+    for i, r in enumerate(f["name"].names):
+        out(f"name.nameRecord[{i}]", f"{r.platformID} {r.platEncID} {r.langID} {r.nameID} {r.toUnicode()}")
+    for i, t in enumerate(f["cmap"].tables):
+        out(f"cmap.encodingRecords[{i}]", f"{t.platformID} {t.platEncID} format {t.format} language {t.language} "
+            + " ".join(f"{cp:x}:{name}" for cp, name in sorted(t.cmap.items())))
+    out("post.glyphNames", " ".join(f.getGlyphOrder()))
+    for name in f.getGlyphOrder():
+        advance, lsb = f["hmtx"][name]
+        out(f"hmtx.{name}", f"advanceWidth {advance} lsb {lsb}")
+    if "glyf" in f:
+        for name in f.getGlyphOrder():
+            g = f["glyf"][name]
+            if g.numberOfContours == 0:
+                out(f"glyf.{name}", "numberOfContours 0")
+                continue
+            out(f"glyf.{name}", f"numberOfContours {g.numberOfContours} xMin {g.xMin} yMin {g.yMin} xMax {g.xMax} "
+                f"yMax {g.yMax} endPtsOfContours {g.endPtsOfContours} instructions {len(g.program.getBytecode())}")
+    if "COLR" in f:
+        out("COLR.version", f["COLR"].version)
+        for base, layers in sorted(f["COLR"].ColorLayers.items()):
+            out(f"COLR.{base}", " ".join(f"{l.name}:{l.colorID}" for l in layers))
+    if "CPAL" in f:
+        out("CPAL.numPalettes", len(f["CPAL"].palettes))
+        for i in (0, 1, 2, 255):
+            c = f["CPAL"].palettes[0][i]
+            out(f"CPAL.colorRecords[{i}]", f"{c.blue} {c.green} {c.red} {c.alpha}")
+    if "EBLC" in f:
+        strikes = f["EBLC"].strikes
+        out("EBLC.version", f["EBLC"].version)
+        out("EBLC.numSizes", len(strikes))
+        size = strikes[0].bitmapSizeTable
+        for name in STRIKE.split():
+            out(f"EBLC.bitmapSize.{name}", getattr(size, name))
+        for side in ("hori", "vert"):
+            for name in LINE.split():
+                out(f"EBLC.bitmapSize.{side}.{name}", getattr(getattr(size, side), name))
+        for i, sub in enumerate(strikes[0].indexSubTables):
+            out(f"EBLC.indexSubTable[{i}]", f"{sub.firstGlyphIndex} {sub.lastGlyphIndex} indexFormat {sub.indexFormat} "
+                f"imageFormat {sub.imageFormat} imageDataOffset {sub.imageDataOffset} " + " ".join(sub.names))
+        out("EBDT.version", f["EBDT"].version)
+        for name, g in sorted(f["EBDT"].strikeData[0].items()):
+            m = g.metrics
+            out(f"EBDT.{name}", f"height {m.height} width {m.width} bearingX {m.BearingX} bearingY {m.BearingY} "
+                f"advance {m.Advance} imageData {g.imageData.hex()}")
+
+
 def pitch(path, ppem):
     from fontTools.ttLib import TTFont
     f = TTFont(path)
@@ -147,4 +237,4 @@ if __name__ == "__main__":
     if command == "draw":
         draw(args[0], args[1], args[2:])
     else:
-        {"tables": tables, "pitch": pitch, "cpal": cpal}[command](*args)
+        {"tables": tables, "fields": fields, "pitch": pitch, "cpal": cpal}[command](*args)
