@@ -18,6 +18,7 @@
 #include "platform/machine/dosfiles.h"
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/run_inputs.h"
 
 namespace {
 constexpr int kTextX = 10;
@@ -155,6 +156,7 @@ void LoadPictureCommand() {
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
   char refused[128] = "";
+  machine::note_input(name.c_str(), "a picture F2 read");
   core::LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
                              : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) return Refuse(refused);

@@ -9,8 +9,14 @@
 
 namespace fnt {
 
+// What a command does with a font file's tail (its settings).
+enum class TailUse {
+  kRefuseDamaged,  // use a good one; a damaged one fails the command (status 1)
+  kReport,         // use a good one; a damaged one is left out, why in set->tail_damage
+  kIgnore,         // --ignore-tail: the set as an older reader sees it, no tail
+};
 // Reads a font file into *set, or fails (status 1) saying why it is not one.
-void LoadFont(const std::string& path, GlyphSet* set);
+void LoadFont(const std::string& path, GlyphSet* set, TailUse use = TailUse::kRefuseDamaged);
 
 // The colours of a PCX or PNG picture at 8 bits into *rgb; fails (status 1) when
 // it is no picture or its colours for the glyphs' colour indices are not
@@ -34,6 +40,7 @@ struct CutRequest {
   int gap = 0;           // run bands: runs this many blank columns apart or closer are one glyph
   int space = 0;         // columns of the blank added as the space; 0: none
   bool no_trim = false;  // grid bands: every cell whole
+  bool ignore_tail = false;  // --into's tail is not read
 };
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that

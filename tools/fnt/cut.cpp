@@ -236,7 +236,7 @@ int CutCommand(const CutRequest& req) {
 
   GlyphSet set;
   if (!req.into.empty()) {
-    LoadFont(req.into, &set);
+    LoadFont(req.into, &set, req.ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   } else {
     core::FillGlyphSlots(set.fonts);
   }
@@ -270,7 +270,7 @@ int CutCommand(const CutRequest& req) {
 
   for (const auto& [code, make] : planned) core::ReplaceGlyphSlot(set.fonts, code, make());
   std::memcpy(set.pal, pal, sizeof pal);
-  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts);
+  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts, set.tail);
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());

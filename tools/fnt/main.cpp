@@ -56,10 +56,13 @@ std::string Help() {
 constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
     "\n"
-    "Lists every glyph of the font file, one line each: its code (code page\n"
-    "437), the Unicode code point and character of that code, its width and\n"
-    "its height in pixels; then a summary. A slot counts as a glyph when its\n"
-    "record has columns, as in the editor's viewer.\n";
+    "Lists every glyph of the font file, one line each: its code, the Unicode\n"
+    "code point and character of its slot (code page 437's unless the file's\n"
+    "tail says otherwise), its width and its height in pixels, and the slot's\n"
+    "further characters when it has several; then a summary and the set's\n"
+    "settings. A slot counts as a glyph when its record has columns, as in the\n"
+    "editor's viewer. A damaged tail is reported with the reason, the glyphs\n"
+    "listed without it.\n";
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
@@ -95,6 +98,8 @@ constexpr const char* kCutHelp =
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
     "  --no-trim       grid bands: every cell whole, W x H\n"
+    "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
+    "                  an older reader does, when the tail is damaged\n"
     "\n"
     "The font file gets the picture's palette, as when the editor saves after\n"
     "importing the picture. Nothing is written when any band fails.\n"
@@ -123,7 +128,9 @@ constexpr const char* kRenderHelp =
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
-    "                  the set's is refused\n";
+    "                  the set's is refused\n"
+    "  --ignore-tail   read the font file without its tail (its settings), as an\n"
+    "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
@@ -204,8 +211,8 @@ int Info(int argc, char** argv) {
   }
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
-  std::fputs(FormatInfo(a.rest[0], set.fonts).c_str(), stdout);
+  LoadFont(a.rest[0], &set, TailUse::kReport);
+  std::fputs(FormatInfo(a.rest[0], set).c_str(), stdout);
   return 0;
 }
 
@@ -235,7 +242,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim", "--ignore-tail"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -260,6 +267,7 @@ int Cut(int argc, char** argv) {
     req.no_trim = true;
   }
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
+  req.ignore_tail = a.Get("--ignore-tail") != nullptr;
   return CutCommand(req);
 }
 
@@ -282,7 +290,7 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
 }
 
 int Export(int argc, char** argv) {
-  std::vector<std::string> known{"-o", "--format"}, flags;
+  std::vector<std::string> known{"-o", "--format"}, flags{"--ignore-tail"};
   for (const OptionEntry& o : Options()) (o.value ? known : flags).push_back(o.flag);
   const Args a = Parse("export", argc, argv, known, flags);
   if (a.help) {
@@ -301,7 +309,7 @@ int Export(int argc, char** argv) {
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
   for (const auto& [flag, value] : a.options) {
-    if (flag == "-o" || flag == "--format") continue;
+    if (flag == "-o" || flag == "--format" || flag == "--ignore-tail") continue;
     const OptionEntry* option = FindOption(flag);
     const FormatOption* taken = TakesOption(*fmt, option->id);
     if (!taken) UsageError("export", flag + " does not apply to --format " + f);
@@ -333,7 +341,7 @@ int Export(int argc, char** argv) {
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   int glyphs = 0;
   for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
@@ -357,7 +365,8 @@ int Export(int argc, char** argv) {
 }
 
 int Render(int argc, char** argv) {
-  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"});
+  const Args a =
+      Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"}, {"--ignore-tail"});
   if (a.help) {
     std::fputs(kRenderHelp, stdout);
     return 0;
@@ -374,7 +383,7 @@ int Render(int argc, char** argv) {
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
