@@ -20,8 +20,13 @@ extern int row_bytes;
 // Reads the file FileName and decodes it as DecodePCX does. Its header is
 // read and checked first: a longer file than kMaxPcxFileBytes ("file too
 // large") or a picture beyond the limits is refused having read no more.
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
-                       const PictureLimits& limits = {}, PcxSize* header_size = nullptr);
-PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM);
-void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
+core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
+                       const core::PictureLimits& limits = {}, core::PcxSize* header_size = nullptr);
+core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM);
+void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
+// Draws the part of the bitmap from its pixel (sx, sy), at most w x h pixels
+// and no more than it holds, with that pixel at (x, y) of the page; pixels of
+// value 0 are not drawn. For a picture larger than the page, shown a part at
+// a time.
+void BltPlanarPart(core::PLANAR_BITMAP* PlanarBM, int sx, int sy, int w, int h, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

@@ -1,4 +1,5 @@
 // The PCX loader, the planar conversion and the planar blit.
+#include <algorithm>
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
@@ -8,16 +9,16 @@
 #include "platform/machine/vga.h"
 
 namespace {
-constexpr std::size_t kHeaderBytes = kPcxHeaderBytes;
+constexpr std::size_t kHeaderBytes = core::kPcxHeaderBytes;
 
-LINEAR_BITMAP* Fail(const char** why, const char* reason) {
+core::LINEAR_BITMAP* Fail(const char** why, const char* reason) {
   if (why) *why = reason;
   return nullptr;
 }
 }  // namespace
 
-LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const PictureLimits& limits,
-                       PcxSize* header_size) {
+core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const core::PictureLimits& limits,
+                       core::PcxSize* header_size) {
   const int f = machine::file_open(FileName, 0);
   if (f < 0) return Fail(why, "cannot be opened");
   // The header first: what is not a file of bytes fails here, before its
@@ -27,7 +28,7 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
   const std::size_t got = machine::file_read(f, header, kHeaderBytes);
   if (got < kHeaderBytes) {
     machine::file_close(f);
-    return DecodePCX(header, got, Palette, why, limits, header_size);
+    return core::DecodePCX(header, got, Palette, why, limits, header_size);
   }
   const long size = machine::file_seek(f, 0, 2);
   if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
@@ -36,35 +37,35 @@ LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char*
   }
   // A larger file is no picture anyone drew; reading it whole would end the
   // editor for want of memory.
-  if (static_cast<unsigned long>(size) > kMaxPcxFileBytes) {
+  if (static_cast<unsigned long>(size) > core::kMaxPcxFileBytes) {
     machine::file_close(f);
     return Fail(why, "file too large");
   }
-  if (const char* bad = CheckPcxHeader(header, got, static_cast<std::size_t>(size), limits, header_size)) {
+  if (const char* bad = core::CheckPcxHeader(header, got, static_cast<std::size_t>(size), limits, header_size)) {
     machine::file_close(f);
     return Fail(why, bad);
   }
   std::string bytes;
-  const core::ReadResult read = core::read_open_file(f, kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
+  const core::ReadResult read = core::read_open_file(f, core::kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
   machine::file_close(f);
   if (read == core::ReadResult::kTooLarge) return Fail(why, "file too large");
   if (read != core::ReadResult::kRead) return Fail(why, "cannot be read");
-  return DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Palette, why, limits,
+  return core::DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Palette, why, limits,
                    header_size);
 }
 
-PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM) {
+core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM) {
   const std::size_t width = LinearBM->Width, height = LinearBM->Height;
   const std::size_t plane_row = (width + 3) / 4;
   const std::size_t plane = plane_row * height;
-  PLANAR_BITMAP* bm = static_cast<PLANAR_BITMAP*>(machine::heap_alloc(sizeof(PLANAR_BITMAP) + 4 * plane));
+  core::PLANAR_BITMAP* bm = static_cast<core::PLANAR_BITMAP*>(core::heap_alloc(sizeof(core::PLANAR_BITMAP) + 4 * plane));
   if (!bm) return nullptr;
   bm->Width = static_cast<std::uint16_t>(plane_row);
   bm->Height = LinearBM->Height;
   bm->OriginX = LinearBM->OriginX;
   bm->OriginY = LinearBM->OriginY;
-  const unsigned char* from = BitmapData(LinearBM);
-  unsigned char* to = BitmapData(bm);
+  const unsigned char* from = core::BitmapData(LinearBM);
+  unsigned char* to = core::BitmapData(bm);
   for (std::size_t p = 0; p < 4; ++p)
     for (std::size_t r = 0; r < height; ++r)
       for (std::size_t c = 0; c < plane_row; ++c) {
@@ -74,10 +75,10 @@ PLANAR_BITMAP* LinearToPlanar(LINEAR_BITMAP* LinearBM) {
   return bm;
 }
 
-void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset) {
+void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset) {
   const int left = x - PlanarBM->OriginX, top = y - PlanarBM->OriginY;
   const int plane_row = PlanarBM->Width, height = PlanarBM->Height;
-  const unsigned char* data = BitmapData(PlanarBM);
+  const unsigned char* data = core::BitmapData(PlanarBM);
   for (int p = 0; p < 4; ++p)
     for (int r = 0; r < height; ++r)
       for (int c = 0; c < plane_row; ++c) {
@@ -87,4 +88,22 @@ void BltPlanar(PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset) 
         const unsigned offset = PageOffset + static_cast<unsigned>(gamedev::row_bytes * (top + r) + (px >> 2));
         vga::write(static_cast<std::uint16_t>(offset), 1u << (px & 3), v);
       }
+}
+
+void BltPlanarPart(core::PLANAR_BITMAP* PlanarBM, int sx, int sy, int w, int h, int x, int y, std::uint16_t PageOffset) {
+  const int plane_row = PlanarBM->Width, height = PlanarBM->Height;
+  const std::size_t plane = static_cast<std::size_t>(plane_row) * static_cast<std::size_t>(height);
+  const int columns = std::min(w, 4 * plane_row - sx), rows = std::min(h, height - sy);
+  const unsigned char* data = core::BitmapData(PlanarBM);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int px = sx + c;
+      const unsigned char v =
+          data[static_cast<std::size_t>(px & 3) * plane +
+               static_cast<std::size_t>(sy + r) * static_cast<std::size_t>(plane_row) + static_cast<std::size_t>(px >> 2)];
+      if (v == 0) continue;
+      const int to = x + c;
+      const unsigned offset = PageOffset + static_cast<unsigned>(gamedev::row_bytes * (y + r) + (to >> 2));
+      vga::write(static_cast<std::uint16_t>(offset), 1u << (to & 3), v);
+    }
 }

@@ -26,7 +26,7 @@ void BM_AutoCutScan(benchmark::State& state) {
   bench_support::SetUpScreen();
   InitGlyphTable();
   const bool whole_page = state.range(0) == 1;
-  const int first = whole_page ? 0 : ScrnPhysicalPixelWidth - kMaxSpriteSize;
+  const int first = whole_page ? 0 : ScrnPhysicalPixelWidth - core::kMaxSpriteSize;
   InkToLastColumn(first);
   RecLength = 66;
   RecWidth = kTallest;

@@ -30,13 +30,13 @@ void BM_DecodePcx(benchmark::State& state) {
   const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE);
   unsigned char palette[768];
   for (auto _ : state) {
-    LINEAR_BITMAP* bm = DecodePCX(file.data(), file.size(), palette, nullptr);
+    core::LINEAR_BITMAP* bm = core::DecodePCX(file.data(), file.size(), palette, nullptr);
     if (!bm) {
       state.SkipWithError("the page does not decode");
       break;
     }
     benchmark::DoNotOptimize(bm);
-    FreeBitmap(bm);
+    core::FreeBitmap(bm);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 320 * 240);
   state.SetLabel("320 x 240");
@@ -46,10 +46,10 @@ BENCHMARK(BM_DecodePcx);
 // The same page as an RGBA PNG on transparency, its colours numbered.
 void BM_DecodePng(benchmark::State& state) {
   const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE_PNG);
-  const PngLimits page{320, 240, 320 * 240};
+  const core::PngLimits page{320, 240, 320 * 240};
   for (auto _ : state) {
-    PngPicture pic;
-    if (DecodePNG(file.data(), file.size(), page, &pic).status != PngStatus::kOk) {
+    core::PngPicture pic;
+    if (core::DecodePNG(file.data(), file.size(), page, &pic).status != core::PngStatus::kOk) {
       state.SkipWithError("the page does not decode");
       break;
     }
@@ -62,41 +62,41 @@ BENCHMARK(BM_DecodePng);
 
 // Every slot a record of 64 x 64 of varied pixels, and a varied palette.
 constexpr int kSide = 64;
-void FillTable(Sprite** table, unsigned char* pal) {
+void FillTable(core::Sprite** table, unsigned char* pal) {
   for (int slot = 0; slot < 256; ++slot) {
-    Sprite* s = static_cast<Sprite*>(machine::heap_alloc(2 + kSide * kSide));
+    core::Sprite* s = static_cast<core::Sprite*>(core::heap_alloc(2 + kSide * kSide));
     s[0] = s[1] = kSide;
-    for (int i = 0; i < kSide * kSide; ++i) s[2 + i] = static_cast<Sprite>((slot * 7 + i * 13) % 251);
+    for (int i = 0; i < kSide * kSide; ++i) s[2 + i] = static_cast<core::Sprite>((slot * 7 + i * 13) % 251);
     table[slot] = s;
   }
   for (int i = 0; i < 768; ++i) pal[i] = static_cast<unsigned char>(i % 64);
 }
-void FreeTable(Sprite** table) {
+void FreeTable(core::Sprite** table) {
   for (int slot = 0; slot < 256; ++slot) {
-    machine::heap_free(table[slot]);
+    core::heap_free(table[slot]);
     table[slot] = nullptr;
   }
 }
 
 void BM_BuildFontFile(benchmark::State& state) {
-  Sprite* table[256];
+  core::Sprite* table[256];
   unsigned char pal[768];
   FillTable(table, pal);
-  for (auto _ : state) benchmark::DoNotOptimize(BuildFontFile(pal, table));
+  for (auto _ : state) benchmark::DoNotOptimize(core::BuildFontFile(pal, table));
   state.SetLabel("256 records of 64 x 64");
   FreeTable(table);
 }
 BENCHMARK(BM_BuildFontFile);
 
 void BM_ParseFontFile(benchmark::State& state) {
-  Sprite* table[256];
+  core::Sprite* table[256];
   unsigned char pal[768];
   FillTable(table, pal);
-  const std::vector<unsigned char> bytes = BuildFontFile(pal, table);
+  const std::vector<unsigned char> bytes = core::BuildFontFile(pal, table);
   FreeTable(table);
   for (auto _ : state) {
     const char* why = nullptr;
-    if (!ParseFontFile(bytes.data(), bytes.size(), pal, table, &why)) {
+    if (!core::ParseFontFile(bytes.data(), bytes.size(), pal, table, &why)) {
       state.SkipWithError(why);
       break;
     }

@@ -2,4 +2,8 @@
 
 #include "core/heap.h"
 
-void FreeBitmap(void* bm) { machine::heap_free(bm); }
+namespace core {
+
+void FreeBitmap(void* bm) { core::heap_free(bm); }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace core {
+
 // A bitmap is one block: this header, then its pixel bytes.
 struct LINEAR_BITMAP {
   std::uint16_t Width, Height;  // pixels
@@ -22,3 +24,5 @@ inline unsigned char* BitmapData(PLANAR_BITMAP* bm) { return reinterpret_cast<un
 
 // Both kinds of bitmap go back to the heap they came from.
 void FreeBitmap(void* bm);
+
+}  // namespace core

@@ -3,7 +3,7 @@
 
 #include <cstdarg>
 
-namespace machine {
+namespace core {
 
 // Prints "glyphster: MESSAGE" on stderr and ends the program with `status`
 // through the registered exit handlers.
@@ -14,7 +14,7 @@ namespace machine {
 void set_program_name(const char* name);
 const char* program_name();
 
-}  // namespace machine
-
 // Ends the program because memory ran out: "out of memory (WHAT)", status 1.
 [[noreturn]] void OutOfMemory(const char* what);
+
+}  // namespace core

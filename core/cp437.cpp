@@ -2,7 +2,7 @@
 
 #include "core/utf8.h"
 
-namespace cp437 {
+namespace core::cp437 {
 
 namespace {
 // Bytes 0..31, then 127..255.
@@ -47,7 +47,7 @@ std::string from_utf8(const std::string& text, int* dropped, int* malformed) {
   int lost = 0, bad = 0;
   for (std::size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    if (!utf8::next(text, &i, &cp)) {
+    if (!core::utf8::next(text, &i, &cp)) {
       ++lost;
       ++bad;
       continue;
@@ -80,4 +80,4 @@ std::string utf8(char32_t cp) {
   return s;
 }
 
-}  // namespace cp437
+}  // namespace core::cp437

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace cp437 {
+namespace core::cp437 {
 
 // The Unicode code point shown for each byte (0..31 and 127 as their
 // control-picture glyphs' usual CP437 meanings: smileys, arrows, ...).
@@ -21,4 +21,4 @@ std::string from_utf8(const std::string& text, int* dropped = nullptr, int* malf
 // Encodes one code point as UTF-8.
 std::string utf8(char32_t cp);
 
-}  // namespace cp437
+}  // namespace core::cp437

@@ -5,6 +5,8 @@
 
 #include "core/heap.h"
 
+namespace core {
+
 const char kFontFileNoMemory[] = "out of memory";
 
 namespace {
@@ -34,6 +36,13 @@ std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const
   return bytes;
 }
 
+std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts, const core::FontTail& tail) {
+  std::vector<unsigned char> bytes = BuildFontFile(pal, fonts);
+  const std::vector<unsigned char> after = core::BuildFontTail(tail);
+  bytes.insert(bytes.end(), after.begin(), after.end());
+  return bytes;
+}
+
 const char* CheckFontFile(const unsigned char* data, std::size_t size) {
   if (size < kFontSignatureBytes || std::memcmp(data, kSignature, kFontSignatureBytes) != 0) return kNoSignature;
   std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
@@ -49,6 +58,12 @@ const char* CheckFontFile(const unsigned char* data, std::size_t size) {
   return nullptr;
 }
 
+std::size_t FontRecordsEnd(const unsigned char* data) {
+  std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
+  for (int slot = 0; slot < 256; ++slot) at += static_cast<std::size_t>(data[at] * data[at + 1] + 2);
+  return at;
+}
+
 bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,
                    const char** why) {
   if (const char* bad = CheckFontFile(data, size)) {
@@ -58,10 +73,10 @@ bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* p
   std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
   for (int slot = 0; slot < 256; ++slot) {
     const std::size_t record = static_cast<std::size_t>(data[at] * data[at + 1] + 2);
-    records_out[slot] = static_cast<Sprite*>(machine::heap_alloc(record));
+    records_out[slot] = static_cast<Sprite*>(core::heap_alloc(record));
     if (!records_out[slot]) {
       for (int made = 0; made < slot; ++made) {
-        machine::heap_free(records_out[made]);
+        core::heap_free(records_out[made]);
         records_out[made] = nullptr;
       }
       *why = kFontFileNoMemory;
@@ -73,3 +88,5 @@ bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* p
   std::memcpy(pal_out, data + kFontSignatureBytes, kFontPaletteBytes);
   return true;
 }
+
+}  // namespace core

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace core {
+
 // A glyph record, one block: sizex (columns), sizey (rows), then
 // sizex * sizey colour indices row by row. A record with sizex 0 is empty.
 using Sprite = unsigned char;
@@ -17,3 +19,5 @@ using PixelSource = std::function<std::uint8_t(std::int16_t c, std::int16_t r)>;
 // `pixel` row by row from the top, each row from the left. Ends the program
 // when memory runs out; nothing is asked of `pixel` before the block exists.
 Sprite* MakeSprite(std::int16_t columns, std::int16_t rows, const PixelSource& pixel);
+
+}  // namespace core

@@ -6,6 +6,8 @@
 
 #include "core/glyph_record.h"
 
+namespace core {
+
 constexpr int kGlyphSlots = 256;
 
 // Fills every slot with a new empty record (0 by 0), in slot order. Ends the
@@ -15,3 +17,5 @@ void FillGlyphSlots(Sprite** slots);
 void ReleaseGlyphSlots(Sprite** slots);
 // Puts a record into a slot, releasing the one it replaces.
 void ReplaceGlyphSlot(Sprite** slots, std::uint8_t code, Sprite* record);
+
+}  // namespace core

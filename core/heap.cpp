@@ -4,7 +4,7 @@
 
 #include "core/test_hooks.h"
 
-namespace machine {
+namespace core {
 
 namespace {
 std::size_t allocations = 0;
@@ -14,7 +14,7 @@ std::size_t live = 0;
 
 void* heap_alloc(std::size_t n) {
   ++allocations;
-  if (hooks::allocation_fails(allocations)) return nullptr;
+  if (core::hooks::allocation_fails(allocations)) return nullptr;
   void* p = std::malloc(n == 0 ? 1 : n);
   if (p) ++live;
   return p;
@@ -29,4 +29,4 @@ void heap_free(void* block) {
 std::size_t heap_allocations() { return allocations; }
 std::size_t heap_live_blocks() { return live; }
 
-}  // namespace machine
+}  // namespace core

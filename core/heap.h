@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-namespace machine {
+namespace core {
 
 // A block of n bytes, or nullptr when memory runs out.
 void* heap_alloc(std::size_t n);
@@ -13,4 +13,4 @@ void heap_free(void* block);
 std::size_t heap_allocations();
 std::size_t heap_live_blocks();
 
-}  // namespace machine
+}  // namespace core

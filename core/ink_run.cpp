@@ -1,5 +1,7 @@
 #include "core/ink_run.h"
 
+namespace core {
+
 InkRun FindInkRun(std::int16_t from, std::int16_t end, const InkTest& ink) {
   InkRun run;
   std::int16_t Once = 0;
@@ -22,3 +24,5 @@ InkRun FindInkRun(std::int16_t from, std::int16_t end, const InkTest& ink) {
   run.last = static_cast<std::int16_t>(FoundX1 - 1);
   return run;
 }
+
+}  // namespace core

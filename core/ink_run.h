@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace core {
+
 // A run of adjacent ink columns, first to last, both included.
 struct InkRun {
   bool found = false;
@@ -17,3 +19,5 @@ using InkTest = std::function<bool(std::int16_t c)>;
 // column without ink after the first ink column. Not found when no column
 // tested held ink.
 InkRun FindInkRun(std::int16_t from, std::int16_t end, const InkTest& ink);
+
+}  // namespace core

@@ -4,6 +4,8 @@
 
 #include "core/heap.h"
 
+namespace core {
+
 const char PcxNoMemory[] = "out of memory";
 const char PcxTooLarge[] = "larger than the caller takes";
 
@@ -70,7 +72,7 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   const std::size_t line = Word(h + kBytesPerLine);
   const std::size_t stream = (height - 1) * line + width;
 
-  LINEAR_BITMAP* bm = static_cast<LINEAR_BITMAP*>(machine::heap_alloc(sizeof(LINEAR_BITMAP) + width * height));
+  LINEAR_BITMAP* bm = static_cast<LINEAR_BITMAP*>(core::heap_alloc(sizeof(LINEAR_BITMAP) + width * height));
   if (!bm) return Fail(why, PcxNoMemory);
   bm->Width = static_cast<std::uint16_t>(width);
   bm->Height = static_cast<std::uint16_t>(height);
@@ -84,7 +86,7 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   std::size_t left = stream, col = 0;
   while (left > 0) {
     if (p == end) {
-      machine::heap_free(bm);
+      core::heap_free(bm);
       return Fail(why, "data end early");
     }
     std::size_t count = 1;
@@ -92,7 +94,7 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
     if ((value & kRunFlag) == kRunFlag) {
       count = value & kMaxRun;
       if (p == end) {
-        machine::heap_free(bm);
+        core::heap_free(bm);
         return Fail(why, "data end early");
       }
       value = *p++;
@@ -134,3 +136,5 @@ void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colo
     pal = data + size - kPaletteBytes;
   for (std::size_t i = 0; i < kPaletteBytes; ++i) Colours[i] = pal ? pal[i] : i < 48 ? h[kColorMap + i] : 0;
 }
+
+}  // namespace core

@@ -6,6 +6,8 @@
 #include "core/bitmap.h"
 #include "core/picture_limits.h"
 
+namespace core {
+
 // The header's length; the coded scan lines follow it.
 constexpr std::size_t kPcxHeaderBytes = 128;
 
@@ -40,3 +42,5 @@ extern const char PcxNoMemory[];
 // else the header's 16 colours and black. DecodePCX's palette is this
 // divided by 4.
 void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours);
+
+}  // namespace core

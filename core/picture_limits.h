@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace core {
+
 struct PictureLimits {
   unsigned max_width = 0xFFFF;
   unsigned max_height = 0xFFFF;
@@ -15,3 +17,5 @@ struct PictureLimits {
     return width <= max_width && height <= max_height && std::size_t{width} * height <= max_pixels;
   }
 };
+
+}  // namespace core

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace pixel_outline {
+namespace core::pixel_outline {
 
 namespace {
 
@@ -75,4 +75,4 @@ std::vector<Contour> Trace(int w, int h, const std::vector<unsigned char>& mask)
   return contours;
 }
 
-}  // namespace pixel_outline
+}  // namespace core::pixel_outline

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace pixel_outline {
+namespace core::pixel_outline {
 
 struct Point {
   int x, y;
@@ -20,4 +20,4 @@ using Contour = std::vector<Point>;
 // separate contours that meet at that point.
 std::vector<Contour> Trace(int w, int h, const std::vector<unsigned char>& mask);
 
-}  // namespace pixel_outline
+}  // namespace core::pixel_outline

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+namespace core {
+
 namespace {
 
 constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -343,3 +345,5 @@ PngResult DecodePNG(const unsigned char* data, std::size_t size, const PngLimits
     return Status(PngStatus::kNoMemory);
   }
 }
+
+}  // namespace core

@@ -7,6 +7,8 @@
 
 #include "core/picture_limits.h"
 
+namespace core {
+
 // Whether the bytes start with the PNG signature.
 bool IsPng(const unsigned char* data, std::size_t size);
 
@@ -66,3 +68,5 @@ struct PngResult {
 //
 // On any status but kOk, *out is left as it was.
 PngResult DecodePNG(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out);
+
+}  // namespace core

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-namespace machine {
+namespace core {
 
 namespace {
 
@@ -306,4 +306,4 @@ bool replace_file_atomically(const char* name, const void* bytes, std::size_t n,
   return write_aside(name, bytes, n, &pending, why) && put_in_place(&pending, why);
 }
 
-}  // namespace machine
+}  // namespace core

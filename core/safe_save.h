@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace machine {
+namespace core {
 
 // Writes `n` bytes to a new file created exclusively in the folder of
 // `name`, flushes it to disk and renames it over `name`. A name that is a
@@ -45,4 +45,4 @@ void discard(PendingFile* pending);
 // call again.
 void ignore_file_size_signal();
 
-}  // namespace machine
+}  // namespace core

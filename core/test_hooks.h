@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace hooks {
+namespace core::hooks {
 
 // Whether the heap's allocation number `n` (counted from 1 in each process)
 // fails as if memory had run out.
@@ -17,4 +17,4 @@ void before_open_for_reading(const char* name);
 // registered.
 void program_starting();
 
-}  // namespace hooks
+}  // namespace core::hooks

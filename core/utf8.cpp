@@ -1,8 +1,8 @@
 #include "core/utf8.h"
 
-namespace utf8 {
+namespace core::utf8 {
 
-bool next(const std::string& text, std::size_t* at, char32_t* cp) {
+bool next(std::string_view text, std::size_t* at, char32_t* cp) {
   const std::size_t i = *at;
   const unsigned char c = static_cast<unsigned char>(text[i]);
   int len = 0;
@@ -29,4 +29,4 @@ bool next(const std::string& text, std::size_t* at, char32_t* cp) {
   return true;
 }
 
-}  // namespace utf8
+}  // namespace core::utf8

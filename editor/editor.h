@@ -20,7 +20,17 @@ extern char filename[kFileNameBytes];
 // The picture palette: 256 entries of red, green, blue, each 0 to 63.
 extern unsigned char Pal[256 * 3];
 // The loaded picture, null until the first import.
-extern PLANAR_BITMAP* Pic;
+extern core::PLANAR_BITMAP* Pic;
+// The loaded picture's size in pixels, and the part of it the page shows:
+// the picture's pixel (ViewX, ViewY) at the page's top-left corner.
+extern int PicWidth, PicHeight;
+extern int ViewX, ViewY;
+// Draws the page with the part of Pic the view shows, colour 0 around it.
+void DrawView(std::uint16_t page);
+// Into out[0..room), the status line's format after a picture of width x height is loaded:
+// `format` (its "%s" the name), and for a picture larger than the page the
+// part of it shown.
+void LoadedStatus(const char* format, int width, int height, char* out, std::size_t room);
 // The UI font image.
 constexpr int kUiFontBytes = 4100;
 extern unsigned char* newfnt;
@@ -39,19 +49,9 @@ void load_user_fonts();
 // the file. Returns null when usable, else a few words saying why not.
 const char* CheckUiFont(const unsigned char* image, std::size_t size);
 
-// The size line in the split area.
-void PrintBoxSize(const char* format_x, const char* format_y);
-// The status line in the split area: cleared whole, so that no end of a
-// longer earlier text is left behind, then the text in white on colour 0.
-void PrintStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A file command (F2, F3, F4) that did not load or save: `message` is what
-// the screen says. The host is told, with the name typed (`filename`).
-void FileCommandFailed(const char* command, const char* message);
-// Clears the picture area of a page: every column of the rows the screen
-// shows above the split area.
-void ClearPictureArea(std::uint16_t page);
-// The mouse window for the current box size.
-void SetMouseWindow();
-
 // Commands.
 void InitHelp();
+void ViewUp();     // PgUp
+void ViewDown();   // PgDn
+void ViewLeft();   // Home
+void ViewRight();  // End

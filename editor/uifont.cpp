@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/run_inputs.h"
 #include "core/heap.h"
 
 namespace {
@@ -45,10 +46,11 @@ void load_user_fonts() {
     const core::MemoryUse use("UI font");
     return machine::find_data_file(kUiFontName, &looked);
   }();
-  if (path.empty()) machine::fail(1, "cannot find the UI font %s (looked in %s)", kUiFontName, looked.c_str());
+  if (path.empty()) core::fail(1, "cannot find the UI font %s (looked in %s)", kUiFontName, looked.c_str());
   // A folder, a device or a pipe of that name is not read.
   const int f = machine::file_open(path.c_str(), 0);
-  if (f < 0) machine::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
+  if (f < 0) core::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
+  machine::note_input(f, "the UI font");
   std::string bytes;
   core::ReadResult read;
   {
@@ -57,14 +59,14 @@ void load_user_fonts() {
   }
   machine::file_close(f);
   if (read != core::ReadResult::kRead)
-    machine::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
-  newfnt = static_cast<unsigned char*>(machine::heap_alloc(kUiFontBytes));
-  if (!newfnt) OutOfMemory("UI font");
+    core::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
+  newfnt = static_cast<unsigned char*>(core::heap_alloc(kUiFontBytes));
+  if (!newfnt) core::OutOfMemory("UI font");
   // The image is always whole; a file shorter than it is refused below.
   std::memset(newfnt, 0, kUiFontBytes);
   std::memcpy(newfnt, bytes.data(), bytes.size());
   const char* why = CheckUiFont(newfnt, bytes.size());
-  if (why) machine::fail(1, "%s is not a usable UI font: %s", path.c_str(), why);
+  if (why) core::fail(1, "%s is not a usable UI font: %s", path.c_str(), why);
   x_text_init();
   x_register_userfont(newfnt);
   x_set_font(USER_FONT);

@@ -6,9 +6,11 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
-#include "platform/machine/host.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
@@ -27,6 +29,7 @@ void LoadFontCommand() {
     FileCommandFailed("F3", kNotLoaded);
     machine::read_key();
   } else {
+    machine::note_input(name.c_str(), "a font file F3 read");
     const char* why = LoadFontFile(name.c_str());
     if (why) {
       char text[100];
@@ -58,7 +61,7 @@ void SaveFontCommand() {
       machine::read_key();
     } else {
         PrintStatus("FONT File Saved to %s ", filename);
-        if (machine::Host* host = machine::host()) host->file_saved(name.c_str());
+        FileCommandSaved("F4", name.c_str());
     }
   }
   x_page_flip(0, 0);

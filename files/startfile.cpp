@@ -13,6 +13,7 @@
 #include "core/cp437.h"
 #include "core/png_picture.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "core/read_file.h"
 #include "core/heap.h"
@@ -26,26 +27,27 @@ constexpr char kFontSignature[3] = {'G', 'S', 'X'};
 constexpr int kStatusColumn = 5;  // where the status line starts
 
 Kind KindOf(const unsigned char* head, std::size_t n) {
-  if (IsPng(head, n)) return Kind::kPng;
+  if (core::IsPng(head, n)) return Kind::kPng;
   if (n >= sizeof kFontSignature && std::memcmp(head, kFontSignature, sizeof kFontSignature) == 0) return Kind::kFont;
   if (n >= 1 && head[0] == kPcxFirst) return Kind::kPcx;
   return Kind::kNone;
 }
 
 // The file waiting to be shown.
-LINEAR_BITMAP* picture = nullptr;
-Sprite* records[256] = {};
+core::LINEAR_BITMAP* picture = nullptr;
+core::Sprite* records[256] = {};
+std::vector<unsigned char> tail;
 bool font = false;
 bool png = false;  // the picture came from a PNG
 unsigned char pal[256 * 3];
 std::string shown_name;  // code page 437, as the status line shows it
 
 void Release() {
-  FreeBitmap(picture);
+  core::FreeBitmap(picture);
   picture = nullptr;
   if (font)
-    for (Sprite*& s : records) {
-      machine::heap_free(s);
+    for (core::Sprite*& s : records) {
+      core::heap_free(s);
       s = nullptr;
     }
   font = false;
@@ -80,7 +82,7 @@ bool ReadStartFile(const char* path, std::string* why) {
   }
   const auto* head = reinterpret_cast<const unsigned char*>(first.data());
   const std::size_t got = first.size();
-  shown_name = cp437::from_utf8(std::filesystem::path(path).filename().string());
+  shown_name = core::cp437::from_utf8(std::filesystem::path(path).filename().string());
 
   const char* bad = nullptr;
   char refused[100];
@@ -97,7 +99,7 @@ bool ReadStartFile(const char* path, std::string* why) {
       if (!picture) *why = refused;
       return picture != nullptr;
     case Kind::kFont:
-      if ((bad = ReadFontFile(path, pal, records))) {
+      if ((bad = ReadFontFile(path, pal, records, &tail))) {
         *why = std::string("FONT File not loaded: ") + bad;
         return false;
       }
@@ -108,12 +110,19 @@ bool ReadStartFile(const char* path, std::string* why) {
 }
 
 void ShowStartFile() {
+  // The blocks change hands before they are shown: ShowPicture frees the
+  // picture and may end the program out of memory, whose exit handler must
+  // not free it again.
   if (picture) {
-    ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
+    char format[100];
+    LoadedStatus(png ? kPngLoaded : kPcxLoaded, picture->Width, picture->Height, format, sizeof format);
+    const std::string status = Status(format);
+    core::LINEAR_BITMAP* shown = picture;
     picture = nullptr;
+    ShowPicture(shown, pal, status.c_str());
   } else if (font) {
-    InstallFontSet(pal, records);
     font = false;
+    InstallFontSet(pal, records, &tail);
     PrintStatus("%s", Status(kFontLoaded).c_str());
   }
 }

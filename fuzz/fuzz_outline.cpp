@@ -19,14 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t byte = 2 + i / 8;
     mask[i] = byte < size && (data[byte] >> (i % 8) & 1);
   }
-  const std::vector<pixel_outline::Contour> contours = pixel_outline::Trace(w, h, mask);
+  const std::vector<core::pixel_outline::Contour> contours = core::pixel_outline::Trace(w, h, mask);
 
   std::set<std::tuple<int, int, int, int>> edges;
-  for (const pixel_outline::Contour& c : contours) {
+  for (const core::pixel_outline::Contour& c : contours) {
     const std::size_t n = c.size();
     if (n < 4 || n % 2) __builtin_trap();
     for (std::size_t i = 0; i < n; ++i) {
-      const pixel_outline::Point a = c[i], b = c[(i + 1) % n], next = c[(i + 2) % n];
+      const core::pixel_outline::Point a = c[i], b = c[(i + 1) % n], next = c[(i + 2) % n];
       if (a.x < 0 || a.x > w || a.y < 0 || a.y > h) __builtin_trap();
       // Each edge straight, and the next one turns.
       if ((a.x != b.x) == (a.y != b.y)) __builtin_trap();
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int r = 0; r < h; ++r)
     for (int col = 0; col < w; ++col) {
       int wind = 0;
-      for (const pixel_outline::Contour& c : contours)
+      for (const core::pixel_outline::Contour& c : contours)
         for (std::size_t i = 0; i < c.size(); ++i) {
-          const pixel_outline::Point a = c[i], b = c[(i + 1) % c.size()];
+          const core::pixel_outline::Point a = c[i], b = c[(i + 1) % c.size()];
           if (a.x != b.x || a.x <= col) continue;
           const int lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
           if (r >= lo && r < hi) wind += b.y < a.y ? 1 : -1;

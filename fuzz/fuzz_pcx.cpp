@@ -77,28 +77,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)screen;
-  const std::size_t live = machine::heap_live_blocks();
+  const std::size_t live = core::heap_live_blocks();
   std::uint8_t palette[768];
   std::memset(palette, 0xA5, sizeof palette);
   const char* why = nullptr;
-  LINEAR_BITMAP* bm = DecodePCX(data, size, palette, &why);
+  core::LINEAR_BITMAP* bm = core::DecodePCX(data, size, palette, &why);
   const Reading want = Read(data, size);
 
   if (!bm) {
-    Check(why != nullptr && !want.ok && machine::heap_live_blocks() == live);
+    Check(why != nullptr && !want.ok && core::heap_live_blocks() == live);
     for (std::uint8_t v : palette) Check(v == 0xA5);
     return 0;
   }
   Check(want.ok);
   Check(bm->Width == want.width && bm->Height == want.height && bm->OriginX == 0 && bm->OriginY == 0);
-  Check(std::memcmp(BitmapData(bm), want.pixels.data(), want.pixels.size()) == 0);
+  Check(std::memcmp(core::BitmapData(bm), want.pixels.data(), want.pixels.size()) == 0);
   Check(std::memcmp(palette, want.palette, sizeof palette) == 0);
 
-  PLANAR_BITMAP* planar = LinearToPlanar(bm);
+  core::PLANAR_BITMAP* planar = LinearToPlanar(bm);
   Check(planar != nullptr);
   const std::size_t plane_row = (want.width + 3) / 4, plane = plane_row * want.height;
   Check(planar->Width == plane_row && planar->Height == want.height);
-  const std::uint8_t* planes = BitmapData(planar);
+  const std::uint8_t* planes = core::BitmapData(planar);
   for (std::size_t row = 0; row < want.height; ++row)
     for (std::size_t col = 0; col < plane_row * 4; ++col) {
       const std::uint8_t v = planes[col % 4 * plane + row * plane_row + col / 4];
@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(x_get_pix(static_cast<int>(col), static_cast<int>(row), HiddenPageOffs) ==
               want.pixels[row * want.width + col]);
   }
-  FreeBitmap(planar);
-  FreeBitmap(bm);
-  Check(machine::heap_live_blocks() == live);
+  core::FreeBitmap(planar);
+  core::FreeBitmap(bm);
+  Check(core::heap_live_blocks() == live);
   return 0;
 }

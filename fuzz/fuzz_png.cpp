@@ -59,14 +59,14 @@ std::string WithCrcsMended(const std::uint8_t* data, std::size_t size) {
 }
 
 void Examine(const std::uint8_t* data, std::size_t size) {
-  const PngLimits limits{512, 512, std::size_t{1} << 18};
-  PngPicture pic;
+  const core::PngLimits limits{512, 512, std::size_t{1} << 18};
+  core::PngPicture pic;
   pic.width = 7;
-  const PngResult r = DecodePNG(data, size, limits, &pic);
-  if (r.status != PngStatus::kOk) {
+  const core::PngResult r = core::DecodePNG(data, size, limits, &pic);
+  if (r.status != core::PngStatus::kOk) {
     Check(pic.width == 7 && pic.pixels.empty());
-    Check(r.status != PngStatus::kBad || r.reason[0] != '\0');
-    Check(r.status != PngStatus::kTooManyColours || r.colours > 255);
+    Check(r.status != core::PngStatus::kBad || r.reason[0] != '\0');
+    Check(r.status != core::PngStatus::kTooManyColours || r.colours > 255);
     return;
   }
   const std::size_t count = std::size_t{pic.width} * pic.height;

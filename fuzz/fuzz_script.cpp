@@ -13,7 +13,7 @@
 #include "platform/host/script_file.h"
 
 namespace {
-bool Same(const machine::ScriptLine& a, const machine::ScriptLine& b) {
+bool Same(const host::ScriptLine& a, const host::ScriptLine& b) {
   return a.kind == b.kind && a.bytes == b.bytes && a.repeat == b.repeat && a.x == b.x && a.y == b.y &&
          a.count == b.count && a.file == b.file && a.line == b.line;
 }
@@ -23,25 +23,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   static const int fd = memfd_create("script", 0);
   static const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  machine::Script script;
+  host::Script script;
   std::string error;
-  const bool parsed = machine::parse_script(text, path, &script, &error);
+  const bool parsed = host::parse_script(text, path, &script, &error);
   if (parsed) {
-    for (const machine::ScriptLine& line : script.lines)
-      if (line.kind == machine::ScriptLine::kBytes && line.bytes.empty()) __builtin_trap();
+    for (const host::ScriptLine& line : script.lines)
+      if (line.kind == host::ScriptLine::kBytes && line.bytes.empty()) __builtin_trap();
   } else if (error.rfind(path + ":", 0) != 0) {
     __builtin_trap();  // every refusal names the script and line
   }
   if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) return 0;
   std::string file_error;
-  std::unique_ptr<machine::ScriptSource> file = machine::open_script_file(path, &file_error);
+  std::unique_ptr<host::ScriptSource> file = host::open_script_file(path, &file_error);
   if (!file) {
     if (parsed || file_error != error) __builtin_trap();
     return 0;
   }
   if (!parsed) __builtin_trap();
-  machine::ScriptLine line;
-  for (const machine::ScriptLine& want : script.lines)
+  host::ScriptLine line;
+  for (const host::ScriptLine& want : script.lines)
     if (!file->next(&line) || !Same(line, want)) __builtin_trap();
   if (file->next(&line)) __builtin_trap();
   return 0;

@@ -15,11 +15,11 @@ constexpr int kMessageRows[] = {182, 190};
 
 // A run that no record can hold is not cut; the result screen says why
 // instead of showing a prompt, and any key returns to the picture.
-void RefuseWideRun(const InkRun& run) {
+void RefuseWideRun(const core::InkRun& run) {
   x_bgprintf(kMessageColumn, kMessageRows[0], HiddenPageOffs, 255, 0, "NOT CUT: the ink runs %d columns, %d to %d.",
              run.columns(), run.first, run.last);
   x_bgprintf(kMessageColumn, kMessageRows[1], HiddenPageOffs, 255, 0,
-             "A glyph holds %d at most. Is the background colour 0?", kMaxSpriteSize);
+             "A glyph holds %d at most. Is the background colour 0?", core::kMaxSpriteSize);
   ShowResultScreen();
 }
 }  // namespace
@@ -40,7 +40,7 @@ void AutoWidthCutter() {
     xor_column(marker);
     return;
   }
-  const InkRun run = FindInkRun(x, ScrnPhysicalPixelWidth, [&xor_column](std::int16_t column) {
+  const core::InkRun run = core::FindInkRun(x, ScrnPhysicalPixelWidth, [&xor_column](std::int16_t column) {
     const bool ink = xor_column(column);
     xor_column(column);  // the second call restores the column
     return ink;
@@ -50,7 +50,7 @@ void AutoWidthCutter() {
   // A marker column of the probe colour throughout, with no ink around it,
   // leaves no run: nothing is cut, as when the first test fails.
   if (!run.found) return;
-  if (run.columns() > kMaxSpriteSize) {
+  if (run.columns() > core::kMaxSpriteSize) {
     RefuseWideRun(run);
     return;
   }

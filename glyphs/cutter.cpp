@@ -2,6 +2,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 #include "glyphs/glyphs.h"
 #include "platform/machine/keyboard.h"
 
@@ -12,9 +13,9 @@ constexpr int kPromptColumn = 10;
 constexpr int kTypedColumn = 122;
 }  // namespace
 
-void PutSprite(std::int16_t i, std::int16_t j, std::uint16_t Offset, const Sprite* sprite) {
+void PutSprite(std::int16_t i, std::int16_t j, std::uint16_t Offset, const core::Sprite* sprite) {
   const int sizex = sprite[0], sizey = sprite[1];
-  const Sprite* pixel = sprite + 2;
+  const core::Sprite* pixel = sprite + 2;
   for (int r = 0; r < sizey; ++r)
     for (int c = 0; c < sizex; ++c) x_put_pix(i + c, j + r, Offset, *pixel++);
 }
@@ -22,7 +23,7 @@ void PutSprite(std::int16_t i, std::int16_t j, std::uint16_t Offset, const Sprit
 void CaptureSprite(std::int16_t x, std::int16_t y, std::int16_t x1, std::int16_t y1, std::uint8_t ch) {
   // Each pixel read from the picture is also put on the hidden page at its
   // place, which builds the result screen.
-  Sprite* record = MakeSprite(static_cast<std::int16_t>(x1 - x + 1), static_cast<std::int16_t>(y1 - y + 1),
+  core::Sprite* record = core::MakeSprite(static_cast<std::int16_t>(x1 - x + 1), static_cast<std::int16_t>(y1 - y + 1),
                               [x, y](std::int16_t c, std::int16_t r) {
                                 const std::uint8_t colour = x_get_pix(x + c, y + r, VisiblePageOffs);
                                 x_put_pix(x + c, y + r, HiddenPageOffs, colour);

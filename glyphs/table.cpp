@@ -1,10 +1,10 @@
 // The editor's glyph table: 256 empty records at start-up, released at exit.
 #include "glyphs/glyphs.h"
 
-Sprite* Fonts[256] = {};
+core::Sprite* Fonts[256] = {};
 
-void InitGlyphTable() { FillGlyphSlots(Fonts); }
+void InitGlyphTable() { core::FillGlyphSlots(Fonts); }
 
-void ReleaseGlyphTable() { ReleaseGlyphSlots(Fonts); }
+void ReleaseGlyphTable() { core::ReleaseGlyphSlots(Fonts); }
 
-void SetGlyph(std::uint8_t ch, Sprite* record) { ReplaceGlyphSlot(Fonts, ch, record); }
+void SetGlyph(std::uint8_t ch, core::Sprite* record) { core::ReplaceGlyphSlot(Fonts, ch, record); }

@@ -18,7 +18,7 @@ void cur_fonts() {
   x_page_flip(0, 0);
   ClearShownPage();
   for (int index = 0; index < 256; ++index) {
-    const Sprite* glyph = Fonts[index];
+    const core::Sprite* glyph = Fonts[index];
     const int sizex = glyph[0], sizey = glyph[1];
     if (sizex == 0) continue;  // empty slots cost no key
     PutSprite(kNormalX, kGlyphY, VisiblePageOffs, glyph);

@@ -75,7 +75,7 @@ unsigned long Crc32(const std::string& bytes) {
 // A picture whose header claims 65535 x 32000 pixels (2 GB), in a 64 MiB
 // file whose data could hold them.
 void HugeHeader(const std::string& p) {
-  std::string header = EncodePcx(Pattern(1, 1, 1)).substr(0, kPcxHeaderBytes);
+  std::string header = EncodePcx(Pattern(1, 1, 1)).substr(0, core::kPcxHeaderBytes);
   PutWord(header, kPcxXMaxAt, 65534);
   PutWord(header, kPcxYMaxAt, 31999);
   PutWord(header, kPcxBytesPerLineAt, 65535);
@@ -127,7 +127,7 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"picture, 65535 x 32000 in 64 MiB", "key F2\n", ".pcx", HugeHeader,
        "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
       {"PNG picture, 65535 x 32000 in 64 MiB", "key F2\n", ".png", HugePngHeader,
-       "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
+       "PICTURE TOO LARGE: 65535 x 32000, at most 32767 x 65535", kPageX, kPageY},
       {"font, a folder", "key F3\n", ".fnt", Folder, bad_font, kStatusX, kStatusY},
       {"font, a pipe", "key F3\n", ".fnt", Pipe, bad_font, kStatusX, kStatusY},
       {"font, /dev/zero", "key F3\n", ".fnt", LinkTo("/dev/zero"), bad_font, kStatusX, kStatusY},

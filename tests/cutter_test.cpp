@@ -46,8 +46,8 @@ std::string RecordOf(const std::string& picture, int x0, int y0, int x1, int y1)
 }
 
 std::string Record(std::uint8_t ch) {
-  const Sprite* s = Fonts[ch];
-  return std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(SpriteBytes(s)));
+  const core::Sprite* s = Fonts[ch];
+  return std::string(reinterpret_cast<const char*>(s), static_cast<std::size_t>(core::SpriteBytes(s)));
 }
 
 // The result screen the cutters should leave on the hidden page: the picture
@@ -72,7 +72,7 @@ class Cutters : public ::testing::Test {
   void SetUp() override {
     SetUpScreen();
     InitGlyphTable();
-    live_ = machine::heap_live_blocks();
+    live_ = core::heap_live_blocks();
     x = 100, y = 50, RecLength = 18, RecWidth = 17;
   }
   void TearDown() override {
@@ -134,7 +134,7 @@ TEST_F(Cutters, WidthCutterFindsTheInkRun) {
 
     EXPECT_EQ(Page(VisiblePageOffs), picture) << "the picture is restored";
     EXPECT_EQ(VisiblePageOffs, picture_page);
-    EXPECT_EQ(machine::heap_live_blocks(), live_);
+    EXPECT_EQ(core::heap_live_blocks(), live_);
     switch (c.outcome) {
       case kCut:
         EXPECT_EQ(Record('A'), RecordOf(picture, c.first, 51, c.last, 66));
@@ -171,7 +171,7 @@ TEST(InkRunSearch, WorksOnAnyPicture) {
     tested.push_back(c);
     return ink(c);
   };
-  InkRun run = FindInkRun(0, 14, logged);
+  core::InkRun run = core::FindInkRun(0, 14, logged);
   EXPECT_TRUE(run.found);
   EXPECT_EQ(run.first, 2);
   EXPECT_EQ(run.last, 3);
@@ -179,12 +179,12 @@ TEST(InkRunSearch, WorksOnAnyPicture) {
   // Tested in order, and no further than the first column after the run.
   EXPECT_EQ(tested, (std::vector<std::int16_t>{0, 1, 2, 3, 4}));
 
-  run = FindInkRun(9, 14, ink);  // a run that reaches the end
+  run = core::FindInkRun(9, 14, ink);  // a run that reaches the end
   EXPECT_TRUE(run.found);
   EXPECT_EQ(run.first, 9);
   EXPECT_EQ(run.last, 13);
-  EXPECT_FALSE(FindInkRun(0, 2, ink).found);
-  EXPECT_FALSE(FindInkRun(5, 5, ink).found);
+  EXPECT_FALSE(core::FindInkRun(0, 2, ink).found);
+  EXPECT_FALSE(core::FindInkRun(5, 5, ink).found);
 }
 
 TEST_F(Cutters, ManualCutterCopiesTheBoxInterior) {
@@ -214,7 +214,7 @@ TEST_F(Cutters, ManualCutterCopiesTheBoxInterior) {
     EXPECT_EQ(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split) << "the split area does not change";
     EXPECT_EQ(machine::retrace_count() - retraces, 2u);
     EXPECT_EQ(machine::keyboard_pending(), 0u);
-    EXPECT_EQ(machine::heap_live_blocks(), live_);
+    EXPECT_EQ(core::heap_live_blocks(), live_);
   }
 }
 
@@ -235,7 +235,7 @@ TEST_F(Cutters, SecondCutReplacesTheFirst) {
   machine::keyboard_push('Q');
   AutoWidthCutter();
   EXPECT_EQ(Record('Q'), std::string("\x03\x10", 2) + std::string(48, '\x09'));
-  EXPECT_EQ(machine::heap_live_blocks(), live_);
+  EXPECT_EQ(core::heap_live_blocks(), live_);
 }
 
 TEST_F(Cutters, EveryKeySelectsASlot) {
@@ -264,9 +264,9 @@ TEST_F(Cutters, EveryKeySelectsASlot) {
     for (int row = kLetterPromptRow; row < 200; ++row)
       for (int col = kLetterTypedX; col < 140; ++col) ink_after_prompt |= x_get_pix(col, row, HiddenPageOffs) != 0;
     EXPECT_EQ(ink_after_prompt, c.typed_shown);
-    SetGlyph(c.slot, MakeSprite(0, 0, nullptr));
+    SetGlyph(c.slot, core::MakeSprite(0, 0, nullptr));
   }
-  EXPECT_EQ(machine::heap_live_blocks(), live_);
+  EXPECT_EQ(core::heap_live_blocks(), live_);
 }
 
 TEST_F(Cutters, CopiedPixelsCoverThePromptLine) {
@@ -301,7 +301,7 @@ TEST_F(Cutters, PutSpriteDrawsEveryPixel) {
   Fill(10, 12, 20, 21, -1, VisiblePageOffs);
   x_put_pix(11, 21, VisiblePageOffs, 0);  // colour 0 is drawn like any other
   const std::string picture = Page(VisiblePageOffs);
-  const Sprite* s = MakeSprite(3, 2, [&](std::int16_t c, std::int16_t r) { return At(picture, 10 + c, 20 + r); });
+  const core::Sprite* s = core::MakeSprite(3, 2, [&](std::int16_t c, std::int16_t r) { return At(picture, 10 + c, 20 + r); });
   x_rect_fill(0, 0, 320, 240, HiddenPageOffs, 5);
   PutSprite(200, 100, HiddenPageOffs, s);
   const std::string page = Page(HiddenPageOffs);
@@ -310,9 +310,9 @@ TEST_F(Cutters, PutSpriteDrawsEveryPixel) {
       const bool inside = row >= 100 && row <= 101 && col >= 200 && col <= 202;
       EXPECT_EQ(At(page, col, row), inside ? At(picture, col - 190, row - 80) : 5) << col << "," << row;
     }
-  machine::heap_free(const_cast<Sprite*>(s));
+  core::heap_free(const_cast<core::Sprite*>(s));
   // An empty record draws nothing.
-  Sprite empty[2] = {0, 0};
+  core::Sprite empty[2] = {0, 0};
   PutSprite(200, 100, VisiblePageOffs, empty);
   EXPECT_EQ(Page(VisiblePageOffs), picture);
 }
@@ -346,10 +346,10 @@ TEST_F(Cutters, NothingLeaksAcrossManyCuts) {
         break;
     }
     machine::keyboard_clear();
-    ASSERT_EQ(machine::heap_live_blocks(), live_) << "cut " << i;
+    ASSERT_EQ(core::heap_live_blocks(), live_) << "cut " << i;
   }
   ReleaseGlyphTable();
-  EXPECT_EQ(machine::heap_live_blocks(), live_ - 256);
+  EXPECT_EQ(core::heap_live_blocks(), live_ - 256);
   InitGlyphTable();
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 using namespace test_support;
 
-unsigned Unicode(int code) { return static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(code))); }
+unsigned Unicode(int code) { return static_cast<unsigned>(core::cp437::to_unicode(static_cast<std::uint8_t>(code))); }
 
 // A glyph's ink (any colour but 0) as '1' and '0', row by row.
 std::string Ink(const TestFont& f, int code) {
@@ -406,7 +406,7 @@ TEST(FntExportBmfont, DescriptorReadsByLibgdxRulesAndThePageHoldsEveryGlyph) {
     std::vector<bool> covered(static_cast<std::size_t>(page.width * page.height), false);
     for (const BmChar& c : d.chars) {
       EXPECT_TRUE(got_ids.insert(c.id).second) << "char " << c.id << " twice";
-      const int code = cp437::from_unicode(static_cast<char32_t>(c.id));
+      const int code = core::cp437::from_unicode(static_cast<char32_t>(c.id));
       ASSERT_GT(code, 0) << c.id;
       SCOPED_TRACE(code);
       const int b = baseline < 0 ? f.h(code) : baseline;

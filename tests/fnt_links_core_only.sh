@@ -6,8 +6,8 @@ program=$1
 symbols=$(nm -C "$program")
 found=0
 for name in editor_main MainLoopPass InitHelp LoadPictureCommand LoadFontCommand SaveFontCommand cur_fonts \
-            ManualCutter AutoWidthCutter GetFile x_set_mode x_printf SetModeX LoadPCX 'vga::' 'machine::keyboard' \
-            'machine::file_open'; do
+            ManualCutter AutoWidthCutter GetFile x_set_mode x_printf SetModeX LoadPCX 'vga::' 'keys::' \
+            'machine::' 'host::'; do
   if grep -qF -- "$name" <<< "$symbols"; then
     echo "glyphster-fnt links $name"
     found=1

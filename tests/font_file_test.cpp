@@ -82,7 +82,7 @@ class FontFile : public ::testing::Test {
   void Fill(const std::vector<std::string>& recs, const std::string& pal) {
     for (int i = 0; i < 256; ++i) {
       const std::string& r = recs[static_cast<std::size_t>(i)];
-      Sprite* s = static_cast<Sprite*>(machine::heap_alloc(r.size()));
+      core::Sprite* s = static_cast<core::Sprite*>(core::heap_alloc(r.size()));
       std::memcpy(s, r.data(), r.size());
       SetGlyph(static_cast<std::uint8_t>(i), s);
     }
@@ -90,7 +90,7 @@ class FontFile : public ::testing::Test {
   }
   std::vector<std::string> Table() const {
     std::vector<std::string> t;
-    for (Sprite* s : Fonts) t.emplace_back(reinterpret_cast<const char*>(s), static_cast<std::size_t>(SpriteBytes(s)));
+    for (core::Sprite* s : Fonts) t.emplace_back(reinterpret_cast<const char*>(s), static_cast<std::size_t>(core::SpriteBytes(s)));
     return t;
   }
   std::string PalNow() const { return std::string(reinterpret_cast<const char*>(Pal), sizeof Pal); }
@@ -101,7 +101,7 @@ class FontFile : public ::testing::Test {
 };
 
 TEST_F(FontFile, EmptySetIs1283Bytes) {
-  const std::vector<unsigned char> bytes = BuildFontFile(Pal, Fonts);
+  const std::vector<unsigned char> bytes = core::BuildFontFile(Pal, Fonts);
   const std::string expected = EmptyFontFile();
   EXPECT_EQ(bytes.size(), 1283u);
   EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == expected);
@@ -117,15 +117,15 @@ TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
   const std::string file = ReadFile("set.fnt");
   EXPECT_TRUE(file == FileOf(pal, recs));
 
-  // Start afresh and load it back, with a byte behind the file's end that
-  // the reader must leave alone.
+  // Start afresh and load it back, with bytes behind the records (another
+  // program's tail) that the editor keeps as they are.
   WriteFile("set.fnt", file + "junk");
   ReleaseGlyphTable();
   InitGlyphTable();
   std::memset(Pal, 0, sizeof Pal);
-  const std::size_t live = machine::heap_live_blocks();
+  const std::size_t live = core::heap_live_blocks();
   EXPECT_EQ(LoadFontFile("set.fnt"), nullptr);
-  EXPECT_EQ(machine::heap_live_blocks(), live);  // 256 replaced, nothing left over
+  EXPECT_EQ(core::heap_live_blocks(), live);  // 256 replaced, nothing left over
   EXPECT_TRUE(Table() == recs);
   EXPECT_TRUE(PalNow() == pal);  // entry 255 as stored
   // The display shows the palette, colour 255 white.
@@ -133,9 +133,9 @@ TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
   EXPECT_TRUE(dac.substr(0, 255 * 3) == pal.substr(0, 255 * 3));
   EXPECT_EQ(dac.substr(255 * 3), "\x3f\x3f\x3f");
 
-  // And saved again, the same file.
+  // And saved again, the same file, those bytes included.
   ASSERT_TRUE(SaveFontFile("again.fnt"));
-  EXPECT_TRUE(ReadFile("again.fnt") == file);
+  EXPECT_TRUE(ReadFile("again.fnt") == file + "junk");
 }
 
 TEST_F(FontFile, BadFilesChangeNothing) {
@@ -176,23 +176,23 @@ TEST_F(FontFile, BadFilesChangeNothing) {
   SetVGAPaletteBlock(Pal, 0, 256);
   x_set_rgb(255, 255, 255, 255);
   const std::vector<std::string> table = Table();
-  std::vector<Sprite*> records(Fonts, Fonts + 256);
+  std::vector<core::Sprite*> records(Fonts, Fonts + 256);
   const std::string pal = PalNow(), dac = Dac();
-  const std::size_t live = machine::heap_live_blocks();
+  const std::size_t live = core::heap_live_blocks();
   for (const auto& c : cases) {
     WriteFile("bad.fnt", c.bytes);
     const char* why = LoadFontFile("bad.fnt");
     EXPECT_STREQ(why, c.why) << c.what;
     EXPECT_TRUE(Table() == table) << c.what;
-    EXPECT_TRUE(std::vector<Sprite*>(Fonts, Fonts + 256) == records) << c.what;
+    EXPECT_TRUE(std::vector<core::Sprite*>(Fonts, Fonts + 256) == records) << c.what;
     EXPECT_TRUE(PalNow() == pal) << c.what;
     EXPECT_TRUE(Dac() == dac) << c.what;
-    EXPECT_EQ(machine::heap_live_blocks(), live) << c.what;
-    EXPECT_STREQ(CheckFontFile(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.why)
+    EXPECT_EQ(core::heap_live_blocks(), live) << c.what;
+    EXPECT_STREQ(core::CheckFontFile(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()), c.why)
         << c.what;
   }
   // The good file the cases were cut from loads.
-  EXPECT_EQ(CheckFontFile(reinterpret_cast<const unsigned char*>(good.data()), good.size()), nullptr);
+  EXPECT_EQ(core::CheckFontFile(reinterpret_cast<const unsigned char*>(good.data()), good.size()), nullptr);
 }
 
 TEST_F(FontFile, ParsedFilesBuildBackToTheirOwnBytes) {
@@ -212,19 +212,19 @@ TEST_F(FontFile, ParsedFilesBuildBackToTheirOwnBytes) {
     // Heap copies, so that a read past the end is a read past the block.
     std::vector<unsigned char> data(f.begin(), f.end());
     unsigned char pal[768];
-    Sprite* records[256];
+    core::Sprite* records[256];
     const char* why = nullptr;
-    const std::size_t live = machine::heap_live_blocks();
-    if (!ParseFontFile(data.data(), data.size(), pal, records, &why)) {
+    const std::size_t live = core::heap_live_blocks();
+    if (!core::ParseFontFile(data.data(), data.size(), pal, records, &why)) {
       EXPECT_NE(why, nullptr);
-      EXPECT_EQ(machine::heap_live_blocks(), live);
+      EXPECT_EQ(core::heap_live_blocks(), live);
       continue;
     }
     ++accepted;
-    const std::vector<unsigned char> built = BuildFontFile(pal, records);
+    const std::vector<unsigned char> built = core::BuildFontFile(pal, records);
     ASSERT_LE(built.size(), data.size());
     EXPECT_TRUE(std::equal(built.begin(), built.end(), data.begin())) << round;
-    for (Sprite* r : records) machine::heap_free(r);
+    for (core::Sprite* r : records) core::heap_free(r);
   }
   EXPECT_GT(accepted, 100);
 }
@@ -318,15 +318,38 @@ TEST_F(FontFile, DecliningWithNWritesNothingAndAsksNoName) {
   EXPECT_TRUE(answer == PageBand(HiddenPageOffs, 0, 320, 40, CharHeight));
 }
 
-TEST_F(FontFile, SaveDialogueWritesTheNamedFile) {
+// The file is written under the name typed, or over the file of that name
+// in other letter case, and the editor's reports say where (a host that
+// offers the saved file needs the path) or that nothing was saved.
+TEST_F(FontFile, SaveDialogueWritesTheNamedFileAndReportsWhere) {
   Fill(SampleRecords(), SamplePalette(2));
   WriteFile("font.fnt", std::string(9000, 'z'));
-  PromptHost host({"y", "font\r"});
-  SaveFontCommand();
-  EXPECT_EQ(host.screens.size(), 2u);
-  EXPECT_FALSE(host.overrun);
-  EXPECT_TRUE(ReadFile("font.fnt") == FileOf(SamplePalette(2), SampleRecords()));
-  EXPECT_TRUE(StatusLine() == TextBand("FONT File Saved to font.fnt ", layout::kStatusX, layout::kStatusRow, 255, 0));
+  WriteFile("BIG.FNT", "old");
+  fs::create_directories("dir.fnt");
+  const struct {
+    const char* typed;
+    const char* path;  // null: not saved
+    const char* report;
+  } cases[] = {
+      {"font\r", "font.fnt", "saved F4 font.fnt font.fnt"},
+      {"big\r", "BIG.FNT", "saved F4 big.fnt BIG.FNT"},
+      {"dir\r", nullptr, "failed F4 dir.fnt: FILE NOT SAVED!!!!! Try without extension!"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> keys{"y", c.typed};
+    if (!c.path) keys.push_back(" ");  // the key after the message
+    PromptHost host(keys);
+    SaveFontCommand();
+    EXPECT_EQ(host.screens.size(), keys.size()) << c.typed;
+    EXPECT_FALSE(host.overrun) << c.typed;
+    EXPECT_EQ(host.reports, std::vector<std::string>{c.report}) << c.typed;
+    if (c.path) {
+      EXPECT_TRUE(ReadFile(c.path) == FileOf(SamplePalette(2), SampleRecords())) << c.typed;
+      const std::string status = std::string("FONT File Saved to ") + filename + " ";
+      EXPECT_TRUE(StatusLine() == TextBand(status.c_str(), layout::kStatusX, layout::kStatusRow, 255, 0)) << c.typed;
+    }
+  }
+  EXPECT_EQ(Listing("."), (std::set<std::string>{"BIG.FNT", "dir.fnt", "font.fnt"}));
 }
 
 TEST_F(FontFile, LoadDialogue) {

@@ -18,18 +18,18 @@ namespace {
 using namespace test_support;
 
 struct Decoded {
-  LINEAR_BITMAP* bm = nullptr;
+  core::LINEAR_BITMAP* bm = nullptr;
   const char* why = nullptr;
   unsigned char palette[768];
   Decoded() { std::memset(palette, 0x77, sizeof palette); }
-  ~Decoded() { FreeBitmap(bm); }
+  ~Decoded() { core::FreeBitmap(bm); }
   std::string pixels() const {
-    return bm ? std::string(reinterpret_cast<const char*>(BitmapData(bm)), std::size_t{bm->Width} * bm->Height) : "";
+    return bm ? std::string(reinterpret_cast<const char*>(core::BitmapData(bm)), std::size_t{bm->Width} * bm->Height) : "";
   }
 };
 
 void Decode(const std::string& file, Decoded* d) {
-  d->bm = DecodePCX(reinterpret_cast<const unsigned char*>(file.data()), file.size(), d->palette, &d->why);
+  d->bm = core::DecodePCX(reinterpret_cast<const unsigned char*>(file.data()), file.size(), d->palette, &d->why);
 }
 
 std::string Indices(const Picture& p) { return std::string(p.pixels.begin(), p.pixels.end()); }
@@ -74,7 +74,7 @@ std::string Small(const std::string& data) {
   pic.palette.assign(768, 0);
   PcxLayout layout;
   layout.palette_block = false;
-  std::string file = EncodePcx(pic, layout).substr(0, kPcxHeaderBytes);
+  std::string file = EncodePcx(pic, layout).substr(0, core::kPcxHeaderBytes);
   PutWord(file, kPcxBytesPerLineAt, 6);
   return file + data;
 }
@@ -173,13 +173,13 @@ TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
       {"header only", good.substr(0, 128), "larger than its data"},
   };
   for (const Case& c : cases) {
-    const std::size_t live = machine::heap_live_blocks();
+    const std::size_t live = core::heap_live_blocks();
     Decoded d;
     Decode(c.file, &d);
     EXPECT_EQ(d.bm, nullptr) << c.what;
     EXPECT_STREQ(d.why, c.why) << c.what;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(d.palette), 768), std::string(768, '\x77')) << c.what;
-    EXPECT_EQ(machine::heap_live_blocks(), live) << c.what;
+    EXPECT_EQ(core::heap_live_blocks(), live) << c.what;
   }
 }
 
@@ -194,7 +194,7 @@ TEST(PcxDecode, AllocatesNoMoreThanTheDataCanFill) {
   pic.pixels.assign(63 * runs, 5);
   PcxLayout no_palette;
   no_palette.palette_block = false;
-  std::string file = EncodePcx(pic, no_palette).substr(0, kPcxHeaderBytes);  // the header alone
+  std::string file = EncodePcx(pic, no_palette).substr(0, core::kPcxHeaderBytes);  // the header alone
   {
     Decoded d;
     Decode(file + data, &d);
@@ -204,12 +204,12 @@ TEST(PcxDecode, AllocatesNoMoreThanTheDataCanFill) {
   // One row more than the data can hold is refused before anything is
   // allocated.
   PutWord(file, kPcxYMaxAt, runs);
-  const std::size_t before = machine::heap_allocations();
+  const std::size_t before = core::heap_allocations();
   Decoded d;
   Decode(file + data, &d);
   EXPECT_EQ(d.bm, nullptr);
   EXPECT_STREQ(d.why, "larger than its data");
-  EXPECT_EQ(machine::heap_allocations(), before);
+  EXPECT_EQ(core::heap_allocations(), before);
 }
 
 TEST(PcxKit, PlanarFormAndBlitKeepEveryPixelButColourZero) {
@@ -220,13 +220,13 @@ TEST(PcxKit, PlanarFormAndBlitKeepEveryPixelButColourZero) {
     Decoded d;
     Decode(EncodePcx(pic), &d);
     ASSERT_NE(d.bm, nullptr);
-    PLANAR_BITMAP* planar = LinearToPlanar(d.bm);
+    core::PLANAR_BITMAP* planar = LinearToPlanar(d.bm);
     ASSERT_NE(planar, nullptr);
     const int plane_row = (width + 3) / 4;
     EXPECT_EQ(planar->Width, plane_row);
     EXPECT_EQ(planar->Height, 9);
     // Plane p holds columns p, p + 4, ...; the pad pixels are 0.
-    const unsigned char* data = BitmapData(planar);
+    const unsigned char* data = core::BitmapData(planar);
     for (int p = 0; p < 4; ++p)
       for (int r = 0; r < 9; ++r)
         for (int c = 0; c < plane_row; ++c) {
@@ -242,7 +242,7 @@ TEST(PcxKit, PlanarFormAndBlitKeepEveryPixelButColourZero) {
         const int v = r >= 3 && xx < width ? pic.pixels[static_cast<std::size_t>((r - 3) * width + xx)] : 0;
         ASSERT_EQ(x_get_pix(xx, r, HiddenPageOffs), v == 0 ? 200 : v) << width << " " << xx << "," << r;
       }
-    FreeBitmap(planar);
+    core::FreeBitmap(planar);
   }
 }
 

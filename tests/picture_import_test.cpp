@@ -36,8 +36,6 @@ using namespace test_support::layout;
 
 constexpr int kShownRows = kPictureRows;
 
-// Colour index, widened RGB of a shot pixel.
-std::string Rgb(const Shot& s, int x, int y) { return s.palette.substr(std::size_t{s.at(x, y)} * 3, 3); }
 
 // Compares a shot's picture area with a picture given as RGB from a reader;
 // around it the area must be colour 0.
@@ -50,7 +48,7 @@ void ExpectPictureShown(const Shot& s, int width, int height, const std::string&
         const std::size_t at = static_cast<std::size_t>(yy * width + xx) * 3;
         std::string want;
         for (int k = 0; k < 3; ++k) want += static_cast<char>(Shown(static_cast<std::uint8_t>(rgb[at + k])));
-        if (Rgb(s, xx, yy) != want && ++wrong <= 3) ADD_FAILURE() << what << ": pixel " << xx << "," << yy;
+        if (!ShowsColour(s, s.at(xx, yy), want) && ++wrong <= 3) ADD_FAILURE() << what << ": pixel " << xx << "," << yy;
       } else if (s.at(xx, yy) != 0 && ++wrong <= 3) {
         ADD_FAILURE() << what << ": outside the picture at " << xx << "," << yy;
       }
@@ -162,11 +160,12 @@ TEST(PictureImport, PillowsPaddedLinesKeepTheirIndices) {
       for (int xx = 0; xx < width; ++xx) shown += static_cast<char>(s.at(xx, yy));
     EXPECT_EQ(shown, idx) << width;
     // The display holds Pillow's palette, widened back, bar colour 255.
-    for (int i = 0; i < 255; ++i)
+    for (int i = 0; i < 255; ++i) {
+      std::string want;
       for (int k = 0; k < 3; ++k)
-        ASSERT_EQ(static_cast<std::uint8_t>(s.palette[static_cast<std::size_t>(i * 3 + k)]),
-                  Shown(static_cast<std::uint8_t>(back[idx.size() + static_cast<std::size_t>(i * 3 + k)])))
-            << width << " colour " << i;
+        want += static_cast<char>(Shown(static_cast<std::uint8_t>(back[idx.size() + static_cast<std::size_t>(i * 3 + k)])));
+      ASSERT_TRUE(ShowsColour(s, i, want)) << width << " colour " << i;
+    }
   }
 }
 
@@ -220,11 +219,12 @@ TEST(PictureImport, WithoutThePaletteBlockTheHeadersSixteenColours) {
   const RunResult r = Import(dir, "pic", "s.png");
   ASSERT_EQ(r.status, 0) << r.err;
   const Shot s = ReadShot(dir + "/s.png");
-  for (int i = 0; i < 255; ++i)
-    for (int k = 0; k < 3; ++k) {
-      const std::uint8_t want = i < 16 ? Shown(layout.header_map[static_cast<std::size_t>(i * 3 + k)]) : 0;
-      ASSERT_EQ(static_cast<std::uint8_t>(s.palette[static_cast<std::size_t>(i * 3 + k)]), want) << "colour " << i;
-    }
+  for (int i = 0; i < 255; ++i) {
+    std::string want;
+    for (int k = 0; k < 3; ++k)
+      want += static_cast<char>(i < 16 ? Shown(layout.header_map[static_cast<std::size_t>(i * 3 + k)]) : 0);
+    ASSERT_TRUE(ShowsColour(s, i, want)) << "colour " << i;
+  }
   EXPECT_EQ(s.palette.substr(255 * 3), "\xff\xff\xff");
   for (int yy = 0; yy < 10; ++yy)
     for (int xx = 0; xx < 30; ++xx) ASSERT_EQ(s.at(xx, yy), pic.pixels[static_cast<std::size_t>(yy * 30 + xx)]);
@@ -329,8 +329,10 @@ TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
       {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
       {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 8, 6),
        "BAD PNG FILE: larger than its data", "bad.png"},
-      {"wider than the page", test_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
-       "bad.png"},
+      {"wider than a sheet", test_support::HeaderOnly(32768, 2, 8, 6) + std::string(4096, '\0'),
+       "PICTURE TOO LARGE: 32768 x 2, at most 32767 x 65535", "bad.png"},
+      {"more pixels than a sheet", test_support::HeaderOnly(5000, 5000, 8, 6) + std::string(200000, '\0'),
+       "PICTURE TOO LARGE: 5000 x 5000, at most 16777216 pixels", "bad.png"},
       {"300 colours", test_support::WritePng(test_support::Spec(300, 1, 2, 8, many)),
        "TOO MANY COLOURS: 299, at most 255 besides the background", "bad.png"},
   };
@@ -422,7 +424,7 @@ class ImportState : public ::testing::Test {
   }
   void TearDown() override {
     ReleaseGlyphTable();
-    FreeBitmap(Pic);
+    core::FreeBitmap(Pic);
     Pic = nullptr;
     ASSERT_EQ(chdir(here_), 0);
   }
@@ -447,7 +449,7 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   const Picture two = Pattern(320, 240, 12);
   WriteFile("one.pcx", EncodePcx(one));
   WriteFile("two.pcx", EncodePcx(two));
-  Sprite* glyph = static_cast<Sprite*>(machine::heap_alloc(8));
+  core::Sprite* glyph = static_cast<core::Sprite*>(core::heap_alloc(8));
   const unsigned char cut[8] = {2, 3, 1, 2, 3, 4, 5, 6};
   std::memcpy(glyph, cut, 8);
   SetGlyph('A', glyph);
@@ -458,11 +460,11 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
   EXPECT_TRUE(Same(pal, Quartered(one)));  // entry 255 keeps the loaded value
   EXPECT_TRUE(Same(Dac().substr(0, 765), pal.substr(0, 765)));
   EXPECT_EQ(Dac().substr(765), "\x3F\x3F\x3F");
-  const std::size_t held = machine::heap_live_blocks();
+  const std::size_t held = core::heap_live_blocks();
 
   for (int round = 0; round < 2; ++round) {
     RunImport("two");
-    EXPECT_EQ(machine::heap_live_blocks(), held) << "one picture held, round " << round;
+    EXPECT_EQ(core::heap_live_blocks(), held) << "one picture held, round " << round;
     EXPECT_EQ(Fonts[std::uint8_t{'A'}], glyph);
     EXPECT_EQ(std::memcmp(Fonts[std::uint8_t{'A'}], cut, 8), 0);
     EXPECT_TRUE(Same(std::string(reinterpret_cast<const char*>(Pal), sizeof Pal), Quartered(two)));
@@ -474,7 +476,7 @@ TEST_F(ImportState, SecondImportKeepsGlyphsAndHoldsOnePicture) {
 TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   const Picture pic = Pattern(50, 20, 13);
   WriteFile("pic.pcx", EncodePcx(pic));
-  Sprite* glyph = static_cast<Sprite*>(machine::heap_alloc(3));
+  core::Sprite* glyph = static_cast<core::Sprite*>(core::heap_alloc(3));
   glyph[0] = glyph[1] = 1, glyph[2] = 9;
   SetGlyph('z', glyph);
   RunImport("pic");
@@ -482,11 +484,11 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
   const std::string dac = Dac();
   const std::string page = Page(VisiblePageOffs), split = Page(SplitScrnOffs).substr(0, kSplitRows * 320);
   const std::uint16_t visible = VisiblePageOffs;
-  PLANAR_BITMAP* const pic_before = Pic;
-  const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
-  Sprite* fonts[256];
+  core::PLANAR_BITMAP* const pic_before = Pic;
+  const std::string planar(reinterpret_cast<const char*>(Pic), sizeof(core::PLANAR_BITMAP) + 4u * Pic->Width * Pic->Height);
+  core::Sprite* fonts[256];
   std::memcpy(fonts, Fonts, sizeof fonts);
-  const std::size_t held = machine::heap_live_blocks();
+  const std::size_t held = core::heap_live_blocks();
 
   std::string good = EncodePcx(Pattern(9, 9, 1));
   std::string planes = good, early = good.substr(0, 135), wide = EncodePcx(Pattern(400, 2, 1));
@@ -519,7 +521,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
     EXPECT_EQ(VisiblePageOffs, visible) << c.what;
     EXPECT_TRUE(Same(Page(VisiblePageOffs), page)) << c.what;
     EXPECT_TRUE(Same(Page(SplitScrnOffs).substr(0, kSplitRows * 320), split)) << c.what;
-    EXPECT_EQ(machine::heap_live_blocks(), held) << c.what;
+    EXPECT_EQ(core::heap_live_blocks(), held) << c.what;
   }
 }
 

@@ -14,13 +14,13 @@ namespace {
 using test_support::PngSpec;
 using test_support::Spec;
 
-constexpr PngLimits kPage{320, 240, 320 * 240};
+constexpr core::PngLimits kPage{320, 240, 320 * 240};
 
-PngResult Decode(const std::string& file, PngPicture* out, const PngLimits& limits = kPage) {
-  return DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), limits, out);
+core::PngResult Decode(const std::string& file, core::PngPicture* out, const core::PngLimits& limits = kPage) {
+  return core::DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), limits, out);
 }
 
-std::string Rgb8(const PngPicture& p, int index) {
+std::string Rgb8(const core::PngPicture& p, int index) {
   return std::string(reinterpret_cast<const char*>(p.palette8 + 3 * index), 3);
 }
 
@@ -87,9 +87,9 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
        {"\x01\x01\x01", "\x02\x02\x02"}},
   };
   for (const Case& c : cases) {
-    PngPicture p;
-    const PngResult r = Decode(test_support::WritePng(c.spec), &p);
-    ASSERT_EQ(r.status, PngStatus::kOk) << c.what << ": " << r.reason;
+    core::PngPicture p;
+    const core::PngResult r = Decode(test_support::WritePng(c.spec), &p);
+    ASSERT_EQ(r.status, core::PngStatus::kOk) << c.what << ": " << r.reason;
     EXPECT_EQ(p.width, static_cast<unsigned>(c.spec.width)) << c.what;
     EXPECT_EQ(p.height, static_cast<unsigned>(c.spec.height)) << c.what;
     EXPECT_EQ(p.pixels, c.indices) << c.what;
@@ -101,8 +101,8 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
     // Interlaced, the same picture reads the same.
     PngSpec laced = c.spec;
     laced.interlaced = true;
-    PngPicture q;
-    ASSERT_EQ(Decode(test_support::WritePng(laced), &q).status, PngStatus::kOk) << c.what;
+    core::PngPicture q;
+    ASSERT_EQ(Decode(test_support::WritePng(laced), &q).status, core::PngStatus::kOk) << c.what;
     EXPECT_EQ(q.pixels, p.pixels) << c.what << ", interlaced";
     EXPECT_EQ(std::memcmp(q.palette8, p.palette8, sizeof p.palette8), 0) << c.what << ", interlaced";
   }
@@ -119,15 +119,15 @@ PngSpec Colours(int n) {
 }
 
 TEST(PngPicture, AtMost255ColoursBesidesTheBackground) {
-  PngPicture p;
-  PngResult r = Decode(test_support::WritePng(Colours(255)), &p);
-  ASSERT_EQ(r.status, PngStatus::kOk) << r.reason;
+  core::PngPicture p;
+  core::PngResult r = Decode(test_support::WritePng(Colours(255)), &p);
+  ASSERT_EQ(r.status, core::PngStatus::kOk) << r.reason;
   for (int i = 0; i <= 255; ++i) EXPECT_EQ(p.pixels[static_cast<std::size_t>(i)], i);
   for (int n : {256, 300}) {
-    PngPicture untouched;
+    core::PngPicture untouched;
     untouched.width = 7;
     r = Decode(test_support::WritePng(Colours(n)), &untouched);
-    EXPECT_EQ(r.status, PngStatus::kTooManyColours) << n;
+    EXPECT_EQ(r.status, core::PngStatus::kTooManyColours) << n;
     EXPECT_EQ(r.colours, static_cast<unsigned long>(n));
     EXPECT_EQ(untouched.width, 7u);
   }
@@ -148,46 +148,46 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
   const struct {
     const char* what;
     std::string file;
-    PngStatus status;
+    core::PngStatus status;
     const char* reason;
   } cases[] = {
-      {"empty", "", PngStatus::kBad, "not a PNG file"},
-      {"signature then rubbish", good.substr(0, 8) + std::string(40, 'x'), PngStatus::kBad, nullptr},
-      {"cut in the header", good.substr(0, 20), PngStatus::kBad, "data end early"},
-      {"cut in the rows", good.substr(0, idat + 12), PngStatus::kBad, nullptr},
-      {"cut before IEND", good.substr(0, iend), PngStatus::kBad, "data end early"},
-      {"IHDR CRC", bad_ihdr_crc, PngStatus::kBad, "IHDR: CRC error"},
-      {"text chunk of 1.6 GB", huge_text, PngStatus::kBad, "data end early"},
-      {"IDAT CRC", bad_idat_crc, PngStatus::kBad, nullptr},
-      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), PngStatus::kBad, nullptr},
-      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), PngStatus::kBad,
+      {"empty", "", core::PngStatus::kBad, "not a PNG file"},
+      {"signature then rubbish", good.substr(0, 8) + std::string(40, 'x'), core::PngStatus::kBad, nullptr},
+      {"cut in the header", good.substr(0, 20), core::PngStatus::kBad, "data end early"},
+      {"cut in the rows", good.substr(0, idat + 12), core::PngStatus::kBad, nullptr},
+      {"cut before IEND", good.substr(0, iend), core::PngStatus::kBad, "data end early"},
+      {"IHDR CRC", bad_ihdr_crc, core::PngStatus::kBad, "IHDR: CRC error"},
+      {"text chunk of 1.6 GB", huge_text, core::PngStatus::kBad, "data end early"},
+      {"IDAT CRC", bad_idat_crc, core::PngStatus::kBad, nullptr},
+      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), core::PngStatus::kBad, nullptr},
+      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), core::PngStatus::kBad,
        "larger than its data"},
-      {"bad depth", test_support::HeaderOnly(4, 4, 5, 2), PngStatus::kBad, nullptr},
-      {"wider than the page", test_support::HeaderOnly(321, 3, 8, 2), PngStatus::kTooLarge, nullptr},
+      {"bad depth", test_support::HeaderOnly(4, 4, 5, 2), core::PngStatus::kBad, nullptr},
+      {"wider than the page", test_support::HeaderOnly(321, 3, 8, 2), core::PngStatus::kTooLarge, nullptr},
   };
   for (const auto& c : cases) {
-    PngPicture untouched;
+    core::PngPicture untouched;
     untouched.width = 7;
-    const PngResult r = Decode(c.file, &untouched);
+    const core::PngResult r = Decode(c.file, &untouched);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.reason;
-    if (c.status == PngStatus::kBad) { EXPECT_NE(r.reason[0], '\0') << c.what; }
+    if (c.status == core::PngStatus::kBad) { EXPECT_NE(r.reason[0], '\0') << c.what; }
     if (c.reason) { EXPECT_STREQ(r.reason, c.reason) << c.what; }
     EXPECT_EQ(untouched.width, 7u) << c.what;
     EXPECT_TRUE(untouched.pixels.empty()) << c.what;
   }
-  PngPicture p;
-  PngResult r = Decode(test_support::HeaderOnly(321, 3, 8, 2), &p);
+  core::PngPicture p;
+  core::PngResult r = Decode(test_support::HeaderOnly(321, 3, 8, 2), &p);
   EXPECT_EQ(r.width, 321u);
   EXPECT_EQ(r.height, 3u);
   // The pixel count limit too, and the picture itself within all limits.
-  EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 11}).status, PngStatus::kTooLarge);
-  EXPECT_EQ(Decode(good, &p, PngLimits{4, 3, 12}).status, PngStatus::kOk);
+  EXPECT_EQ(Decode(good, &p, core::PngLimits{4, 3, 11}).status, core::PngStatus::kTooLarge);
+  EXPECT_EQ(Decode(good, &p, core::PngLimits{4, 3, 12}).status, core::PngStatus::kOk);
   EXPECT_EQ(p.pixels, std::vector<unsigned char>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   // Chunks the picture does not need, sound or not, change nothing.
   const std::string with_text = good.substr(0, idat) + test_support::Chunk("tEXt", std::string("Comment\0hi", 10)) +
                                 test_support::Chunk("gAMA", std::string("\0\0\x27\x10", 4)) + good.substr(idat);
-  PngPicture q;
-  ASSERT_EQ(Decode(with_text, &q).status, PngStatus::kOk);
+  core::PngPicture q;
+  ASSERT_EQ(Decode(with_text, &q).status, core::PngStatus::kOk);
   EXPECT_EQ(q.pixels, p.pixels);
 }
 

@@ -40,25 +40,25 @@ int InChild(const std::function<void()>& body) {
 TEST(SafeSave, AWaitingNewFileIsRemovedWhenTheProgramEnds) {
   const struct {
     const char* what;
-    std::function<void(machine::PendingFile*)> end;  // after the new file is written aside
+    std::function<void(core::PendingFile*)> end;  // after the new file is written aside
     bool ignore_hangup;
     int ending;
     const char* content;
   } cases[] = {
-      {"SIGINT", [](machine::PendingFile*) { raise(SIGINT); }, false, -SIGINT, "old"},
-      {"SIGTERM", [](machine::PendingFile*) { raise(SIGTERM); }, false, -SIGTERM, "old"},
-      {"SIGHUP", [](machine::PendingFile*) { raise(SIGHUP); }, false, -SIGHUP, "old"},
-      {"SIGQUIT", [](machine::PendingFile*) { raise(SIGQUIT); }, false, -SIGQUIT, "old"},
-      {"exit", [](machine::PendingFile*) { std::exit(1); }, false, 1, "old"},
+      {"SIGINT", [](core::PendingFile*) { raise(SIGINT); }, false, -SIGINT, "old"},
+      {"SIGTERM", [](core::PendingFile*) { raise(SIGTERM); }, false, -SIGTERM, "old"},
+      {"SIGHUP", [](core::PendingFile*) { raise(SIGHUP); }, false, -SIGHUP, "old"},
+      {"SIGQUIT", [](core::PendingFile*) { raise(SIGQUIT); }, false, -SIGQUIT, "old"},
+      {"exit", [](core::PendingFile*) { std::exit(1); }, false, 1, "old"},
       {"SIGHUP while ignored, then the rename",
-       [](machine::PendingFile* p) {
+       [](core::PendingFile* p) {
          raise(SIGHUP);
-         if (!machine::put_in_place(p, nullptr)) _exit(3);
+         if (!core::put_in_place(p, nullptr)) _exit(3);
        },
        true, 0, "new"},
       {"SIGTERM after the rename",
-       [](machine::PendingFile* p) {
-         if (!machine::put_in_place(p, nullptr)) _exit(3);
+       [](core::PendingFile* p) {
+         if (!core::put_in_place(p, nullptr)) _exit(3);
          raise(SIGTERM);
        },
        false, -SIGTERM, "new"},
@@ -69,8 +69,8 @@ TEST(SafeSave, AWaitingNewFileIsRemovedWhenTheProgramEnds) {
     WriteFile(dir + "/f.fnt", "old");
     const int ending = InChild([&] {
       if (c.ignore_hangup) signal(SIGHUP, SIG_IGN);
-      machine::PendingFile pending;
-      if (!machine::write_aside((dir + "/f.fnt").c_str(), "new", 3, &pending, nullptr)) _exit(2);
+      core::PendingFile pending;
+      if (!core::write_aside((dir + "/f.fnt").c_str(), "new", 3, &pending, nullptr)) _exit(2);
       if (test_support::Listing(dir).size() != 2) _exit(4);  // the new file is there, beside the old
       c.end(&pending);
     });
@@ -83,11 +83,11 @@ TEST(SafeSave, AWaitingNewFileIsRemovedWhenTheProgramEnds) {
 TEST(SafeSave, TheNewFilesNameIsShortWhateverTheTargets) {
   const std::string dir = ScratchDir("safe_save_short_name");
   const std::string name = dir + "/" + std::string(255, 'x');
-  machine::PendingFile pending;
+  core::PendingFile pending;
   std::string why;
-  ASSERT_TRUE(machine::write_aside(name.c_str(), "new", 3, &pending, &why)) << why;
+  ASSERT_TRUE(core::write_aside(name.c_str(), "new", 3, &pending, &why)) << why;
   EXPECT_LT(pending.temp.size() - dir.size(), 40u) << pending.temp;
-  ASSERT_TRUE(machine::put_in_place(&pending, &why)) << why;
+  ASSERT_TRUE(core::put_in_place(&pending, &why)) << why;
   EXPECT_EQ(ReadFile(name), "new");
 }
 

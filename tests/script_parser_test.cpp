@@ -5,9 +5,9 @@
 
 namespace {
 
-using machine::parse_script;
-using machine::Script;
-using machine::ScriptLine;
+using host::parse_script;
+using host::Script;
+using host::ScriptLine;
 
 TEST(ScriptParser, LinesBecomeBytesMovesWaitsAndShots) {
   Script s;

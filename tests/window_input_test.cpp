@@ -12,7 +12,7 @@
 
 namespace {
 
-using machine::WindowEvent;
+using host::WindowEvent;
 
 SDL_Keysym Key(SDL_Keycode sym, Uint16 mod = KMOD_NONE, SDL_Scancode place = SDL_SCANCODE_UNKNOWN) {
   SDL_Keysym k{};
@@ -51,18 +51,18 @@ TEST(SdlKeymap, KeysSendWhatTheConsoleKeyboardWould) {
       {"Ctrl+1", Key(SDLK_1, KMOD_LCTRL), ""},
       {"a letter: text", Key(SDLK_a), ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(machine::console_bytes(c.key), c.bytes) << c.what;
-  EXPECT_TRUE(machine::toggles_fullscreen(Key(SDLK_RETURN, KMOD_LALT)));
-  EXPECT_TRUE(machine::toggles_fullscreen(Key(SDLK_KP_ENTER, KMOD_RALT)));
-  EXPECT_FALSE(machine::toggles_fullscreen(Key(SDLK_RETURN)));
+  for (const auto& c : cases) EXPECT_EQ(host::console_bytes(c.key), c.bytes) << c.what;
+  EXPECT_TRUE(host::toggles_fullscreen(Key(SDLK_RETURN, KMOD_LALT)));
+  EXPECT_TRUE(host::toggles_fullscreen(Key(SDLK_KP_ENTER, KMOD_RALT)));
+  EXPECT_FALSE(host::toggles_fullscreen(Key(SDLK_RETURN)));
 }
 
 TEST(SdlKeymap, EveryScanCodeTheTablesSendHasAScriptName) {
   // What the window sends, a recording must be able to name.
-  for (std::size_t i = 0; i < machine::kExtendedKeyCount; ++i)
-    EXPECT_NE(keys::find_key_for(true, machine::kExtendedKeys[i].code), nullptr) << i;
-  for (std::size_t i = 0; i < machine::kControlKeyCount; ++i)
-    EXPECT_NE(keys::find_key_for(false, machine::kControlKeys[i].code), nullptr) << i;
+  for (std::size_t i = 0; i < host::kExtendedKeyCount; ++i)
+    EXPECT_NE(keys::find_key_for(true, host::kExtendedKeys[i].code), nullptr) << i;
+  for (std::size_t i = 0; i < host::kControlKeyCount; ++i)
+    EXPECT_NE(keys::find_key_for(false, host::kControlKeys[i].code), nullptr) << i;
 }
 
 SDL_Event KeyDown(SDL_Keysym key, bool repeat = false) {
@@ -86,7 +86,7 @@ SDL_Event Window(SDL_WindowEventID id) {
 }
 
 TEST(WindowEvents, TextKeysAndTheWindowBecomeTheProgramsEvents) {
-  machine::EventTranslator t;
+  host::EventTranslator t;
   EXPECT_EQ(t.translate(Text("\xc3\xa9")).bytes, "\x82");  // é in code page 437
   EXPECT_EQ(t.translate(Text("\xe2\x82\xac")).kind, WindowEvent::kNothing);  // € has no place in it
   EXPECT_EQ(t.translate(KeyDown(Key(SDLK_F2))).bytes, Ext(0x3c));
@@ -115,7 +115,7 @@ TEST(WindowEvents, TheLetterOfACtrlLetterComesOnceNotTwice) {
       {"another letter", "e", "e"}, {"more than one", "dd", "dd"},
   };
   for (const auto& c : cases) {
-    machine::EventTranslator t;
+    host::EventTranslator t;
     EXPECT_EQ(t.translate(KeyDown(Key(SDLK_d, KMOD_LCTRL))).bytes, "\x04") << c.what;
     EXPECT_EQ(t.translate(Text(c.text)).bytes, c.bytes) << c.what;
     // Only the text right after it.
@@ -125,8 +125,8 @@ TEST(WindowEvents, TheLetterOfACtrlLetterComesOnceNotTwice) {
 
 TEST(FrameClock, TicksSixtyTimesASecondWithoutDriftAndStartsAfreshWhenLate) {
   using namespace std::chrono;
-  const auto t0 = machine::FrameClock::Clock::time_point{} + hours(1);
-  machine::FrameClock clock(t0);
+  const auto t0 = host::FrameClock::Clock::time_point{} + hours(1);
+  host::FrameClock clock(t0);
   EXPECT_EQ(clock.next(), t0);
   for (int i = 0; i < 60; ++i) clock.advance(clock.next());
   EXPECT_EQ(clock.next(), t0 + seconds(1));  // 60 ticks of 16.67 ms: no rounding adds up

@@ -2,7 +2,7 @@
 # packages that web/fetch_sources.sh unpacks into GLYPHSTER_WEB_SOURCES.
 # Nothing is looked for on the build machine: its libraries and headers are
 # for another processor. The targets take the names the native build's
-# find rules give (PNG::PNG, PkgConfig::WOFF2ENC), so the layers link them
+# find rules give (ZLIB::ZLIB, PNG::PNG, PkgConfig::WOFF2ENC), so the layers link them
 # alike.
 set(GLYPHSTER_WEB_SOURCES "${CMAKE_BINARY_DIR}/../sources" CACHE PATH
     "The unpacked source packages of zlib, libpng1.6, brotli and woff2")
@@ -20,6 +20,7 @@ add_library(web_zlib STATIC
   ${_src}/zlib/trees.c ${_src}/zlib/uncompr.c ${_src}/zlib/zutil.c)
 target_include_directories(web_zlib SYSTEM PUBLIC ${_src}/zlib)
 target_compile_definitions(web_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+add_library(ZLIB::ZLIB ALIAS web_zlib)
 
 # libpng with the configuration its sources ship ready-made.
 set(_png ${_src}/libpng1.6)

@@ -283,6 +283,7 @@
         const b = document.createElement('button');
         b.textContent = f.name + (v.length ? ' ' + v.join(' ') : '');
         b.dataset.format = f.name;
+        b.title = f.summary;
         b.dataset.switches = v.join(' ');
         b.onclick = () => exportAs(f.name, f.extension, v).catch((e) => say(String(e), 'error'));
         box.appendChild(b);
@@ -310,8 +311,7 @@
   // ---- the editor ----
   const page = {
     showRows(image, y) { context.putImageData(image, 0, y); },
-    fileSaved(path) {
-      const name = path.replace(/^.*\//, '');
+    fileSaved(path, name) {
       lastFont = name.replace(/\.fnt$/i, '');
       offer(name, editor.FS.readFile(path));
       persist().then(showFolder);

@@ -46,8 +46,8 @@ inline const unsigned char* record_of(unsigned char c) {
 }  // namespace
 
 void x_text_init() {
-  charset8 = BuiltinCharset8;
-  charset14 = BuiltinCharset14;
+  charset8 = core::BuiltinCharset8;
+  charset14 = core::BuiltinCharset14;
   select_builtin(charset8, 8);
 }
 

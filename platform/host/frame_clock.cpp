@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <thread>
 
-namespace machine {
+namespace host {
 
 FrameClock::Clock::time_point FrameClock::next() const {
   return base_ + std::chrono::nanoseconds(ticks_ * 1'000'000'000LL / 60);
@@ -40,4 +40,4 @@ bool sleep_until(FrameClock::Clock::time_point until, int fd) {
   }
 }
 
-}  // namespace machine
+}  // namespace host

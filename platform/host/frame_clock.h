@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace machine {
+namespace host {
 
 class FrameClock {
  public:
@@ -29,4 +29,4 @@ class FrameClock {
 // only the time counts). Whether it woke for `fd`.
 bool sleep_until(FrameClock::Clock::time_point until, int fd);
 
-}  // namespace machine
+}  // namespace host

@@ -8,10 +8,11 @@
 #include "core/cp437.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/host/shot.h"
 #include "platform/machine/vga.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 constexpr int kFileCommandFailed = 4;
@@ -30,16 +31,16 @@ class Lines final : public ScriptSource {
   std::size_t next_ = 0;
 };
 
-class HeadlessHost final : public Host {
+class ScriptedHost final : public HeadlessHost {
  public:
-  explicit HeadlessHost(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {}
+  explicit ScriptedHost(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {}
 
   void retrace() override {
     if (wait_left_ > 0) --wait_left_;
     // A shot in the loop shows the frame of the last retrace, box drawn.
     // Only a retrace after which the next line to be taken is a shot needs
     // to keep its frame.
-    if (wait_left_ == 0 && keyboard_pending() == 0 && repeat_left_ == 0 && peek() &&
+    if (wait_left_ == 0 && machine::keyboard_pending() == 0 && repeat_left_ == 0 && peek() &&
         ahead_.kind == ScriptLine::kShot && vga::in_graphics_mode()) {
       frame_.resize(static_cast<std::size_t>(vga::width()) * static_cast<std::size_t>(vga::height()));
       vga::scan_out(frame_.data());
@@ -47,13 +48,10 @@ class HeadlessHost final : public Host {
     }
   }
 
-  // A batch run must be able to tell that a file was not loaded or saved:
-  // each failure is one line on stderr as it happens, and the run, should it
-  // end with Esc, ends with status 4.
-  void file_command_failed(const char* command, const char* name, const char* message) override {
+  void failed(const char* command, const char* name, const char* message) override {
     std::string shown;
-    for (const char* c = name; *c; ++c) shown += cp437::utf8(cp437::to_unicode(static_cast<std::uint8_t>(*c)));
-    std::fprintf(stderr, "%s: %s: %s: %s\n", program_name(), command, shown.c_str(), message);
+    for (const char* c = name; *c; ++c) shown += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(*c)));
+    std::fprintf(stderr, "%s: %s: %s: %s\n", core::program_name(), command, shown.c_str(), message);
     std::fflush(stderr);
     file_failed_ = true;
   }
@@ -63,15 +61,15 @@ class HeadlessHost final : public Host {
   void need_input(bool must_read) override {
     // While a command waits for a key, retraces pass at once.
     if (must_read) wait_left_ = 0;
-    while (keyboard_pending() == 0) {
+    while (machine::keyboard_pending() == 0) {
       // A key given COUNT times: one at a time, as the keyboard empties.
       if (repeat_left_ > 0) {
         --repeat_left_;
-        for (char c : repeated_) keyboard_push(static_cast<std::uint8_t>(c));
+        for (char c : repeated_) machine::keyboard_push(static_cast<std::uint8_t>(c));
         continue;
       }
       if (wait_left_ > 0) return;
-      if (!peek()) fail(3, "script ended while waiting for a key");
+      if (!peek()) core::fail(3, "script ended while waiting for a key");
       const ScriptLine line = std::move(ahead_);
       have_ahead_ = false;
       switch (line.kind) {
@@ -80,7 +78,7 @@ class HeadlessHost final : public Host {
           repeat_left_ = line.repeat;
           break;
         case ScriptLine::kMouse:
-          mouse_move_to(line.x, line.y);
+          machine::mouse_move_to(line.x, line.y);
           // The loop takes the new position on its next pass, before the
           // following key.
           if (!must_read) return;
@@ -117,9 +115,13 @@ class HeadlessHost final : public Host {
       vga::scan_out(now.data());
       pixels = now.data();
     }
+    // A shot is the run's own output: it never replaces what the run reads.
+    if (const char* input = machine::input_named(line.file.c_str()))
+      core::fail(2, "%s:%d: shot %s would replace %s; a shot never replaces an input of the run", source_->name().c_str(),
+           line.line, line.file.c_str(), input);
     std::string error;
     if (!write_shot(line.file, vga::width(), vga::height(), pixels, &error))
-      fail(1, "script line %d: %s", line.line, error.c_str());
+      core::fail(1, "script line %d: %s", line.line, error.c_str());
   }
 
   std::unique_ptr<ScriptSource> source_;
@@ -134,7 +136,7 @@ class HeadlessHost final : public Host {
 };
 }  // namespace
 
-Host* make_headless_host(std::unique_ptr<ScriptSource> source) { return new HeadlessHost(std::move(source)); }
-Host* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
+HeadlessHost* make_headless_host(std::unique_ptr<ScriptSource> source) { return new ScriptedHost(std::move(source)); }
+HeadlessHost* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
 
-}  // namespace machine
+}  // namespace host

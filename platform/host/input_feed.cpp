@@ -4,7 +4,7 @@
 #include "platform/machine/keys.h"
 #include "platform/machine/mouse.h"
 
-namespace machine {
+namespace host {
 
 InputFeed::InputFeed(Recorder* recorder) : recorder_(recorder) {}
 
@@ -31,23 +31,24 @@ void InputFeed::add_mouse(int x, int y) {
 void InputFeed::deliver_front() {
   Item item = std::move(queue_.front());
   queue_.pop_front();
+  ++given_;
   if (item.mouse) {
-    mouse_move_to(item.x, item.y);
-    if (recorder_) recorder_->mouse(mouse_x(), mouse_y());
+    machine::mouse_move_to(item.x, item.y);
+    if (recorder_) recorder_->mouse(machine::mouse_x(), machine::mouse_y());
     return;
   }
-  for (char c : item.bytes) keyboard_push(static_cast<std::uint8_t>(c));
+  for (char c : item.bytes) machine::keyboard_push(static_cast<std::uint8_t>(c));
   if (recorder_) recorder_->bytes(item.bytes);
 }
 
 void InputFeed::write_mouse() {
-  if (unwritten_mouse_ && recorder_) recorder_->mouse(mouse_x(), mouse_y());
+  if (unwritten_mouse_ && recorder_) recorder_->mouse(machine::mouse_x(), machine::mouse_y());
   unwritten_mouse_ = false;
 }
 
 void InputFeed::poll() {
   ++polls_;
-  if (keyboard_pending() > 0) return;
+  if (machine::keyboard_pending() > 0) return;
   if (waiting_) {
     // A wait of `waited_` retraces runs out at the first poll after them.
     if (waited_ == 0 || polls_ > 1 || queue_.empty()) return;
@@ -67,7 +68,7 @@ void InputFeed::poll() {
 }
 
 void InputFeed::read() {
-  while (keyboard_pending() == 0 && !queue_.empty()) {
+  while (machine::keyboard_pending() == 0 && !queue_.empty()) {
     if (waiting_) {
       // A key read cuts a replay's wait short; one retrace longer than has
       // passed keeps the polls before it from reading on.
@@ -77,15 +78,16 @@ void InputFeed::read() {
     if (queue_.front().mouse) {
       // Only where the pointer ends up counts while the program waits for
       // a key: that alone is recorded, before the key.
-      mouse_move_to(queue_.front().x, queue_.front().y);
+      machine::mouse_move_to(queue_.front().x, queue_.front().y);
       queue_.pop_front();
+      ++given_;
       unwritten_mouse_ = true;
       continue;
     }
     write_mouse();
     deliver_front();
   }
-  if (recorder_ && keyboard_pending() == 0) recorder_->flush();
+  if (recorder_ && machine::keyboard_pending() == 0) recorder_->flush();
 }
 
 void InputFeed::retrace() {
@@ -102,10 +104,17 @@ void InputFeed::retrace() {
   polls_ = 0;
 }
 
+void InputFeed::idle(long passes, int polls) {
+  for (long i = 0; i < passes; ++i) {
+    retrace();
+    for (int p = 0; p < polls; ++p) poll();
+  }
+}
+
 void InputFeed::end(bool reading, const char* why) {
   if (!recorder_) return;
   recorder_->comment(why);
-  if (!reading && keyboard_pending() == 0) {
+  if (!reading && machine::keyboard_pending() == 0) {
     // Esc comes after the point where the window closed.
     if (waiting_) recorder_->wait(waited_ + 1);
     recorder_->bytes(std::string(1, static_cast<char>(keys::kEsc)));
@@ -113,4 +122,4 @@ void InputFeed::end(bool reading, const char* why) {
   recorder_->flush();
 }
 
-}  // namespace machine
+}  // namespace host

@@ -9,14 +9,14 @@
 #include "core/read_file.h"
 #include "platform/machine/keys.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 // A character `type` can carry: shown by a code point that reads back as
 // the same byte. Control bytes and 127 go as `byte`, so the script stays
 // readable.
 bool typeable(std::uint8_t b) {
-  return b >= 32 && b != 127 && cp437::from_unicode(cp437::to_unicode(b)) == b;
+  return b >= 32 && b != 127 && core::cp437::from_unicode(core::cp437::to_unicode(b)) == b;
 }
 
 struct Token {
@@ -82,7 +82,7 @@ std::string script_lines_for_bytes(const std::string& bytes) {
         while (end > i && t[end - 1].byte == keys::kSpace) --end;
         if (end > i) {
           out += "type ";
-          for (std::size_t k = i; k < end; ++k) out += cp437::utf8(cp437::to_unicode(t[k].byte));
+          for (std::size_t k = i; k < end; ++k) out += core::cp437::utf8(core::cp437::to_unicode(t[k].byte));
           out += '\n';
         }
         if (j > end) key_line(&out, "Space", j - end);
@@ -158,4 +158,4 @@ bool may_record_to(const std::string& path, std::string* why) {
   return false;
 }
 
-}  // namespace machine
+}  // namespace host

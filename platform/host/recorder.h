@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-namespace machine {
+namespace host {
 
 // The first line of every recording, after "# ".
 constexpr const char kRecordingHeader[] = "glyphster session; replay with: glyphster --headless --script FILE";
@@ -45,4 +45,4 @@ class Recorder {
 // `type TEXT` for printable characters, `byte N ...` for the rest.
 std::string script_lines_for_bytes(const std::string& bytes);
 
-}  // namespace machine
+}  // namespace host

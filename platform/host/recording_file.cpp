@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace machine {
+namespace host {
 
 bool RecordingFile::open(const std::string& path, const std::string& start_file, std::string* error) {
   file_.open(path, std::ios::binary | std::ios::trunc);
@@ -32,4 +32,4 @@ void RecordingFile::close() {
   if (!file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", path_.c_str());
 }
 
-}  // namespace machine
+}  // namespace host

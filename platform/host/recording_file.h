@@ -8,7 +8,7 @@
 
 #include "platform/host/recorder.h"
 
-namespace machine {
+namespace host {
 
 class RecordingFile {
  public:
@@ -28,4 +28,4 @@ class RecordingFile {
   std::unique_ptr<Recorder> recorder_;
 };
 
-}  // namespace machine
+}  // namespace host

@@ -7,7 +7,7 @@
 #include "core/number.h"
 #include "platform/machine/keys.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 // A whole decimal or 0x-hex number within [lo, hi].
@@ -52,7 +52,7 @@ bool parse_script_line(const std::string& text, ScriptLine* out, bool* command, 
     const std::size_t at = raw.find("type", first) + 4;
     if (at >= raw.size() || raw[at] != ' ') return bad("type needs a text");
     int dropped = 0, malformed = 0;
-    line.bytes = cp437::from_utf8(raw.substr(at + 1), &dropped, &malformed);
+    line.bytes = core::cp437::from_utf8(raw.substr(at + 1), &dropped, &malformed);
     if (malformed) return bad("type: not UTF-8 (a malformed or overlong sequence, or a surrogate)");
     if (dropped) return bad("type: a character that code page 437 does not have");
     if (line.bytes.empty()) return bad("type needs a text");
@@ -124,4 +124,4 @@ bool parse_script(const std::string& text, const std::string& name, Script* out,
   return true;
 }
 
-}  // namespace machine
+}  // namespace host

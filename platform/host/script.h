@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace machine {
+namespace host {
 
 struct ScriptLine {
   enum Kind { kBytes, kMouse, kWait, kShot } kind = kBytes;
@@ -31,6 +31,8 @@ class ScriptSource {
   virtual ~ScriptSource() = default;
   // The next command line; false at the end of the script.
   virtual bool next(ScriptLine* line) = 0;
+  // The script's name as its lines' messages start.
+  virtual std::string name() const { return "script"; }
 };
 
 // A whole script in memory (tests and tools).
@@ -42,4 +44,4 @@ struct Script {
 // "NAME:LINE: message" in *error.
 bool parse_script(const std::string& text, const std::string& name, Script* out, std::string* error);
 
-}  // namespace machine
+}  // namespace host

@@ -11,8 +11,9 @@
 #include "core/memory_use.h"
 #include "core/read_file.h"
 #include "core/console.h"
+#include "platform/machine/run_inputs.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 
@@ -104,6 +105,8 @@ class ScriptFile final : public ScriptSource {
       : fd_(fd), name_(std::move(name)), reader_(fd, checked) {}
   ~ScriptFile() override { ::close(fd_); }
 
+  std::string name() const override { return name_; }
+
   bool next(ScriptLine* out) override {
     const core::MemoryUse use("script");
     while (reader_.next(&raw_)) {
@@ -112,10 +115,10 @@ class ScriptFile final : public ScriptSource {
       std::string message;
       // Every line was checked; one that is bad now was changed since.
       if (!parse_script_line(raw_, out, &command, &message))
-        fail(2, "%s:%d: %s (the script changed while it ran)", name_.c_str(), reader_.number(), message.c_str());
+        core::fail(2, "%s:%d: %s (the script changed while it ran)", name_.c_str(), reader_.number(), message.c_str());
       if (command) return true;
     }
-    if (reader_.error() != 0) fail(2, "cannot read script %s: %s", name_.c_str(), std::strerror(reader_.error()));
+    if (reader_.error() != 0) core::fail(2, "cannot read script %s: %s", name_.c_str(), std::strerror(reader_.error()));
     return false;
   }
 
@@ -127,7 +130,7 @@ class ScriptFile final : public ScriptSource {
 };
 
 bool cannot(std::string* error, const std::string& name, const std::string& why) {
-  *error = std::string(program_name()) + ": cannot read script " + name + ": " + why;
+  *error = std::string(core::program_name()) + ": cannot read script " + name + ": " + why;
   return false;
 }
 
@@ -195,6 +198,7 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
     ::close(fd);
     return nullptr;
   }
+  machine::note_input(fd, "the script");
   std::size_t checked = 0;
   const bool ok = check(fd, copy, path, &checked, error);
   if (again != fd) ::close(fd);
@@ -206,4 +210,4 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
   return std::make_unique<ScriptFile>(again, path, checked);
 }
 
-}  // namespace machine
+}  // namespace host

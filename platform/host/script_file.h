@@ -9,7 +9,7 @@
 
 #include "platform/host/script.h"
 
-namespace machine {
+namespace host {
 
 // The longest script read: a recording of days of a session is far shorter.
 constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
@@ -21,4 +21,4 @@ constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 // it cannot be read whole (a folder, a read error, too large).
 std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::string* error);
 
-}  // namespace machine
+}  // namespace host

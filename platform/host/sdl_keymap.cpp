@@ -2,7 +2,7 @@
 
 #include "platform/machine/keys.h"
 
-namespace machine {
+namespace host {
 
 const SdlKey kExtendedKeys[] = {
     {SDLK_F1, SDL_SCANCODE_UNKNOWN, keys::kF1},
@@ -72,4 +72,4 @@ bool toggles_fullscreen(const SDL_Keysym& key) {
   return (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
 }
 
-}  // namespace machine
+}  // namespace host

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace machine {
+namespace host {
 
 // A key the tables name: by its key code, or (keypad keys, whose meaning
 // depends on Num Lock) by its place on the keyboard.
@@ -34,4 +34,4 @@ std::string console_bytes(const SDL_Keysym& key);
 // Alt+Enter switches between the window and fullscreen.
 bool toggles_fullscreen(const SDL_Keysym& key);
 
-}  // namespace machine
+}  // namespace host

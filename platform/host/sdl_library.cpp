@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace machine::sdl {
+namespace host::sdl {
 
 #define GLYPHSTER_SDL_POINTER(name) decltype(&::name) name = nullptr;
 GLYPHSTER_SDL_FUNCTIONS(GLYPHSTER_SDL_POINTER)
@@ -32,4 +32,4 @@ bool load(std::string* reason) {
   return true;
 }
 
-}  // namespace machine::sdl
+}  // namespace host::sdl

@@ -1,7 +1,7 @@
 // SDL, loaded when a window is opened, not with the program: headless runs
 // then start without loading SDL and the fifty libraries it links. The
 // window host calls SDL through these pointers, which have the names of
-// SDL's functions inside namespace machine::sdl.
+// SDL's functions inside namespace host::sdl.
 #pragma once
 
 #include <SDL.h>
@@ -37,7 +37,7 @@
   X(SDL_UpdateWindowSurfaceRects) \
   X(SDL_WaitEventTimeout)
 
-namespace machine::sdl {
+namespace host::sdl {
 
 #define GLYPHSTER_SDL_POINTER(name) extern decltype(&::name) name;
 GLYPHSTER_SDL_FUNCTIONS(GLYPHSTER_SDL_POINTER)
@@ -48,4 +48,4 @@ extern void (*SDL_GetWindowSizeInPixels)(SDL_Window*, int*, int*);
 // Loads the system's SDL2 once; false with *reason when it cannot be had.
 bool load(std::string* reason);
 
-}  // namespace machine::sdl
+}  // namespace host::sdl

@@ -5,7 +5,7 @@
 #include "core/widen.h"
 #include "platform/machine/vga.h"
 
-namespace machine {
+namespace host {
 
 bool write_shot(const std::string& path, int width, int height, const std::uint8_t* indices, std::string* error) {
   std::uint8_t pal[256 * 3];
@@ -31,11 +31,11 @@ bool write_shot(const std::string& path, int width, int height, const std::uint8
   }
   // Written aside and renamed into place: a full disk or the file-size
   // limit never leaves a part of a picture under the name.
-  if (!replace_file_atomically(path.c_str(), bytes.data(), bytes.size(), &why)) {
+  if (!core::replace_file_atomically(path.c_str(), bytes.data(), bytes.size(), &why)) {
     *error = why;
     return false;
   }
   return true;
 }
 
-}  // namespace machine
+}  // namespace host

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace machine {
+namespace host {
 
 // Writes an 8-bit indexed PNG of width x height indices; the palette is the
 // DAC's, each 6-bit component widened to 8 bits. The file is written aside
@@ -12,4 +12,4 @@ namespace machine {
 // why, false is returned and an earlier file of that name is left as it was.
 bool write_shot(const std::string& path, int width, int height, const std::uint8_t* indices, std::string* error);
 
-}  // namespace machine
+}  // namespace host

@@ -7,7 +7,7 @@
 
 #include "platform/host/sdl_library.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 // Xlib reads the locale's Compose table (half a megabyte of text for UTF-8)
@@ -56,4 +56,4 @@ bool start_video(std::string* reason) {
   return false;
 }
 
-}  // namespace machine
+}  // namespace host

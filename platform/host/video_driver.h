@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace machine {
+namespace host {
 
 // Starts SDL's video on a desktop: the driver SDL_VIDEODRIVER names, or else
 // the first one that connects. SDL would otherwise fall back to drawing off
@@ -11,4 +11,4 @@ namespace machine {
 // be loaded. False with *reason when there is no display.
 bool start_video(std::string* reason);
 
-}  // namespace machine
+}  // namespace host

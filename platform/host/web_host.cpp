@@ -4,11 +4,9 @@
 // rewinds the stack around them), so the page stays live while a command
 // waits for a key.
 //
-// Retraces come at 60 Hz while anything happens. When the last pass changed
-// nothing on the screen, no input waits and the program only polls (no
-// command counts retraces), the next retrace is held back until input
-// arrives: an idle editor runs nothing at all. A replay of the recording
-// sees the same passes, since idle passes are all alike.
+// Retraces come at 60 Hz while anything happens. When the live-input loop
+// finds the editor idle, the host sleeps until the page says input arrived:
+// no timer, no animation frame, nothing runs.
 #include "platform/host/web_host.h"
 
 #include <emscripten/emscripten.h>
@@ -28,23 +26,29 @@
 #include "platform/host/web_screen.h"
 #include "platform/machine/keyboard.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 using Clock = FrameClock::Clock;
 
-class WebHost final : public Host, private LiveInput::Source {
+class Web final : public WebHost, private LiveInput::Source {
  public:
-  explicit WebHost(RecordingFile* recording)
+  explicit Web(RecordingFile* recording)
       : recording_(recording), live_(*this, recording->recorder()), clock_(Clock::now()) {}
 
+  // machine::Host
   void retrace() override { live_.retrace(); }
   void need_input(bool must_read) override { live_.need_input(must_read); }
   void display_closed() override { recording_->close(); }
-  void file_command_failed(const char* command, const char* name, const char* message) override {
+
+  // EditorReports
+  void failed(const char* command, const char* name, const char* message) override {
     page_file_failed(command, utf8(name).c_str(), message);
   }
-  void file_saved(const char* path) override { page_file_saved(path); }
+  void saved(const char* command, const char* name, const char* path) override {
+    (void)command;
+    page_file_saved(path, utf8(name).c_str());
+  }
 
   // What the page hands over, kept until the program next looks.
   void add_bytes(const std::string& bytes) {
@@ -60,12 +64,6 @@ class WebHost final : public Host, private LiveInput::Source {
   }
   void redraw() { screen_.invalidate(); }
 
-  static std::string utf8(const char* cp437_name) {
-    std::string shown;
-    for (const char* c = cp437_name; *c; ++c) shown += cp437::utf8(cp437::to_unicode(static_cast<std::uint8_t>(*c)));
-    return shown;
-  }
-
  private:
   struct Arrived {
     bool pointer;
@@ -73,19 +71,31 @@ class WebHost final : public Host, private LiveInput::Source {
     std::string bytes;
   };
 
+  static std::string utf8(const char* cp437_name) {
+    std::string shown;
+    for (const char* c = cp437_name; *c; ++c)
+      shown += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(*c)));
+    return shown;
+  }
+
   // LiveInput::Source
-  void take(InputFeed& feed, bool poll) override {
-    if (poll) polled_ = true;
-    hand_over(feed);
+  void take(InputFeed& feed, bool) override { hand_over(feed); }
+
+  bool show() override { return screen_.show(); }
+
+  long sleep_for_input() override {
+    if (!arrived_.empty()) return 0;
+    const auto from = Clock::now();
+    page_wait_input();
+    woke_ = true;
+    return static_cast<long>((Clock::now() - from) / FrameClock::kFrame);
   }
 
   void retrace(InputFeed& feed) override {
-    const bool drawn = screen_.show();
-    const bool idle = !drawn && polled_ && !busy_ && feed.empty() && arrived_.empty() && keyboard_pending() == 0;
-    polled_ = busy_ = false;
-    if (idle) {
-      page_wait_input();
-      // The clock starts afresh after the pause.
+    // Straight after waking, the input that woke the program is taken at
+    // once; the clock starts afresh.
+    if (woke_) {
+      woke_ = false;
       clock_.advance(Clock::now());
     } else {
       clock_.advance(Clock::now());
@@ -104,15 +114,12 @@ class WebHost final : public Host, private LiveInput::Source {
   bool open() const override { return true; }
 
   void hand_over(InputFeed& feed) {
-    if (!feed.empty()) busy_ = true;
-    while (!arrived_.empty()) {
+    for (; !arrived_.empty(); arrived_.pop_front()) {
       const Arrived& a = arrived_.front();
       if (a.pointer)
         feed.add_mouse(a.x, a.y);
       else
         feed.add_bytes(a.bytes);
-      arrived_.pop_front();
-      busy_ = true;
     }
   }
 
@@ -121,46 +128,45 @@ class WebHost final : public Host, private LiveInput::Source {
   LiveInput live_;
   FrameClock clock_;
   std::deque<Arrived> arrived_;
-  bool polled_ = false;  // the program polled since the last retrace
-  bool busy_ = false;    // input went to the program since the last retrace
+  bool woke_ = false;  // the last sleep_for_input slept
   int pointer_x_ = -1, pointer_y_ = -1;
 };
 
-WebHost* the_host = nullptr;
+Web* the_host = nullptr;
 RecordingFile the_recording;
 }  // namespace
 
-Host* open_web_host(const WebOptions& options) {
+WebHost* open_web_host(const WebOptions& options) {
   std::string why;
   if (!options.record_path.empty() && !the_recording.open(options.record_path, options.start_file, &why))
     std::fprintf(stderr, "glyphster: the session is not recorded: %s\n", why.c_str());
-  the_host = new WebHost(&the_recording);
+  the_host = new Web(&the_recording);
   return the_host;
 }
 
-}  // namespace machine
+}  // namespace host
 
-// What the page calls as input arrives; it then calls web_input_arrived so
+// What the page calls as input arrives; it then calls Module.wakeOnInput so
 // that a sleeping program wakes.
 extern "C" {
 // A key without a character, by its KeyboardEvent.key name; whether the
 // console has it (the page then keeps the browser from acting on it).
 EMSCRIPTEN_KEEPALIVE int web_key(const char* key, int ctrl) {
-  if (!machine::the_host) return 0;
-  const std::string bytes = machine::console_bytes_for_page_key(key, ctrl != 0);
-  machine::the_host->add_bytes(bytes);
+  if (!host::the_host) return 0;
+  const std::string bytes = host::console_bytes_for_page_key(key, ctrl != 0);
+  host::the_host->add_bytes(bytes);
   return bytes.empty() ? 0 : 1;
 }
 // Typed text, UTF-8.
 EMSCRIPTEN_KEEPALIVE void web_text(const char* utf8) {
-  if (machine::the_host) machine::the_host->add_bytes(cp437::from_utf8(utf8));
+  if (host::the_host) host::the_host->add_bytes(core::cp437::from_utf8(utf8));
 }
 // The pointer over screen pixel (x, y).
 EMSCRIPTEN_KEEPALIVE void web_pointer(int x, int y) {
-  if (machine::the_host) machine::the_host->add_pointer(x, y);
+  if (host::the_host) host::the_host->add_pointer(x, y);
 }
 // The canvas lost its pixels.
 EMSCRIPTEN_KEEPALIVE void web_redraw() {
-  if (machine::the_host) machine::the_host->redraw();
+  if (host::the_host) host::the_host->redraw();
 }
 }

@@ -5,15 +5,21 @@
 
 #include <string>
 
+#include "editor/reports.h"
 #include "platform/machine/host.h"
 
-namespace machine {
+namespace host {
 
 struct WebOptions {
   std::string record_path;  // the session is written there as a script
   std::string start_file;   // the file loaded at start-up, for the recording's replay line
 };
 
-Host* open_web_host(const WebOptions& options);
+// Shows the machine on the page and takes the editor's reports: a failed
+// file command is said beside the screen, a saved font offered as a
+// download.
+class WebHost : public machine::Host, public EditorReports {};
 
-}  // namespace machine
+WebHost* open_web_host(const WebOptions& options);
+
+}  // namespace host

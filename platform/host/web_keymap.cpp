@@ -2,7 +2,7 @@
 
 #include "platform/machine/keys.h"
 
-namespace machine {
+namespace host {
 
 namespace {
 // Where the page's name differs from the key table's.
@@ -32,4 +32,4 @@ std::string console_bytes_for_page_key(const std::string& key, bool ctrl) {
   return std::string(1, static_cast<char>(k->code));
 }
 
-}  // namespace machine
+}  // namespace host

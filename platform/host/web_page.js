@@ -21,9 +21,9 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  page_file_saved: function (name) {
+  page_file_saved: function (path, name) {
     var page = Module['page'];
-    if (page) page['fileSaved'](UTF8ToString(name));
+    if (page) page['fileSaved'](UTF8ToString(path), UTF8ToString(name));
   },
 
   page_file_failed: function (command, name, message) {

@@ -4,7 +4,7 @@
 #include "platform/host/web_page.h"
 #include "platform/machine/vga.h"
 
-namespace machine {
+namespace host {
 
 bool WebScreen::show() {
   if (!vga::in_graphics_mode()) return false;
@@ -40,4 +40,4 @@ bool WebScreen::show() {
   return true;
 }
 
-}  // namespace machine
+}  // namespace host

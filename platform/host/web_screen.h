@@ -8,7 +8,7 @@
 
 #include "platform/machine/frame_watcher.h"
 
-namespace machine {
+namespace host {
 
 class WebScreen {
  public:
@@ -25,4 +25,4 @@ class WebScreen {
   std::vector<std::uint32_t> rgba_;    // the rows sent, as the canvas takes them
 };
 
-}  // namespace machine
+}  // namespace host

@@ -3,7 +3,7 @@
 #include "core/cp437.h"
 #include "platform/host/sdl_keymap.h"
 
-namespace machine {
+namespace host {
 
 WindowEvent EventTranslator::translate(const SDL_Event& event) {
   WindowEvent out;
@@ -59,7 +59,7 @@ WindowEvent EventTranslator::key_down(const SDL_KeyboardEvent& key) {
 
 WindowEvent EventTranslator::text(const char* utf8) {
   WindowEvent out;
-  out.bytes = cp437::from_utf8(utf8);
+  out.bytes = core::cp437::from_utf8(utf8);
   if (swallow_text_ && out.bytes.size() == 1 &&
       (out.bytes[0] == swallow_text_ || out.bytes[0] == swallow_text_ - 'a' + 'A' ||
        out.bytes[0] == swallow_text_ - 'a' + 1))
@@ -69,4 +69,4 @@ WindowEvent EventTranslator::text(const char* utf8) {
   return out;
 }
 
-}  // namespace machine
+}  // namespace host

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace machine {
+namespace host {
 
 struct WindowEvent {
   enum Kind {
@@ -33,4 +33,4 @@ class EventTranslator {
   char swallow_text_ = 0;  // the letter of a Ctrl+letter just delivered
 };
 
-}  // namespace machine
+}  // namespace host

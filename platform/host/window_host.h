@@ -6,7 +6,7 @@
 
 #include "platform/machine/host.h"
 
-namespace machine {
+namespace host {
 
 struct WindowOptions {
   int scale = 3;            // integer zoom of the 320 x 240 screen
@@ -16,6 +16,6 @@ struct WindowOptions {
 };
 
 // Opens the window; nullptr with *error when no window can be had.
-Host* open_window_host(const WindowOptions& options, std::string* error);
+machine::Host* open_window_host(const WindowOptions& options, std::string* error);
 
-}  // namespace machine
+}  // namespace host

@@ -5,7 +5,7 @@
 
 #include "platform/host/sdl_library.h"
 
-namespace machine {
+namespace host {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
@@ -67,4 +67,4 @@ bool x_window_size(SDL_Window*, int*, int*) { return false; }
 void on_x_connection_lost(SDL_Window*, void (*)()) {}
 #endif
 
-}  // namespace machine
+}  // namespace host

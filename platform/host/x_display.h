@@ -4,7 +4,7 @@
 
 #include <SDL_video.h>
 
-namespace machine {
+namespace host {
 
 // The socket of the window's connection to the X server, or -1 (not X11).
 int x_socket(SDL_Window* window);
@@ -19,4 +19,4 @@ bool x_window_size(SDL_Window* window, int* width, int* height);
 // in SDL. `lost` must not return.
 void on_x_connection_lost(SDL_Window* window, void (*lost)());
 
-}  // namespace machine
+}  // namespace host

@@ -37,7 +37,7 @@ int file_open(const char* name, int mode) {
     const int fd = open_retrying(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd < 0 ? -1 : fd;
   }
-  hooks::before_open_for_reading(name);
+  core::hooks::before_open_for_reading(name);
   core::ReadResult result;
   const int fd = core::open_for_reading(name, &result, nullptr);
   return fd < 0 ? -1 : fd;
@@ -113,7 +113,7 @@ bool host_file_name(const char* typed, std::string* host) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c < 32 || c == 127) return false;
     if (c < 128) name.push_back(static_cast<char>(c));
-    else name += cp437::utf8(cp437::to_unicode(c));
+    else name += core::cp437::utf8(core::cp437::to_unicode(c));
   }
   *host = resolve_case(name);
   return true;

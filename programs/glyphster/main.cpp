@@ -8,14 +8,17 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/escape.h"
 #include "core/memory_use.h"
 #include "core/number.h"
 #include "core/test_hooks.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
 #include "files/files.h"
 #include "platform/machine/datafiles.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/host/recorder.h"
 #include "platform/host/script.h"
 #include "platform/host/script_file.h"
@@ -57,31 +60,39 @@ constexpr const char* kHelp =
     "headless run that ends with Esc had an F2, F3 or F4 that did not load or\n"
     "save (each told on stderr as it happens).\n";
 
+// One line on stderr; names from the command line in it are shown escaped.
+void say(const std::string& line) {
+  core::print_terminal_text(stderr, line);
+  std::fputc('\n', stderr);
+}
+
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "glyphster: %s\n%s", message.c_str(), kUsage);
+  say("glyphster: " + message);
+  std::fputs(kUsage, stderr);
   std::exit(2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  hooks::program_starting();
+  core::hooks::program_starting();
 
   // Memory running out inside the standard library ends the program as the
   // heap kit's blocks do.
-  core::end_on_out_of_memory(OutOfMemory, "working memory");
+  core::end_on_out_of_memory(core::OutOfMemory, "working memory");
   const core::MemoryUse start_up("start-up");
   bool headless = false, fullscreen = false;
   std::string script_path, record_path, start_file;
   int scale = 3;
   auto add_file = [&start_file](const std::string& path) {
+    if (path.empty()) usage_error("an empty file name names no file");
     if (!start_file.empty()) usage_error("one file at a time: '" + start_file + "' and '" + path + "'");
     start_file = path;
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) usage_error(a + " needs " + what);
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') usage_error(a + " needs " + what);
       return argv[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -122,38 +133,40 @@ int main(int argc, char** argv) {
   auto read_start_file = [&start_file] {
     std::string why;
     if (!start_file.empty() && !ReadStartFile(start_file.c_str(), &why)) {
-      std::fprintf(stderr, "glyphster: %s: %s\n", start_file.c_str(), why.c_str());
+      say("glyphster: " + start_file + ": " + why);
       std::exit(1);
     }
+    if (!start_file.empty()) machine::note_input(start_file.c_str(), "the file named on the command line");
   };
 
   if (headless) {
     std::string error;
-    std::unique_ptr<machine::ScriptSource> script = machine::open_script_file(script_path, &error);
+    std::unique_ptr<host::ScriptSource> script = host::open_script_file(script_path, &error);
     if (!script) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      say(error);
       return 2;
     }
     read_start_file();
-    machine::set_host(machine::make_headless_host(std::move(script)));
+    host::HeadlessHost* headless = host::make_headless_host(std::move(script));
+    machine::set_host(headless);
+    SetEditorReports(headless);
   } else {
     std::string why;
-    if (!record_path.empty() && !machine::may_record_to(record_path, &why)) {
-      std::fprintf(stderr, "glyphster: %s\n", why.c_str());
+    if (!record_path.empty() && !host::may_record_to(record_path, &why)) {
+      say("glyphster: " + why);
       return 2;
     }
 #if GLYPHSTER_WINDOW
     read_start_file();
-    machine::WindowOptions options;
+    host::WindowOptions options;
     options.scale = scale;
     options.fullscreen = fullscreen;
     options.record_path = record_path;
     options.start_file = start_file;
     std::string error;
-    machine::Host* host = machine::open_window_host(options, &error);
+    machine::Host* host = host::open_window_host(options, &error);
     if (!host) {
-      std::fprintf(stderr, "glyphster: %s; use --headless --script FILE to run without a window\n",
-                   error.c_str());
+      say("glyphster: " + error + "; use --headless --script FILE to run without a window");
       return 1;
     }
     machine::set_host(host);
@@ -161,10 +174,12 @@ int main(int argc, char** argv) {
     // In a page: the page is the window, its folder the current folder.
     (void)scale;
     read_start_file();
-    machine::WebOptions options;
+    host::WebOptions options;
     options.record_path = record_path;
     options.start_file = start_file;
-    machine::set_host(machine::open_web_host(options));
+    host::WebHost* web = host::open_web_host(options);
+    machine::set_host(web);
+    SetEditorReports(web);
 #else
     (void)scale;
     read_start_file();

@@ -65,7 +65,7 @@ void EncodeRuns(const std::string& bytes, std::string& out) {
 
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout, std::uint8_t pad) {
   const int line = layout.bytes_per_line ? layout.bytes_per_line : pic.width;
-  std::string file(kPcxHeaderBytes, '\0');
+  std::string file(core::kPcxHeaderBytes, '\0');
   file[kPcxMakerAt] = 10;  // ZSoft
   file[kPcxVersionAt] = static_cast<char>(layout.version);
   file[kPcxEncodingAt] = 1;  // run-length

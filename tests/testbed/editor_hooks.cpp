@@ -9,16 +9,16 @@
 #include "core/test_hooks.h"
 #include "platform/machine/vga.h"
 
-namespace hooks {
+namespace core::hooks {
 
 void program_starting() {
   // Registered before the editor's exit handler, so it runs after it and
   // sees what that handler left.
   if (std::getenv("GLYPHSTER_EXIT_REPORT"))
     std::atexit([] {
-      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", machine::heap_live_blocks(),
+      std::fprintf(stderr, "exit report: %zu heap blocks live, display in %s mode\n", core::heap_live_blocks(),
                    vga::in_graphics_mode() ? "graphics" : "text");
     });
 }
 
-}  // namespace hooks
+}  // namespace core::hooks

@@ -15,7 +15,7 @@
 #include "core/number.h"
 #include "core/test_hooks.h"
 
-namespace hooks {
+namespace core::hooks {
 
 bool allocation_fails(std::size_t n) {
   static const std::size_t failing = [] {
@@ -40,4 +40,4 @@ void before_open_for_reading(const char* name) {
   if (to && *to && ::lstat(to, &st) == 0 && std::rename(to, name) != 0) std::perror("GLYPHSTER_CHANGE_TO");
 }
 
-}  // namespace hooks
+}  // namespace core::hooks

@@ -28,7 +28,7 @@ std::string XlfdField(const std::string& name) {
 
 }  // namespace
 
-std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
   // The font's box: its ascent is the highest glyph top above the baseline,
   // its descent the lowest glyph bottom below it.
   int chars = 0, max_w = 0, top = 0, bottom = 0;
@@ -36,7 +36,7 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   int advance = -1;
   long advance_sum = 0;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c)) continue;
     ++chars;
     const int h = Height(s), b = Baseline(s, o);
@@ -87,9 +87,9 @@ std::string ExportBdf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   AppendF(&out, "ENDPROPERTIES\n");
   AppendF(&out, "CHARS %d\n", chars);
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c)) continue;
-    const unsigned cp = cp437::to_unicode(static_cast<std::uint8_t>(c));
+    const unsigned cp = core::cp437::to_unicode(static_cast<std::uint8_t>(c));
     const int w = Width(s), h = Height(s), adv = w + o.spacing;
     AppendF(&out, "STARTCHAR uni%04X\n", cp);
     AppendF(&out, "ENCODING %u\n", cp);

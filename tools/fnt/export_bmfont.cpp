@@ -19,14 +19,14 @@ std::string Quoted(const std::string& s) {
 }
 }  // namespace
 
-BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
   struct Placed {
     int code, x, y;
   };
   std::vector<Placed> placed;
   int top = 0, bottom = 0, max_w = 1;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c)) continue;
     placed.push_back({c, 0, 0});
     max_w = std::max(max_w, Width(s));
@@ -41,7 +41,7 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
   auto pack = [&](int page_w) {
     int x = 0, y = 0, shelf = 0;
     for (Placed& p : placed) {
-      const Sprite* s = fonts[p.code];
+      const core::Sprite* s = fonts[p.code];
       if (Height(s) == 0) continue;  // a blank takes no room on the page
       if (x + Width(s) > page_w) {
         x = 0;
@@ -67,7 +67,7 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
 
   std::vector<unsigned char> rgba(static_cast<std::size_t>(page_w) * static_cast<std::size_t>(page_h) * 4, 0);
   for (const Placed& p : placed) {
-    const Sprite* s = fonts[p.code];
+    const core::Sprite* s = fonts[p.code];
     const int w = Width(s), h = Height(s);
     for (int r = 0; r < h; ++r)
       for (int col = 0; col < w; ++col) {
@@ -93,11 +93,11 @@ BmFont ExportBmfont(const unsigned char* /*pal*/, Sprite* const* fonts, const Ex
   d += "page id=0 file=\"" + Quoted(o.page_file) + "\"\n";
   AppendF(&d, "chars count=%zu\n", placed.size());
   for (const Placed& p : placed) {
-    const Sprite* s = fonts[p.code];
+    const core::Sprite* s = fonts[p.code];
     const int w = Width(s), h = Height(s);
     // A glyph of no rows is a blank: nothing on the page, only its advance.
     AppendF(&d, "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
-            static_cast<unsigned>(cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y, h ? w : 0, h,
+            static_cast<unsigned>(core::cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y, h ? w : 0, h,
             h ? top - Baseline(s, o) : 0, w + o.spacing);
   }
   core::PngImage page;

@@ -28,7 +28,7 @@ std::string Describe(int code) {
 
 }  // namespace
 
-std::string ExportCHeader(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
   const std::string id = Identifier(o.name);
   std::string guard;
   for (char c : id) guard.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -57,7 +57,7 @@ std::string ExportCHeader(const unsigned char* /*pal*/, Sprite* const* fonts, co
   long offsets[256] = {};
   long at = 0;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s)) continue;
     offsets[c] = at;
     const int w = Width(s), h = Height(s);
@@ -74,7 +74,7 @@ std::string ExportCHeader(const unsigned char* /*pal*/, Sprite* const* fonts, co
 
   AppendF(&out, "static const struct %s_glyph %s_glyphs[256] = {\n", id.c_str(), id.c_str());
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s)) AppendF(&out, "  {0, 0, 0},\n");
     else if (Height(s) == 0) AppendF(&out, "  {%d, 0, 0}, /* %s */\n", Width(s), Describe(c).c_str());
     else

@@ -34,7 +34,7 @@ void InkSpan(unsigned char ch, int* first, int* last) {
   *last = -1;
   for (int r = 0; r < 8; ++r)
     for (int b = 0; b < 8; ++b)
-      if (BuiltinCharset8[ch * 8 + r] & (0x80 >> b)) {
+      if (core::BuiltinCharset8[ch * 8 + r] & (0x80 >> b)) {
         *first = std::min(*first, b);
         *last = std::max(*last, b);
       }
@@ -81,13 +81,13 @@ struct Sheet {
       }
       for (int r = 0; r < kLabelRows; ++r)
         for (int b = first; b <= last; ++b)
-          if (BuiltinCharset8[u * 8 + kLabelTop + r] & (0x80 >> b)) Row(y + r)[x + b - first] = colour[kInkColour];
+          if (core::BuiltinCharset8[u * 8 + kLabelTop + r] & (0x80 >> b)) Row(y + r)[x + b - first] = colour[kInkColour];
       x += last - first + 2;
     }
   }
   // A glyph `scale` times its size with its top-left pixel at (x, y): each
   // row widened once, then copied down.
-  void Glyph(int x, int y, const Sprite* s, int scale) {
+  void Glyph(int x, int y, const core::Sprite* s, int scale) {
     const int w = Width(s), h = Height(s);
     for (int r = 0; r < h; ++r) {
       Pixel* out = Row(y + r * scale) + x;
@@ -105,7 +105,7 @@ struct Layout {
   int cell_w, cell_h, width, height;
 };
 template <typename Pixel>
-std::vector<Pixel> Draw(const Layout& l, Sprite* const* fonts, int scale, const Pixel* colour) {
+std::vector<Pixel> Draw(const Layout& l, core::Sprite* const* fonts, int scale, const Pixel* colour) {
   Sheet<Pixel> sheet{l.width, l.height, colour, {}};
   sheet.px.assign(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height), colour[kBackgroundColour]);
   for (std::size_t i = 0; i < l.codes.size(); ++i) {
@@ -119,7 +119,7 @@ std::vector<Pixel> Draw(const Layout& l, Sprite* const* fonts, int scale, const 
 
 }  // namespace
 
-std::string ExportPngSheet(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o) {
   Layout l;
   int cell_w = 1, glyph_h = 0;
   bool used[256] = {};

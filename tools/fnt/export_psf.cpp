@@ -18,7 +18,7 @@ void U32(std::string* out, std::uint32_t v) {
 }
 }  // namespace
 
-std::string ExportPsf(const unsigned char* /*pal*/, Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o) {
   // Glyphs share a baseline: each is placed so that its baseline row meets
   // the cell's, the cell's own being the lowest that every glyph's top fits
   // above. With the default baseline (each glyph's height) the glyphs stand
@@ -52,7 +52,7 @@ std::string ExportPsf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
   U32(&out, static_cast<std::uint32_t>(width));
   for (int c = 0; c < 256; ++c) {
     std::string cell(static_cast<std::size_t>(charsize), '\0');
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (IsGlyph(s)) {
       const int w = Width(s), h = Height(s), top = cell_base - Baseline(s, o);
       const unsigned char* px = Pixels(s);
@@ -66,7 +66,7 @@ std::string ExportPsf(const unsigned char* /*pal*/, Sprite* const* fonts, const 
     out += cell;
   }
   for (int c = 0; c < 256; ++c) {
-    if (IsGlyph(fonts[c]) && HasCharacter(c)) out += cp437::utf8(cp437::to_unicode(static_cast<std::uint8_t>(c)));
+    if (IsGlyph(fonts[c]) && HasCharacter(c)) out += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(c)));
     out.push_back('\xff');
   }
   return out;

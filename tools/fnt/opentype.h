@@ -47,7 +47,7 @@ struct OtFont {
 
 // The font of a glyph set: every glyph but slot 0 under its code point, and
 // with `layers` one glyph more for each colour a glyph uses.
-OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers);
+OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers);
 
 // head, hhea, maxp, OS/2, name, cmap, post and hmtx. With outlines maxp is
 // version 1.0 with the largest glyph's points and contours, and head names
@@ -55,9 +55,9 @@ OtFont PlanFont(Sprite* const* fonts, const ExportOptions& o, bool layers);
 struct OutlineCounts {
   int points = 0, contours = 0;
 };
-std::vector<sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
+std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
 
 // Whether the set's glyphs use more than one ink colour.
-bool UsesSeveralColours(Sprite* const* fonts);
+bool UsesSeveralColours(core::Sprite* const* fonts);
 
 }  // namespace fnt

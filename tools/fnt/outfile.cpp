@@ -35,7 +35,7 @@ void RestoreStderr() {
 void SayWhyTheLibraryEnded() {
   if (quieted_stderr < 0) return;
   RestoreStderr();
-  std::fprintf(stderr, "%s: out of memory (compression)\n", machine::program_name());
+  std::fprintf(stderr, "%s: out of memory (compression)\n", core::program_name());
 }
 }  // namespace
 
@@ -56,7 +56,7 @@ void Fail(int status, const char* fmt, ...) {
   RestoreStderr();
   va_list ap;
   va_start(ap, fmt);
-  machine::vfail(status, fmt, ap);
+  core::vfail(status, fmt, ap);
 }
 
 void AppendF(std::string* out, const char* fmt, ...) {
@@ -74,7 +74,7 @@ void AppendF(std::string* out, const char* fmt, ...) {
   va_end(again);
 }
 
-GlyphSet::~GlyphSet() { ReleaseGlyphSlots(fonts); }
+GlyphSet::~GlyphSet() { core::ReleaseGlyphSlots(fonts); }
 
 namespace {
 // Fails (status 1) for a read that did not end in the bytes.
@@ -92,10 +92,10 @@ void ReadInput(const std::string& path, std::size_t most, bool read_part, std::s
              why);
 }
 
-bool ReadPicture(const std::string& path, const PictureLimits& pcx, const PictureLimits& png, std::string* bytes,
+bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const core::PictureLimits& png, std::string* bytes,
                  core::PictureHeader* header) {
   std::string why;
-  const core::ReadResult r = core::read_picture_file(path.c_str(), kMaxPcxFileBytes, core::PictureFormat::kEither,
+  const core::ReadResult r = core::read_picture_file(path.c_str(), core::kMaxPcxFileBytes, core::PictureFormat::kEither,
                                                      pcx, png, bytes, header, &why);
   if (r == core::ReadResult::kRefused) return false;
   FailUnread(path, r, why);
@@ -114,14 +114,14 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
       }
     }
   // Every new content is whole on disk before any old file is replaced.
-  std::vector<machine::PendingFile> pending(files.size());
+  std::vector<core::PendingFile> pending(files.size());
   auto discard_all = [&pending] {
-    for (machine::PendingFile& p : pending) machine::discard(&p);
+    for (core::PendingFile& p : pending) core::discard(&p);
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     std::string what;
     const auto& [path, bytes] = files[i];
-    if (!machine::write_aside(path.c_str(), bytes.data(), bytes.size(), &pending[i], &what)) {
+    if (!core::write_aside(path.c_str(), bytes.data(), bytes.size(), &pending[i], &what)) {
       discard_all();
       *why = "cannot write " + path + " (" + what + ")";
       return false;
@@ -129,7 +129,7 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
   }
   std::string what;
   std::size_t failed = 0;
-  if (!machine::put_all_in_place(pending.data(), pending.size(), &failed, &what)) {
+  if (!core::put_all_in_place(pending.data(), pending.size(), &failed, &what)) {
     discard_all();
     *why = "cannot write " + files[failed].first + " (" + what + ")";
     return false;

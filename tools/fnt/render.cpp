@@ -27,7 +27,7 @@ std::vector<int> Codes(const std::string& text) {
   std::u32string cps;
   for (std::size_t at = 0; at < text.size();) {
     char32_t cp = 0;
-    if (!utf8::next(text, &at, &cp)) cp = kNoCharacter;
+    if (!core::utf8::next(text, &at, &cp)) cp = kNoCharacter;
     cps.push_back(cp);
   }
   std::vector<int> codes;
@@ -36,19 +36,19 @@ std::vector<int> Codes(const std::string& text) {
     if (cp == U'\\' && i + 1 < cps.size() && (cps[i + 1] == U'n' || cps[i + 1] == U'\\'))
       cp = cps[++i] == U'n' ? U'\n' : U'\\';
     if (cp == U'\n') codes.push_back(kNewLine);
-    else codes.push_back(cp437::from_unicode(cp));
+    else codes.push_back(core::cp437::from_unicode(cp));
   }
   return codes;
 }
 }  // namespace
 
-std::string RenderText(Sprite* const* fonts, const std::string& text, const ExportOptions& o) {
+std::string RenderText(core::Sprite* const* fonts, const std::string& text, const ExportOptions& o) {
   // The line: from the highest glyph top above the baseline to the lowest
   // bottom below it, over the set's glyphs (slot 0 left out, as the exports
   // leave it out).
   int top = 0, bottom = 0;
   for (int c = 0; c < 256; ++c) {
-    const Sprite* s = fonts[c];
+    const core::Sprite* s = fonts[c];
     if (!IsGlyph(s) || !HasCharacter(c) || Height(s) == 0) continue;
     top = std::max(top, Baseline(s, o));
     bottom = std::min(bottom, Baseline(s, o) - Height(s));
@@ -57,7 +57,7 @@ std::string RenderText(Sprite* const* fonts, const std::string& text, const Expo
   if (line_height == 0) Fail(kFailed, "the set has no glyph with rows to render");
   // A missing character takes the space's advance; without a space, half
   // the line's height.
-  const Sprite* space = fonts[kSpace];
+  const core::Sprite* space = fonts[kSpace];
   const int missing_width = IsGlyph(space) ? Width(space) : std::max(1, line_height / 2);
 
   struct Placed {
@@ -96,7 +96,7 @@ std::string RenderText(Sprite* const* fonts, const std::string& text, const Expo
       for (int r = 0; r < line_height; ++r) put(p.x, line_top + r, kFrame), put(p.x + missing_width - 1, line_top + r, kFrame);
       continue;
     }
-    const Sprite* s = fonts[p.code];
+    const core::Sprite* s = fonts[p.code];
     const int w = Width(s), h = Height(s), y0 = line_top + top - Baseline(s, o);
     for (int r = 0; r < h; ++r)
       for (int c = 0; c < w; ++c)
