@@ -22,7 +22,7 @@ DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # reads the package's machine-readable copyright.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
-  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
+  man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
   python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium python3-debian
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
@@ -130,10 +130,11 @@ install: deps $(BUILD)/CMakeCache.txt
 	cmake --install $(BUILD)
 
 # The Debian package of both programs, built in $(DEB_BUILD) and checked by
-# lintian: apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
+# lintian (as nobody when make runs as root, as lintian asks):
+# apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
 deb: deps
 	$(call install_missing,$(DEB_PACKAGES))
-	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
+	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && packaging/lint_deb.sh "$$deb" && echo "Wrote $$deb"
 
 # Every build type with GCC and with clang, warnings errors, the programs
 # and the tests (not run): what packagers and developers may build.

@@ -11,6 +11,8 @@
 # usage: packaging/install_test.sh PACKAGE.deb
 set -euo pipefail
 deb=$(readlink -f "$1")
+# The completion does nothing without bash-completion's loader.
+[ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] || { echo "FAIL: the package does not recommend bash-completion"; exit 1; }
 if [ "$(id -u)" != 0 ] || ! unshare --mount true 2> /dev/null; then
   echo "skipped: installing into a scratch root needs root and a mount namespace"
   exit 77
@@ -47,6 +49,13 @@ for size in 16 32 48 64 128 256; do
 done
 desktop-file-validate /usr/share/applications/glyphster.desktop || fail "desktop entry"
 grep -qx 'Icon=glyphster' /usr/share/applications/glyphster.desktop || fail "desktop entry names no icon"
+# dpkg's triggers made the media type known and glyphster offered for it.
+printf 'GSX' > font.fnt && head -c 1280 /dev/zero >> font.fnt && cp font.fnt saved-without-extension
+for f in font.fnt saved-without-extension; do
+  type=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
+  [ "$type" = application/x-glyphster-font ] || fail "$f is $type, not application/x-glyphster-font"
+done
+gio mime application/x-glyphster-font | grep -qx $'\tglyphster.desktop' || fail "glyphster not offered for its font files"
 bash -c '. /usr/share/bash-completion/bash_completion
          _completion_loader glyphster-fnt; _completion_loader glyphster
          complete -p glyphster-fnt && complete -p glyphster' > /dev/null || fail "completion not found"
