@@ -37,16 +37,23 @@ BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 py
 # programs alone, as a packager would.
 TEST_CMAKE_FLAGS := -DGLYPHSTER_TESTS=ON -DGLYPHSTER_WERROR=ON
 
+# Root installs packages itself, anyone else through sudo when there is one;
+# without either, make says what to install as root and stops.
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CAN_INSTALL := $(shell [ "$$(id -u)" = 0 ] && echo root || command -v sudo)
+
+# The packages of a list that are not installed.
+missing_packages = $(sort $(shell for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done))
 
 define install_missing
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
+	$(eval missing := $(call missing_packages,$(1)))
+	$(if $(missing),$(if $(CAN_INSTALL),,$(error glyphster needs these Debian packages: $(missing). \
+	  Install them as root, then run make again: su -c 'apt-get install $(missing)')))
+	@if [ -n "$(missing)" ]; then \
+	  echo "Installing: $(missing)"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(missing); \
 	fi
 endef
 
@@ -57,8 +64,9 @@ all: build
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
-test-deps: deps
-	$(call install_missing,$(TEST_PACKAGES))
+# One list, so that a user without root is told every package at once.
+test-deps:
+	$(call install_missing,$(BUILD_PACKAGES) $(TEST_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
