@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -41,6 +42,9 @@ struct CutRequest {
   int space = 0;         // columns of the blank added as the space; 0: none
   bool no_trim = false;  // grid bands: every cell whole
   bool ignore_tail = false;  // --into's tail is not read
+  // --codepage: every character by its byte in this code page, the whole set
+  // numbered by it; null: code page 437 codes, other characters in free slots.
+  const core::codepage::CodePage* codepage = nullptr;
 };
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/cp437.h"
+#include "core/font_tail.h"
 #include "core/font_file.h"
 #include "core/glyph_table.h"
 #include "core/heap.h"
@@ -102,27 +104,89 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
 // record, made once every band has been checked.
 using Plan = std::vector<std::pair<std::uint8_t, std::function<core::Sprite*()>>>;
 
-std::string Describe(std::uint8_t code) {
+// A slot as messages name it: its character and its code.
+std::string Describe(const core::FontTail& tail, std::uint8_t code) {
+  const std::vector<char32_t> chars = core::SlotCharacters(tail, code);
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(code)).c_str(), code);
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", chars.empty() ? "" : core::cp437::utf8(chars[0]).c_str(), code);
   return buf;
 }
 
-// The band's characters as code page 437 codes; the first character without
-// one is named by its code point.
-std::string Codes(const Band& band, int n) {
-  std::string codes;
+// The characters of a band, in order.
+std::vector<char32_t> Characters(const Band& band, int n) {
+  std::vector<char32_t> cps;
   for (std::size_t at = 0; at < band.chars.size();) {
     char32_t cp = 0;
     if (!core::utf8::next(band.chars, &at, &cp))
       Fail(kFailed, "band %d '%s': its characters are not UTF-8", n, band.text.c_str());
-    const int code = core::cp437::from_unicode(cp);
-    if (code < 0)
-      Fail(kFailed, "band %d '%s': '%s' (U+%04X) has no code page 437 code", n, band.text.c_str(),
-           core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
-    codes.push_back(static_cast<char>(code));
+    cps.push_back(cp);
   }
-  return codes;
+  return cps;
+}
+
+[[noreturn]] void NotInPage(const Band& band, int n, char32_t cp, const char* page) {
+  Fail(kFailed, "band %d '%s': '%s' (U+%04X) is not in code page %s", n, band.text.c_str(), core::cp437::utf8(cp).c_str(),
+       static_cast<unsigned>(cp), page);
+}
+
+// Numbers the whole set by the code page: every slot's character becomes
+// the page's (code page 437's own: no entry in the tail).
+void NumberByPage(const core::codepage::CodePage& page, core::FontTail* tail) {
+  for (int slot = 0; slot < 256; ++slot) {
+    const char32_t cp = core::codepage::ToUnicode(page, static_cast<std::uint8_t>(slot));
+    auto& chars = tail->chars[static_cast<std::size_t>(slot)];
+    const bool as_cp437 = slot == 0 ? cp == 0 : cp == core::cp437::to_unicode(static_cast<std::uint8_t>(slot));
+    if (as_cp437) chars.reset();
+    else chars = cp ? std::vector<char32_t>{cp} : std::vector<char32_t>{};
+  }
+}
+
+// The slot of every character of the bands. A character the set already
+// has a slot for (its code page 437 code, or one the tail gives it) takes
+// that slot; any other takes the lowest slot from 1 on that holds no glyph
+// and that no character of this cut needs, and the tail records it. With a
+// code page, each character's byte in it, the whole set numbered by it.
+std::vector<std::string> SlotsOf(const std::vector<Band>& bands, const core::Sprite* const* fonts, bool space,
+                                 const core::codepage::CodePage* page, core::FontTail* tail) {
+  std::vector<std::vector<char32_t>> chars;
+  for (std::size_t b = 0; b < bands.size(); ++b) chars.push_back(Characters(bands[b], static_cast<int>(b + 1)));
+  if (page) NumberByPage(*page, tail);
+  bool taken[256] = {};
+  if (space) taken[' '] = true;
+  std::vector<std::pair<std::size_t, char32_t>> unplaced;  // (band, character)
+  for (std::size_t b = 0; b < bands.size(); ++b)
+    for (char32_t cp : chars[b]) {
+      const int slot = core::SlotOf(*tail, cp);
+      if (slot >= 0) taken[slot] = true;
+      else if (page) NotInPage(bands[b], static_cast<int>(b + 1), cp, page->name);
+      else unplaced.emplace_back(b, cp);
+    }
+  std::size_t free = 0, needed = 0;
+  for (int slot = 1; slot < 256; ++slot) free += !taken[slot] && !IsGlyph(fonts[slot]);
+  for (std::size_t i = 0; i < unplaced.size(); ++i) {
+    bool again = false;
+    for (std::size_t j = 0; j < i; ++j) again = again || unplaced[j].second == unplaced[i].second;
+    needed += !again;
+  }
+  for (const auto& [b, cp] : unplaced) {
+    if (core::SlotOf(*tail, cp) >= 0) continue;  // a character given twice
+    int slot = 1;
+    while (slot < 256 && (taken[slot] || IsGlyph(fonts[slot]))) ++slot;
+    if (slot == 256)
+      Fail(kFailed,
+           "band %zu '%s': no free slot for '%s' (U+%04X): the set has room for %zu of the %zu characters without "
+           "a code page 437 code; cut the rest into a second set (export and render merge sets)",
+           b + 1, bands[b].text.c_str(), core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp), free, needed);
+    taken[slot] = true;
+    tail->chars[static_cast<std::size_t>(slot)] = std::vector<char32_t>{cp};
+  }
+  std::vector<std::string> slots;
+  for (const std::vector<char32_t>& band : chars) {
+    std::string codes;
+    for (char32_t cp : band) codes.push_back(static_cast<char>(core::SlotOf(*tail, cp)));
+    slots.push_back(codes);
+  }
+  return slots;
 }
 
 // "x 1-5, 7-8, 12": the first runs found, for a band whose count is wrong.
@@ -173,7 +237,7 @@ core::Sprite* Blank(int columns, int rows) {
 
 // A run band: each run the record F8 makes for it.
 void CutRuns(const Picture& pic, const Band& band, int n, const std::string& codes, int gap,
-             Plan* out) {
+             const core::FontTail& tail, Plan* out) {
   const char* text = band.text.c_str();
   if (band.y + band.h > pic.height())
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
@@ -190,14 +254,14 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
     const core::InkRun run = runs[i];
     if (run.columns() > core::kMaxSpriteSize)
       Fail(kFailed, "band %d '%s': the ink of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
-           Describe(code).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
+           Describe(tail, code).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
     out->emplace_back(code, [&pic, run, &band] { return Record(pic, run.first, band.y, run.columns(), band.h); });
   }
 }
 
 // A grid band: each character the ink columns of its cell, or the whole cell.
 void CutGrid(const Picture& pic, const Band& band, int n, const std::string& codes, bool no_trim,
-             Plan* out) {
+             const core::FontTail& tail, Plan* out) {
   const int across = band.x + band.w <= pic.width() ? (pic.width() - band.x) / band.w : 0;
   const int down = band.y + band.h <= pic.height() ? (pic.height() - band.y) / band.h : 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -205,7 +269,7 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::string& cod
     const int cell = static_cast<int>(i);
     if (across == 0 || cell / across >= down)
       Fail(kFailed, "band %d '%s': no cell for %s, character %d: the picture (%d x %d) holds %d cells of %d x %d from (%d, %d)",
-           n, band.text.c_str(), Describe(code).c_str(), cell + 1, pic.width(), pic.height(), across * down, band.w,
+           n, band.text.c_str(), Describe(tail, code).c_str(), cell + 1, pic.width(), pic.height(), across * down, band.w,
            band.h, band.x, band.y);
     const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
     int first = 0, last = band.w - 1;
@@ -242,6 +306,8 @@ int CutCommand(const CutRequest& req) {
   }
 
   // Every band is checked before anything is cut or written.
+  const std::vector<std::string> slots =
+      SlotsOf(req.bands, set.fonts, req.space > 0, req.codepage, &set.tail);
   Plan planned;
   int seen[256];
   std::memset(seen, 0, sizeof seen);
@@ -249,14 +315,14 @@ int CutCommand(const CutRequest& req) {
   for (std::size_t b = 0; b < req.bands.size(); ++b) {
     const Band& band = req.bands[b];
     const int n = static_cast<int>(b + 1);
-    const std::string codes = Codes(band, n);
+    const std::string& codes = slots[b];
     const std::size_t before = planned.size();
-    if (band.grid) CutGrid(pic, band, n, codes, req.no_trim, &planned);
-    else CutRuns(pic, band, n, codes, req.gap, &planned);
+    if (band.grid) CutGrid(pic, band, n, codes, req.no_trim, set.tail, &planned);
+    else CutRuns(pic, band, n, codes, req.gap, set.tail, &planned);
     for (std::size_t i = before; i < planned.size(); ++i) {
       const std::uint8_t code = planned[i].first;
       if (seen[code])
-        Fail(kFailed, "band %d '%s': %s is also cut in band %d", n, band.text.c_str(), Describe(code).c_str(),
+        Fail(kFailed, "band %d '%s': %s is also cut in band %d", n, band.text.c_str(), Describe(set.tail, code).c_str(),
              seen[code]);
       seen[code] = n;
     }

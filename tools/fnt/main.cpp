@@ -29,11 +29,13 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--no-trim] BAND...\n"
-         "       glyphster-fnt export FONT.fnt --format " +
+         "                         [--codepage NAME] [--no-trim] BAND...\n"
+         "       glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--char SLOT=U+XXXX]\n"
+         "                         [--family ...] [--licence SPDX] ... (see set --help)\n"
+         "       glyphster-fnt export FONT.fnt [FONT.fnt...] --format " +
          FormatNames("|", "|") +
          " -o OUT [OPTIONS]\n"
-         "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+         "       glyphster-fnt render FONT.fnt [FONT.fnt...] TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
          "                            [--palette PICTURE]\n"
          "       glyphster-fnt COMMAND --help\n"
          "       glyphster-fnt -h | --help | --version\n";
@@ -66,15 +68,17 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--no-trim] BAND...\n"
+    "                         [--codepage NAME] [--no-trim] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is UTF-8, taken through code\n"
-    "page 437 as the editor takes typed keys; quote it for the shell. No\n"
-    "character may come twice.\n"
+    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is any UTF-8 text; quote it\n"
+    "for the shell. No character may come twice. A character with a code page\n"
+    "437 code takes that code's slot, as the editor takes typed keys; any other\n"
+    "character takes the lowest free slot (no glyph in it, no character of the\n"
+    "cut needing it), and the font file's tail records it.\n"
     "\n"
     "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
@@ -97,6 +101,10 @@ constexpr const char* kCutHelp =
     "                  default 0), so that \" and % cut whole\n"
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --codepage NAME number the whole set by this 8-bit code page instead: each\n"
+    "                  character takes its byte's slot, and every character must\n"
+    "                  be in it; NAME is one of\n"
+    "@CODEPAGES@"
     "  --no-trim       grid bands: every cell whole, W x H\n"
     "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
     "                  an older reader does, when the tail is damaged\n"
@@ -242,9 +250,12 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim", "--ignore-tail"});
+  const Args a =
+      Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--codepage"}, {"--no-trim", "--ignore-tail"});
   if (a.help) {
-    std::fputs(kCutHelp, stdout);
+    std::string help = kCutHelp;
+    help.replace(help.find("@CODEPAGES@"), 11, HelpLines("", 18, core::codepage::Names()));
+    std::fputs(help.c_str(), stdout);
     return 0;
   }
   if (a.rest.empty()) UsageError("cut", "no picture given");
@@ -268,6 +279,10 @@ int Cut(int argc, char** argv) {
   }
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  if (const std::string* v = a.Get("--codepage")) {
+    req.codepage = core::codepage::Find(*v);
+    if (!req.codepage) UsageError("cut", "unknown code page '" + *v + "': " + core::codepage::Names());
+  }
   return CutCommand(req);
 }
 
