@@ -31,7 +31,8 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--codepage NAME] [--no-trim] BAND...\n"
+         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
+         "                         BAND...\n"
          "       glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--char SLOT=U+XXXX]\n"
          "                         [--family ...] [--licence SPDX] ... (see set --help)\n"
          "       glyphster-fnt export FONT.fnt [FONT.fnt...] --format " +
@@ -71,17 +72,23 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--codepage NAME] [--no-trim] BAND...\n"
+    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
+    "                         BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is any UTF-8 text; quote it\n"
-    "for the shell. No character may come twice. A character with a code page\n"
-    "437 code takes that code's slot, as the editor takes typed keys; any other\n"
-    "character takes the lowest free slot (no glyph in it, no character of the\n"
-    "cut needing it), and the font file's tail records it.\n"
+    "A BAND is Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS. CHARS is any\n"
+    "UTF-8 text; quote it for the shell. No character may come twice. A\n"
+    "character with a code page 437 code takes that code's slot, as the editor\n"
+    "takes typed keys; any other character takes the lowest free slot (no glyph\n"
+    "in it, no character of the cut needing it), and the font file's tail\n"
+    "records it. In CHARS, \\u{HEX} is the\n"
+    "character of that code point, \\x{HEX} the code page 437 code, \\\\ a\n"
+    "backslash and \\s skips a place (a run, a cell, a glyph); an escape, a\n"
+    "hyphen and a character make a range: \\u{20}-\\u{7E} is every printable\n"
+    "ASCII character (a hyphen after a plain character is itself).\n"
     "\n"
     "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
@@ -91,9 +98,17 @@ constexpr const char* kCutHelp =
     "\n"
     "X,Y:WxH:CHARS, a grid band: cells of W x H pixels from (X, Y), left to\n"
     "right, wrapping to the next row of cells (H lower) at the picture's right\n"
-    "edge; each character of CHARS takes the next cell, a space too. A glyph\n"
-    "is its cell's ink columns (blank columns at its left and right dropped,\n"
-    "all H rows kept); a cell without ink is a blank W columns wide.\n"
+    "edge or after --columns cells; each character of CHARS takes the next\n"
+    "cell, a space too. A glyph is its cell's ink columns (blank columns at its\n"
+    "left and right dropped, all H rows kept); a cell without ink is a blank W\n"
+    "columns wide. Ink on a cell's edge that goes on into the next cell refuses\n"
+    "the cut, naming the cell and the cell sizes that fit the picture.\n"
+    "\n"
+    "love:CHARS, a LOVE image font: the glyphs between the columns of the\n"
+    "separator colour (the top-left pixel's), each the picture's whole height.\n"
+    "sfont:CHARS, an SFont sheet: the top row marks the gaps between glyphs (in\n"
+    "the top-left pixel's colour, or the first colour but 0 of that row); each\n"
+    "glyph is the columns between the marks, the rows below the top row.\n"
     "\n"
     "Options:\n"
     "  -o FILE         the font file to write (with --into, defaults to that file)\n"
@@ -104,11 +119,16 @@ constexpr const char* kCutHelp =
     "                  default 0), so that \" and % cut whole\n"
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --columns N     grid bands: N cells a row, the next row again at X\n"
     "  --codepage NAME number the whole set by this 8-bit code page instead: each\n"
     "                  character takes its byte's slot, and every character must\n"
     "                  be in it; NAME is one of\n"
     "@CODEPAGES@"
     "  --no-trim       grid bands: every cell whole, W x H\n"
+    "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
+    "                  characters that join their neighbours) without refusing\n"
+    "  --dry-run       print what each place of each band becomes (character,\n"
+    "                  position, size) and write nothing\n"
     "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
     "                  an older reader does, when the tail is damaged\n"
     "\n"
@@ -116,7 +136,8 @@ constexpr const char* kCutHelp =
     "importing the picture. Nothing is written when any band fails.\n"
     "\n"
     "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
-    "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
+    "          glyphster-fnt cut sheet.png -o font.fnt --columns 16 '0,0:8x8:\\u{20}-\\u{7E}'\n"
+    "          glyphster-fnt cut font.png -o font.fnt 'love: \\u{21}-\\u{7E}'\n";
 
 constexpr const char* kRenderHelp =
     "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
@@ -339,11 +360,21 @@ int Set(int argc, char** argv) {
   return SetCommand(req);
 }
 
-// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included;
+// or "love:CHARS", "sfont:CHARS".
 Band ParseBand(std::size_t i, const std::string& b) {
   const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  for (const auto& [prefix, kind] : {std::pair{"love:", BandKind::kImageFont}, std::pair{"sfont:", BandKind::kSfont}})
+    if (b.rfind(prefix, 0) == 0) {
+      Band band;
+      band.text = b;
+      band.kind = kind;
+      band.chars = b.substr(std::strlen(prefix));
+      return band;
+    }
   const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  if (c2 == std::string::npos)
+    UsageError("cut", what + " is not Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   Band band;
   band.text = b;
   band.chars = b.substr(c2 + 1);
@@ -356,7 +387,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
   }
   const std::size_t by = size.find('x');
   if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
-  band.grid = true;
+  band.kind = BandKind::kGrid;
   band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
   band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
   band.w = Number("cut", what + ": W", size.substr(0, by), 1, core::kMaxSpriteSize);
@@ -365,8 +396,8 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a =
-      Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--codepage"}, {"--no-trim", "--ignore-tail"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage"},
+                       {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::string help = kCutHelp;
     help.replace(help.find("@CODEPAGES@"), 11, HelpLines("", 18, core::codepage::Names()));
@@ -380,18 +411,23 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
   bool runs = false, grid = false;
-  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  for (const Band& b : req.bands) {
+    runs = runs || b.kind == BandKind::kRuns;
+    grid = grid || b.kind == BandKind::kGrid;
+  }
   if (const std::string* v = a.Get("--gap")) {
     if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
     req.gap = Number("cut", "--gap", *v, 0, core::kMaxSpriteSize);
   }
-  if (a.Get("--no-trim")) {
-    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
-    req.no_trim = true;
-  }
+  for (const char* option : {"--no-trim", "--no-fit-check", "--columns"})
+    if (a.Get(option) && !grid) UsageError("cut", std::string(option) + " applies to grid bands (X,Y:WxH:CHARS) only");
+  req.no_trim = a.Get("--no-trim") != nullptr;
+  req.fit_check = a.Get("--no-fit-check") == nullptr;
+  req.dry_run = a.Get("--dry-run") != nullptr;
+  if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
   if (const std::string* v = a.Get("--codepage")) {
