@@ -35,8 +35,11 @@ def main():
     served = '<script src="glyphster.js"></script>\n' + inline(page_js)
     single = inline(read(editor)) + "\n" + inline(read(fnt)) + "\n" + inline(page_js)
     os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, "index.html"), template.replace("<!--SCRIPTS-->", served))
-    write(os.path.join(out, "glyphster.html"), template.replace("<!--SCRIPTS-->", single))
+    # The served page asks for the editor's WebAssembly at once, while its
+    # script is still being read.
+    preload = '<link rel="preload" href="glyphster.wasm" as="fetch" type="application/wasm" crossorigin>'
+    write(os.path.join(out, "index.html"), template.replace("<!--SCRIPTS-->", served).replace("<!--PRELOAD-->", preload))
+    write(os.path.join(out, "glyphster.html"), template.replace("<!--SCRIPTS-->", single).replace("<!--PRELOAD-->", ""))
 
 
 if __name__ == "__main__":
