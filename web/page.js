@@ -272,10 +272,10 @@
     say('Exported ' + r.outputs.map((o) => o.name).join(', '));
     return r;
   }
-  async function showExports() {
-    await loadFnt();
-    const probe = await createFnt({ print: () => {}, printErr: () => {} });
-    const formats = state.formats = JSON.parse(probe.UTF8ToString(probe._fnt_formats_json()));
+  // glyphster-fnt's table of formats, put here when the page is built.
+  const FORMATS = /*FORMATS*/[];
+  function showExports() {
+    const formats = state.formats = FORMATS;
     const box = document.getElementById('exports');
     for (const f of formats) {
       const variants = [[]].concat(f.switches.map((s) => [s]));
@@ -290,6 +290,7 @@
       }
     }
   }
+  showExports();
   document.getElementById('render').addEventListener('submit', async (e) => {
     e.preventDefault();
     const text = document.getElementById('sample').value;
@@ -369,5 +370,5 @@
     say('Click the screen and use the keys: F1 shows them.');
     return m;
   });
-  state.ready.then(() => showExports()).catch((e) => say(String(e), 'error'));
+  state.ready.catch((e) => say(String(e), 'error'));
 })();
