@@ -45,10 +45,6 @@ bool Found(const char* typed, std::string* name) {
   return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
 }
 
-void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
-  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, kPageWidth, kPageHeight);
-}
-
 // The largest picture the page takes: the blit does not clip. One that does
 // not fit is refused from its header.
 core::PictureLimits Page() {
@@ -57,21 +53,34 @@ core::PictureLimits Page() {
   page.max_height = kPageHeight;
   return page;
 }
+
+// What the screen says of a picture refused; memory running out ends the
+// program.
+void Word(const core::PictureRefusal& r, char* refused, std::size_t room) {
+  const char* kind = r.kind == core::PictureKind::kPng ? "PNG" : "PCX";
+  switch (r.why) {
+    case core::PictureRefusal::kNone: break;
+    case core::PictureRefusal::kNoMemory: core::OutOfMemory("picture");
+    case core::PictureRefusal::kBad: std::snprintf(refused, room, "BAD %s FILE: %s", kind, r.reason); break;
+    case core::PictureRefusal::kTooLarge:
+      std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", r.width, r.height, kPageWidth,
+                    kPageHeight);
+      break;
+    case core::PictureRefusal::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      break;
+  }
+}
 }  // namespace
 
 core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
-  const char* why = nullptr;
-  core::PcxSize size;
+  core::PictureRefusal refusal;
   core::LINEAR_BITMAP* Image = nullptr;
   {
     const core::MemoryUse use("picture");
-    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
+    Image = LoadPCX(name.c_str(), pal, &refusal, Page());
   }
-  if (!Image && why == core::PcxNoMemory) core::OutOfMemory("picture");
-  if (!Image && why == core::PcxTooLarge)
-    TooLarge(refused, room, size.width, size.height);
-  else if (!Image)
-    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  if (!Image) Word(refusal, refused, room);
   return Image;
 }
 
@@ -80,34 +89,25 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   std::string bytes;
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
-  core::PictureHeader header;
-  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), Page(), &bytes,
-                                  &header, nullptr)) {
+  core::PictureRefusal refusal;
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), &bytes,
+                                  &refusal, nullptr)) {
     case core::ReadResult::kRead: break;
-    case core::ReadResult::kRefused: TooLarge(refused, room, header.width, header.height); return nullptr;
+    case core::ReadResult::kRefused: Word(refusal, refused, room); return nullptr;
     case core::ReadResult::kCannotOpen:
     case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
     case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
     case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
   }
-  core::PngPicture picture;
-  const core::PngResult r =
-      core::DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
-  switch (r.status) {
-    case core::PngStatus::kOk: break;
-    case core::PngStatus::kNoMemory: core::OutOfMemory("picture");
-    case core::PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
-    case core::PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
-    case core::PngStatus::kTooManyColours:
-      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
-      return nullptr;
+  core::Picture picture;
+  refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                core::PictureFormat::kPng, Page(), &picture);
+  if (refusal) {
+    Word(refusal, refused, room);
+    return nullptr;
   }
-  core::LINEAR_BITMAP* Image = static_cast<core::LINEAR_BITMAP*>(core::heap_alloc(sizeof(core::LINEAR_BITMAP) + picture.pixels.size()));
+  core::LINEAR_BITMAP* Image = PictureBitmap(picture);
   if (!Image) core::OutOfMemory("picture");
-  Image->Width = static_cast<std::uint16_t>(picture.width);
-  Image->Height = static_cast<std::uint16_t>(picture.height);
-  Image->OriginX = Image->OriginY = 0;
-  std::memcpy(core::BitmapData(Image), picture.pixels.data(), picture.pixels.size());
   std::memcpy(pal, picture.palette, sizeof picture.palette);
   return Image;
 }

@@ -19,7 +19,8 @@ using namespace test_support;
 
 struct Decoded {
   core::LINEAR_BITMAP* bm = nullptr;
-  const char* why = nullptr;
+  core::PictureRefusal refusal;
+  const char* why = refusal.reason;
   unsigned char palette[768];
   Decoded() { std::memset(palette, 0x77, sizeof palette); }
   ~Decoded() { core::FreeBitmap(bm); }
@@ -28,8 +29,14 @@ struct Decoded {
   }
 };
 
+// Through the one decoder and the kit's bitmap, as LoadPCX decodes.
 void Decode(const std::string& file, Decoded* d) {
-  d->bm = core::DecodePCX(reinterpret_cast<const unsigned char*>(file.data()), file.size(), d->palette, &d->why);
+  core::Picture picture;
+  d->refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                   core::PictureFormat::kPcx, {}, &picture);
+  if (d->refusal) return;
+  d->bm = PictureBitmap(picture);
+  std::memcpy(d->palette, picture.palette, sizeof d->palette);
 }
 
 std::string Indices(const Picture& p) { return std::string(p.pixels.begin(), p.pixels.end()); }
@@ -253,9 +260,9 @@ TEST(PcxKit, LoadPcxReadsTheNamedFile) {
   const Picture pic = Pattern(7, 3, 9);
   WriteFile(dir + "/FONT.PCX", EncodePcx(pic));
   Decoded d;
-  d.bm = LoadPCX((dir + "/FONT.PCX").c_str(), d.palette, &d.why);
+  d.bm = LoadPCX((dir + "/FONT.PCX").c_str(), d.palette, &d.refusal);
   Decoded missing;
-  missing.bm = LoadPCX((dir + "/fonts.pcx").c_str(), missing.palette, &missing.why);
+  missing.bm = LoadPCX((dir + "/fonts.pcx").c_str(), missing.palette, &missing.refusal);
   ASSERT_NE(d.bm, nullptr) << d.why;
   EXPECT_EQ(d.pixels(), Indices(pic));
   EXPECT_EQ(missing.bm, nullptr);

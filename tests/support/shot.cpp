@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "LIBRARY/XLIB/xtext.h"
-#include "core/png_picture.h"
+#include "core/picture.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"
 
@@ -13,10 +13,11 @@ Shot ReadShot(const std::string& path) {
   const std::string file = ReadFile(path);
   // A shot is an 8-bit indexed PNG: bit depth and colour type in its header.
   if (file.size() < 26 || file[24] != 8 || file[25] != 3) throw std::runtime_error(path + " is not an 8-bit indexed PNG");
-  core::PngPicture picture;
-  const core::PngResult r = core::DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PngLimits{4096, 4096, 1u << 24},
-                                &picture);
-  if (r.status != core::PngStatus::kOk) throw std::runtime_error("cannot read " + path + ": " + r.reason);
+  core::Picture picture;
+  const core::PictureRefusal r = core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                                     core::PictureFormat::kPng, core::PictureLimits{4096, 4096, 1u << 24},
+                                                     &picture);
+  if (r) throw std::runtime_error("cannot read " + path + ": " + r.reason);
   Shot s;
   s.width = static_cast<int>(picture.width);
   s.height = static_cast<int>(picture.height);
