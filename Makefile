@@ -13,16 +13,17 @@ CMAKE_FLAGS ?=
 # What building the programs needs, and what the tests need besides.
 # The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
 # fonts compressed by Google's woff2 library.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev python3 python3-pil scdoc
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libwoff-dev python3 python3-pil scdoc
 # What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
-# fontTools, OTS, woff2_decompress, pango-view and Chromium.
+# fontTools, OTS, woff2_decompress, pango-view and Chromium; python3-debian
+# reads the package's machine-readable copyright.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
-  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
-  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium
+  man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
+  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium python3-debian
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
@@ -36,16 +37,23 @@ BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 py
 # programs alone, as a packager would.
 TEST_CMAKE_FLAGS := -DGLYPHSTER_TESTS=ON -DGLYPHSTER_WERROR=ON
 
+# Root installs packages itself, anyone else through sudo when there is one;
+# without either, make says what to install as root and stops.
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CAN_INSTALL := $(shell [ "$$(id -u)" = 0 ] && echo root || command -v sudo)
+
+# The packages of a list that are not installed.
+missing_packages = $(sort $(shell for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done))
 
 define install_missing
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
+	$(eval missing := $(call missing_packages,$(1)))
+	$(if $(missing),$(if $(CAN_INSTALL),,$(error glyphster needs these Debian packages: $(missing). \
+	  Install them as root, then run make again: su -c 'apt-get install $(missing)')))
+	@if [ -n "$(missing)" ]; then \
+	  echo "Installing: $(missing)"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(missing); \
 	fi
 endef
 
@@ -56,8 +64,9 @@ all: build
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
-test-deps: deps
-	$(call install_missing,$(TEST_PACKAGES))
+# One list, so that a user without root is told every package at once.
+test-deps:
+	$(call install_missing,$(BUILD_PACKAGES) $(TEST_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -129,10 +138,11 @@ install: deps $(BUILD)/CMakeCache.txt
 	cmake --install $(BUILD)
 
 # The Debian package of both programs, built in $(DEB_BUILD) and checked by
-# lintian: apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
+# lintian (as nobody when make runs as root, as lintian asks):
+# apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
 deb: deps
 	$(call install_missing,$(DEB_PACKAGES))
-	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
+	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && packaging/lint_deb.sh "$$deb" && echo "Wrote $$deb"
 
 # Every build type with GCC and with clang, warnings errors, the programs
 # and the tests (not run): what packagers and developers may build.

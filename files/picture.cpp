@@ -11,6 +11,7 @@
 #include "core/picture_file.h"
 #include "core/png_picture.h"
 #include "core/read_file.h"
+#include "core/shown_background.h"
 #include "editor/editor.h"
 #include "editor/reports.h"
 #include "editor/screen.h"
@@ -18,6 +19,7 @@
 #include "platform/machine/dosfiles.h"
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/run_inputs.h"
 
 namespace {
 constexpr int kTextX = 10;
@@ -45,8 +47,8 @@ bool Found(const char* typed, std::string* name) {
   return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
 }
 
-// The largest picture the page takes: the blit does not clip. One that does
-// not fit is refused from its header.
+// The largest PCX picture the page takes, as the DOS kit's did. One that
+// does not fit is refused from its header.
 core::PictureLimits Page() {
   core::PictureLimits page;
   page.max_width = kPageWidth;
@@ -54,17 +56,26 @@ core::PictureLimits Page() {
   return page;
 }
 
+// The largest PNG picture: as large as glyphster-fnt cut takes, shown a
+// part at a time.
+constexpr core::PictureLimits kSheet{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
+
 // What the screen says of a picture refused; memory running out ends the
 // program.
 void Word(const core::PictureRefusal& r, char* refused, std::size_t room) {
-  const char* kind = r.kind == core::PictureKind::kPng ? "PNG" : "PCX";
+  const bool png = r.kind == core::PictureKind::kPng;
+  const core::PictureLimits limits = png ? kSheet : Page();
   switch (r.why) {
     case core::PictureRefusal::kNone: break;
     case core::PictureRefusal::kNoMemory: core::OutOfMemory("picture");
-    case core::PictureRefusal::kBad: std::snprintf(refused, room, "BAD %s FILE: %s", kind, r.reason); break;
+    case core::PictureRefusal::kBad: std::snprintf(refused, room, "BAD %s FILE: %s", png ? "PNG" : "PCX", r.reason); break;
     case core::PictureRefusal::kTooLarge:
-      std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", r.width, r.height, kPageWidth,
-                    kPageHeight);
+      if (r.width > limits.max_width || r.height > limits.max_height)
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %u x %u", r.width, r.height, limits.max_width,
+                      limits.max_height);
+      else
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %zu pixels", r.width, r.height,
+                      limits.max_pixels);
       break;
     case core::PictureRefusal::kTooManyColours:
       std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
@@ -72,6 +83,15 @@ void Word(const core::PictureRefusal& r, char* refused, std::size_t room) {
   }
 }
 }  // namespace
+
+bool PicColours[256] = {};
+
+void SetDisplayPalette(const unsigned char* pal, const bool* used) {
+  SetVGAPaletteBlock(pal, 0, 256);
+  unsigned char dark[3];
+  if (core::DarkBackground(pal, used, dark)) x_set_rgb(0, dark[0], dark[1], dark[2]);
+  x_set_rgb(kWhite, 255, 255, 255);
+}
 
 core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   core::PictureRefusal refusal;
@@ -90,8 +110,8 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
   core::PictureRefusal refusal;
-  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), &bytes,
-                                  &refusal, nullptr)) {
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, {Page(), kSheet},
+                                  &bytes, &refusal, nullptr)) {
     case core::ReadResult::kRead: break;
     case core::ReadResult::kRefused: Word(refusal, refused, room); return nullptr;
     case core::ReadResult::kCannotOpen:
@@ -101,7 +121,7 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   }
   core::Picture picture;
   refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                core::PictureFormat::kPng, Page(), &picture);
+                                core::PictureFormat::kPng, {Page(), kSheet}, &picture);
   if (refusal) {
     Word(refusal, refused, room);
     return nullptr;
@@ -114,18 +134,24 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
 
 void ShowPicture(core::LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status) {
   core::PLANAR_BITMAP* planar = LinearToPlanar(Image);
+  const int width = Image->Width, height = Image->Height;
+  bool colours[256] = {};
+  const unsigned char* pixels = core::BitmapData(Image);
+  for (std::size_t i = 0, n = std::size_t{Image->Width} * Image->Height; i < n; ++i) colours[pixels[i]] = true;
   core::FreeBitmap(Image);
   if (!planar) core::OutOfMemory("picture");
+  PicWidth = width;
+  PicHeight = height;
+  std::memcpy(PicColours, colours, sizeof PicColours);
   if (Pic) core::FreeBitmap(Pic);
   Pic = planar;
+  ViewX = ViewY = 0;
   std::memcpy(Pal, loaded, sizeof Pal);
 
-  ClearPictureArea(HiddenPageOffs);
-  BltPlanar(Pic, 0, 0, HiddenPageOffs);
-  SetVGAPaletteBlock(Pal, 0, 256);
+  DrawView(HiddenPageOffs);
+  SetDisplayPalette(Pal, PicColours);
   PrintStatus("%s", status);
   palette();
-  x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);
 }
 
@@ -155,11 +181,14 @@ void LoadPictureCommand() {
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
   char refused[128] = "";
+  machine::note_input(name.c_str(), "a picture F2 read");
   core::LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
                              : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) return Refuse(refused);
   char status[100];
-  std::snprintf(status, sizeof status, png ? kPngLoaded : kPcxLoaded, filename);
+  char format[100];
+  LoadedStatus(png ? kPngLoaded : kPcxLoaded, Image->Width, Image->Height, format, sizeof format);
+  std::snprintf(status, sizeof status, format, filename);
   ShowPicture(Image, loaded, status);
 }
 

@@ -213,6 +213,10 @@ class Completion(unittest.TestCase):
             (("glyphster-fnt", "export", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "export", "a.fnt", "-o", ""), {"a.fnt", "b.pcx", "C.PCX", "d.png", "e.txt", "sub"}),
             (("glyphster-fnt", "export", "a.fnt", "--palette", ""), {"b.pcx", "C.PCX", "d.png", "sub"}),
+            # An option's value, read from --help as taking one: no file, and
+            # not taken for the input.
+            (("glyphster-fnt", "export", "a.fnt", "--spacing", ""), set()),
+            (("glyphster-fnt", "export", "--spacing", "2", ""), {"a.fnt", "sub"}),
             # The input is given: nothing more to offer but options.
             (("glyphster-fnt", "info", "a.fnt", ""), set()),
         ]
@@ -252,6 +256,34 @@ class Desktop(unittest.TestCase):
                         for x in range(size):
                             if pixels[x, y] != pixels[x - x % step, y - y % step]:
                                 self.fail(f"pixel ({x}, {y}) is not its source pixel's colour")
+
+
+class Licence(unittest.TestCase):
+    """MIT: the LICENSE file, the package's machine-readable copyright (Expat,
+    Debian's name for it) with the same text, and the software-centre data."""
+
+    def read(self, *path):
+        with open(os.path.join(*path), encoding="utf-8") as f:
+            return f.read()
+
+    def test_copyright_is_machine_readable_and_expat(self):
+        import debian.copyright
+        with open(os.path.join(SOURCE, "packaging", "copyright"), encoding="utf-8") as f:
+            c = debian.copyright.Copyright(f, strict=True)
+        self.assertEqual(c.header.upstream_name, "glyphster")
+        files = list(c.all_files_paragraphs())
+        self.assertTrue(files)
+        for p in files:
+            self.assertEqual(p.license.synopsis, "Expat", p.files)
+        (expat,) = [p for p in c.all_license_paragraphs() if p.license.synopsis == "Expat"]
+        words = lambda text: " ".join(text.replace("\n.\n", " ").split())
+        licence = self.read(SOURCE, "LICENSE")
+        self.assertIn(words(expat.license.text), words(licence))
+        self.assertTrue(licence.startswith("MIT License"))
+
+    def test_metainfo_names_the_project_licence(self):
+        text = self.read(BUILD, "org.example.glyphster.metainfo.xml")
+        self.assertRegex(text, r"<project_license>MIT</project_license>")
 
 
 if __name__ == "__main__":

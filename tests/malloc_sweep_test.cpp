@@ -19,7 +19,9 @@
 #include "tests/support/files.h"
 #include "tests/support/font_file.h"
 #include "tests/support/pcx.h"
+#include "tests/support/png.h"
 #include "tests/support/run.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -155,37 +157,58 @@ TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
   EXPECT_GT(endings.size(), 1u);
 }
 
+// The file named on the command line is read before the display opens and
+// shown once the editor has started: memory running out while it is shown
+// must free it once (it once went to the exit handler as well, status 134).
+TEST_F(MallocSweep, StartFileSessionsEndCleanlyAtEveryAllocation) {
+  std::vector<std::uint16_t> rgb;
+  for (int i = 0; i < 30 * 20; ++i)
+    for (int c = 0; c < 3; ++c) rgb.push_back(static_cast<std::uint16_t>(i % 5 == 0 ? 40 * c + 60 : 0));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } starts[] = {
+      {"start.pcx", EncodePcx(Pattern(60, 40, 7))},
+      {"start.png", WritePng(Spec(30, 20, 2, 8, rgb))},
+      {"start.fnt", SessionFont().FileBytes()},
+  };
+  for (const auto& start : starts) {
+    Plan s;
+    s.name = std::string("start_") + start.name;
+    s.program_name = "glyphster";
+    s.exit_report = true;
+    s.files = {{start.name, start.bytes}, {"script.txt", "key F5\nkey Esc\nkey Esc\n"}};
+    s.argv = {kTestbed, "--headless", "--script", "script.txt", start.name};
+    Sweep(s);
+  }
+}
+
 TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
   const std::string font = SampleFont().FileBytes();
   std::string sheet(64 * 12, '\0');
   for (int x : {2, 3, 10, 20, 21, 22}) sheet[static_cast<std::size_t>(4 * 64 + x)] = 7;
   const std::string picture = EncodePcx(PictureOf(64, 12, sheet, SampleFont().pal));
   const std::string fnt = GLYPHSTER_FNT_BINARY;
-  const struct {
-    const char* name;
+  struct Command {
+    std::string name;
     std::vector<std::string> args;
-  } commands[] = {
-      {"info", {"info", "font.fnt"}},
-      {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}},
-      {"bdf", {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}},
-      {"psf", {"export", "font.fnt", "--format", "psf", "-o", "out.psf"}},
-      {"bmfont", {"export", "font.fnt", "--format", "bmfont", "-o", "out.fnt"}},
-      {"png", {"export", "font.fnt", "--format", "png", "-o", "out.png"}},
-      {"c", {"export", "font.fnt", "--format", "c", "-o", "out.h"}},
-      {"ttf", {"export", "font.fnt", "--format", "ttf", "-o", "out.ttf"}},
-      {"woff2", {"export", "font.fnt", "--format", "woff2", "-o", "out.woff2"}},
-      {"otb", {"export", "font.fnt", "--format", "otb", "-o", "out.otb"}},
-      {"web", {"export", "font.fnt", "--format", "web", "-o", "web"}},
   };
+  std::vector<Command> commands{{"info", {"info", "font.fnt"}},
+                                {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}}};
+  // Old outputs, to be kept or replaced whole: bmfont's page beside its descriptor.
+  std::map<std::string, std::string> files{{"font.fnt", font}, {"sheet.pcx", picture}, {"out_0.png", "old"}};
+  // Every format of the table.
+  for (const fnt::Format& f : fnt::Formats()) {
+    const std::string out = f.folder ? f.name : std::string("out.") + f.extension;
+    commands.push_back({f.name, {"export", "font.fnt", "--format", f.name, "-o", out}});
+    if (!f.folder) files[out] = "old";
+  }
   for (const auto& c : commands) {
     Plan s;
     s.name = std::string("fnt_") + c.name;
     s.program_name = "glyphster-fnt";
     s.exit_report = false;
-    // Old outputs, to be kept or replaced whole.
-    s.files = {{"font.fnt", font}, {"sheet.pcx", picture}, {"out.fnt", "old"}, {"out_0.png", "old"},
-               {"out.bdf", "old"}, {"out.psf", "old"}, {"out.png", "old"}, {"out.h", "old"},
-               {"out.ttf", "old"}, {"out.woff2", "old"}, {"out.otb", "old"}};
+    s.files = files;
     s.argv = {fnt};
     s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
     Sweep(s);

@@ -1,6 +1,6 @@
 // glyphster-fnt: the font tool's pieces. Every exporter takes a glyph set as
-// the editor holds it, a palette of 256 red, green, blue entries (0 to 63)
-// and 256 records by code, and gives back the bytes of its file.
+// the editor holds it, 256 records by code, with the options of the export
+// (the colours among them, at 8 bits), and gives back the bytes of its file.
 #pragma once
 
 #include <array>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/font_tail.h"
 #include "core/glyph_record.h"
 #include "core/picture_file.h"
 #include "core/png_write.h"
@@ -39,6 +40,8 @@ void AppendF(std::string* out, const char* fmt, ...) __attribute__((format(print
 struct GlyphSet {
   unsigned char pal[256 * 3] = {};
   core::Sprite* fonts[256] = {};
+  core::FontTail tail;       // the set's settings and characters
+  std::string tail_damage;   // why the file's tail was not used, when it was damaged
   GlyphSet() = default;
   GlyphSet(const GlyphSet&) = delete;
   GlyphSet& operator=(const GlyphSet&) = delete;
@@ -61,6 +64,7 @@ struct ExportOptions {
   int scale = 2;         // png: glyph zoom
   std::string page_file; // bmfont: the page's file name as the descriptor gives it
   bool colour = false;   // ttf, woff2: colour layers (COLR and CPAL)
+  std::string palette;   // the picture whose colours `rgb` holds; empty: the set's widened
   // The colours as 8-bit red, green, blue: the set's palette widened, or a
   // picture's own palette.
   std::array<unsigned char, 256 * 3> rgb{};
@@ -70,24 +74,24 @@ struct ExportOptions {
 // Rows from a glyph's top to its baseline.
 inline int Baseline(const core::Sprite* s, const ExportOptions& o) { return o.baseline < 0 ? Height(s) : o.baseline; }
 
-std::string ExportBdf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPsf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o);
 struct BmFont {
   std::string descriptor;  // the text file
   std::string page;        // the RGBA PNG it names
 };
-BmFont ExportBmfont(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPngSheet(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportCHeader(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportTtf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportWoff2(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportOtb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportWoff2(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o);
 struct WebSpecimen {
   std::string font_file;  // the font's file name beside the page
   std::string woff2;
   std::string html;       // index.html
 };
-WebSpecimen ExportWeb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o);
 
 // `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
 // font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
@@ -97,8 +101,9 @@ std::string RenderText(core::Sprite* const* fonts, const std::string& text, cons
 // The PNG file of `image`; ends the command when it cannot be made.
 std::string EncodePng(const core::PngImage& image, const core::PngCompression& compression);
 
-// `info`'s report: one line per glyph and a summary.
-std::string FormatInfo(const std::string& path, core::Sprite* const* fonts);
+// `info`'s report: one line per glyph with its characters, a summary, the
+// settings and what is wrong with a damaged tail.
+std::string FormatInfo(const std::string& path, const GlyphSet& set);
 
 // A file the command reads, and what to call it when an output would
 // replace it ("the picture being cut").

@@ -19,53 +19,66 @@
 #include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
+#include "tools/fnt/formats.h"
 
 namespace fnt {
 
 namespace {
 
-constexpr const char* kUsageText =
-    "usage: glyphster-fnt info FONT.fnt\n"
-    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--no-trim] BAND...\n"
-    "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web -o OUT [OPTIONS]\n"
-    "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
-    "                            [--palette PICTURE]\n"
-    "       glyphster-fnt COMMAND --help\n"
-    "       glyphster-fnt -h | --help | --version\n";
+// The usage lines, the export's with every format's name.
+std::string UsageText() {
+  return "usage: glyphster-fnt info FONT.fnt\n"
+         "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+         "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
+         "       glyphster-fnt export FONT.fnt --format " +
+         FormatNames("|", "|") +
+         " -o OUT [OPTIONS]\n"
+         "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+         "                            [--palette PICTURE]\n"
+         "       glyphster-fnt COMMAND --help\n"
+         "       glyphster-fnt -h | --help | --version\n";
+}
 
-constexpr const char* kHelp =
-    "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
-    "\n"
-    "Commands:\n"
-    "  info     list the glyphs of a font file\n"
-    "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n"
-    "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview, a C header,\n"
-    "           TrueType, WOFF2, an OTB bitmap font or a web specimen page\n"
-    "  render   set a text in a glyph set, as a PNG\n"
-    "\n"
-    "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
-    "nothing has been written), 2 a bad command line.\n";
+std::string Help() {
+  return std::string(
+             "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
+             "\n"
+             "Commands:\n"
+             "  info     list the glyphs of a font file\n"
+             "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n") +
+         HelpLines("  export   ", 11, "write a glyph set in another program's format: " + FormatNames(", ", " or ")) +
+         "  render   set a text in a glyph set, as a PNG\n"
+         "\n"
+         "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
+         "nothing has been written), 2 a bad command line.\n";
+}
 
 constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
     "\n"
-    "Lists every glyph of the font file, one line each: its code (code page\n"
-    "437), the Unicode code point and character of that code, its width and\n"
-    "its height in pixels; then a summary. A slot counts as a glyph when its\n"
-    "record has columns, as in the editor's viewer.\n";
+    "Lists every glyph of the font file, one line each: its code, the Unicode\n"
+    "code point and character of its slot (code page 437's unless the file's\n"
+    "tail says otherwise), its width and its height in pixels, and the slot's\n"
+    "further characters when it has several; then a summary and the set's\n"
+    "settings. A slot counts as a glyph when its record has columns, as in the\n"
+    "editor's viewer. A damaged tail is reported with the reason, the glyphs\n"
+    "listed without it.\n";
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--no-trim] BAND...\n"
+    "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is UTF-8, taken through code\n"
-    "page 437 as the editor takes typed keys; quote it for the shell. No\n"
-    "character may come twice.\n"
+    "A BAND is Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS. CHARS is\n"
+    "UTF-8, taken through code page 437 as the editor takes typed keys; quote it\n"
+    "for the shell. No character may come twice. In CHARS, \\u{HEX} is the\n"
+    "character of that code point, \\x{HEX} the code page 437 code, \\\\ a\n"
+    "backslash and \\s skips a place (a run, a cell, a glyph); an escape, a\n"
+    "hyphen and a character make a range: \\u{20}-\\u{7E} is every printable\n"
+    "ASCII character (a hyphen after a plain character is itself).\n"
     "\n"
     "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
@@ -75,9 +88,17 @@ constexpr const char* kCutHelp =
     "\n"
     "X,Y:WxH:CHARS, a grid band: cells of W x H pixels from (X, Y), left to\n"
     "right, wrapping to the next row of cells (H lower) at the picture's right\n"
-    "edge; each character of CHARS takes the next cell, a space too. A glyph\n"
-    "is its cell's ink columns (blank columns at its left and right dropped,\n"
-    "all H rows kept); a cell without ink is a blank W columns wide.\n"
+    "edge or after --columns cells; each character of CHARS takes the next\n"
+    "cell, a space too. A glyph is its cell's ink columns (blank columns at its\n"
+    "left and right dropped, all H rows kept); a cell without ink is a blank W\n"
+    "columns wide. Ink on a cell's edge that goes on into the next cell refuses\n"
+    "the cut, naming the cell and the cell sizes that fit the picture.\n"
+    "\n"
+    "love:CHARS, a LOVE image font: the glyphs between the columns of the\n"
+    "separator colour (the top-left pixel's), each the picture's whole height.\n"
+    "sfont:CHARS, an SFont sheet: the top row marks the gaps between glyphs (in\n"
+    "the top-left pixel's colour, or the first colour but 0 of that row); each\n"
+    "glyph is the columns between the marks, the rows below the top row.\n"
     "\n"
     "Options:\n"
     "  -o FILE         the font file to write (with --into, defaults to that file)\n"
@@ -88,13 +109,21 @@ constexpr const char* kCutHelp =
     "                  default 0), so that \" and % cut whole\n"
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --columns N     grid bands: N cells a row, the next row again at X\n"
     "  --no-trim       grid bands: every cell whole, W x H\n"
+    "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
+    "                  characters that join their neighbours) without refusing\n"
+    "  --dry-run       print what each place of each band becomes (character,\n"
+    "                  position, size) and write nothing\n"
+    "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
+    "                  an older reader does, when the tail is damaged\n"
     "\n"
     "The font file gets the picture's palette, as when the editor saves after\n"
     "importing the picture. Nothing is written when any band fails.\n"
     "\n"
     "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
-    "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
+    "          glyphster-fnt cut sheet.png -o font.fnt --columns 16 '0,0:8x8:\\u{20}-\\u{7E}'\n"
+    "          glyphster-fnt cut font.png -o font.fnt 'love: \\u{21}-\\u{7E}'\n";
 
 constexpr const char* kRenderHelp =
     "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
@@ -117,62 +146,9 @@ constexpr const char* kRenderHelp =
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
-    "                  the set's is refused\n";
-
-constexpr const char* kExportHelp =
-    "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
-    "\n"
-    "Formats:\n"
-    "  bdf      BDF 2.1 for X11, FreeType and FontForge: ink (any colour but 0)\n"
-    "           as set bits, codes mapped to Unicode (registry ISO10646-1)\n"
-    "  psf      PSF2 with a Unicode table for the Linux console: 256 glyphs at\n"
-    "           their codes in a cell as wide and high as the largest glyph\n"
-    "  bmfont   AngelCode BMFont text descriptor OUT and one RGBA page beside it,\n"
-    "           OUT's name without extension plus _0.png, with the glyphs in\n"
-    "           their own colours and colour 0 transparent\n"
-    "  png      a preview sheet of every glyph in its colours, labelled with\n"
-    "           its code\n"
-    "  c        a C header with the palette and each glyph's size and pixels\n"
-    "  ttf      TrueType outlines for game engines, desktop programs and the web:\n"
-    "           each glyph's ink along its pixel edges, one font pixel a whole\n"
-    "           number of font units\n"
-    "  woff2    the TrueType font compressed for the web\n"
-    "  otb      an OpenType bitmap font (one strike, no outlines) for GTK/Pango\n"
-    "           and terminals\n"
-    "  web      OUT is a folder: a specimen page OUT/index.html with the font as\n"
-    "           OUT/NAME.woff2 (in colour when the glyphs use more than one ink\n"
-    "           colour), every glyph at 1 to 4 times the native size, an\n"
-    "           editable sample line and the CSS to copy\n"
-    "\n"
-    "Native size (ttf, woff2, otb, web): the font's em is its line, from the\n"
-    "highest glyph top to the lowest glyph bottom, so at a font size of that\n"
-    "many pixels (the set's pixel size, as BDF gives it) one font pixel is one\n"
-    "screen pixel. Whole multiples of the native size stay crisp; other sizes\n"
-    "blur. The otb strike is at the native size only.\n"
-    "\n"
-    "Options:\n"
-    "  -o OUT          the file to write\n"
-    "  --format F      one of bdf, psf, bmfont, png, c, ttf, woff2, otb, web\n"
-    "  --spacing N     bdf, bmfont, ttf, woff2, otb, web: a glyph's advance is\n"
-    "                  its width plus N (0 to 255, default 1); psf: N blank\n"
-    "                  columns at the right of the cell (default 0)\n"
-    "  --baseline N    bdf, psf, bmfont, ttf, woff2, otb, web: the baseline lies\n"
-    "                  N rows below a glyph's top (0 to 255; default each\n"
-    "                  glyph's height, so that glyphs stand on it)\n"
-    "  --name NAME     bdf, bmfont, ttf, woff2, otb, web: the font's name; c: the\n"
-    "                  stem of the header's identifiers (default: the name of\n"
-    "                  OUT without extension)\n"
-    "  --scale N       png: each glyph pixel as N x N (1 to 16, default 2)\n"
-    "  --colour        ttf, woff2: colour layers (COLR and CPAL): each glyph in\n"
-    "                  the colours it was cut in, colour 0 not drawn; programs\n"
-    "                  without colour fonts draw the plain outline\n"
-    "  --palette PIC   bmfont, png, c, ttf and woff2 with --colour, web: the\n"
-    "                  colours at their full 8 bits from PIC, the picture (PCX or\n"
-    "                  PNG) the set was cut from, instead of the set's 6-bit\n"
-    "                  levels widened\n"
-    "\n"
-    "Slot 0 is left out of bdf, bmfont, ttf, woff2, otb, web and psf's Unicode\n"
-    "table: code 0 is NUL in Unicode, not a character.\n";
+    "                  the set's is refused\n"
+    "  --ignore-tail   read the font file without its tail (its settings), as an\n"
+    "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
@@ -253,16 +229,26 @@ int Info(int argc, char** argv) {
   }
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
-  std::fputs(FormatInfo(a.rest[0], set.fonts).c_str(), stdout);
+  LoadFont(a.rest[0], &set, TailUse::kReport);
+  std::fputs(FormatInfo(a.rest[0], set).c_str(), stdout);
   return 0;
 }
 
-// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included;
+// or "love:CHARS", "sfont:CHARS".
 Band ParseBand(std::size_t i, const std::string& b) {
   const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  for (const auto& [prefix, kind] : {std::pair{"love:", BandKind::kImageFont}, std::pair{"sfont:", BandKind::kSfont}})
+    if (b.rfind(prefix, 0) == 0) {
+      Band band;
+      band.text = b;
+      band.kind = kind;
+      band.chars = b.substr(std::strlen(prefix));
+      return band;
+    }
   const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  if (c2 == std::string::npos)
+    UsageError("cut", what + " is not Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   Band band;
   band.text = b;
   band.chars = b.substr(c2 + 1);
@@ -275,7 +261,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
   }
   const std::size_t by = size.find('x');
   if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
-  band.grid = true;
+  band.kind = BandKind::kGrid;
   band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
   band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
   band.w = Number("cut", what + ": W", size.substr(0, by), 1, core::kMaxSpriteSize);
@@ -284,7 +270,8 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns"},
+                       {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -296,38 +283,27 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
   bool runs = false, grid = false;
-  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  for (const Band& b : req.bands) {
+    runs = runs || b.kind == BandKind::kRuns;
+    grid = grid || b.kind == BandKind::kGrid;
+  }
   if (const std::string* v = a.Get("--gap")) {
     if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
     req.gap = Number("cut", "--gap", *v, 0, core::kMaxSpriteSize);
   }
-  if (a.Get("--no-trim")) {
-    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
-    req.no_trim = true;
-  }
+  for (const char* option : {"--no-trim", "--no-fit-check", "--columns"})
+    if (a.Get(option) && !grid) UsageError("cut", std::string(option) + " applies to grid bands (X,Y:WxH:CHARS) only");
+  req.no_trim = a.Get("--no-trim") != nullptr;
+  req.fit_check = a.Get("--no-fit-check") == nullptr;
+  req.dry_run = a.Get("--dry-run") != nullptr;
+  if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
+  req.ignore_tail = a.Get("--ignore-tail") != nullptr;
   return CutCommand(req);
 }
-
-// The formats, and the options each takes besides -o and --format.
-struct Format {
-  const char* name;
-  const char* options[6];  // the rest null; no allocation before main
-};
-constexpr Format kFormats[] = {
-    {"bdf", {"--spacing", "--baseline", "--name"}},
-    {"psf", {"--spacing", "--baseline"}},
-    {"bmfont", {"--spacing", "--baseline", "--name", "--palette"}},
-    {"png", {"--scale", "--palette"}},
-    {"c", {"--name", "--palette"}},
-    {"ttf", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
-    {"woff2", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
-    {"otb", {"--spacing", "--baseline", "--name"}},
-    {"web", {"--spacing", "--baseline", "--name", "--palette"}},
-};
 
 // Writes the files into the folder `dir`, made first when it is not there
 // yet (and taken away again when nothing could be written into it).
@@ -348,94 +324,83 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
 }
 
 int Export(int argc, char** argv) {
-  const Args a = Parse("export", argc, argv,
-                       {"-o", "--format", "--spacing", "--baseline", "--name", "--scale", "--palette"}, {"--colour"});
+  std::vector<std::string> known{"-o", "--format"}, flags{"--ignore-tail"};
+  for (const OptionEntry& o : Options()) (o.value ? known : flags).push_back(o.flag);
+  const Args a = Parse("export", argc, argv, known, flags);
   if (a.help) {
-    std::fputs(kExportHelp, stdout);
+    std::fputs(ExportHelp().c_str(), stdout);
     return 0;
   }
   if (a.rest.size() != 1) UsageError("export", a.rest.empty() ? "no font file given" : "one font file at a time");
   const std::string* format = a.Get("--format");
   const std::string* out = a.Get("-o");
-  if (!format) UsageError("export", "no format given: --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web");
+  if (!format) UsageError("export", "no format given: --format " + FormatNames("|", "|"));
   const std::string f = *format;
-  const Format* fmt = nullptr;
-  for (const Format& k : kFormats)
-    if (f == k.name) fmt = &k;
-  if (!fmt) UsageError("export", "unknown format '" + f + "': bdf, psf, bmfont, png, c, ttf, woff2, otb or web");
+  const Format* fmt = FindFormat(f);
+  if (!fmt) UsageError("export", "unknown format '" + f + "': " + FormatNames(", ", " or "));
   if (!out) UsageError("export", "no output given: -o OUT");
 
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
-  for (const auto& [option, value] : a.options) {
-    if (option == "-o" || option == "--format") continue;
-    bool ok = false;
-    for (const char* g : fmt->options) ok = ok || (g && option == g);
-    if (!ok) UsageError("export", option + " does not apply to --format " + f);
+  for (const auto& [flag, value] : a.options) {
+    if (flag == "-o" || flag == "--format" || flag == "--ignore-tail") continue;
+    const OptionEntry* option = FindOption(flag);
+    const FormatOption* taken = TakesOption(*fmt, option->id);
+    if (!taken) UsageError("export", flag + " does not apply to --format " + f);
+    if (taken->only_with != Opt::kNone) {
+      const char* other = nullptr;
+      for (const OptionEntry& k : Options())
+        if (k.id == taken->only_with) other = k.flag;
+      if (!a.Get(other))
+        UsageError("export", flag + " gives " + option->gives + "; --format " + f + " writes them only with " + other);
+    }
   }
-  const bool colour = a.Get("--colour") != nullptr;
-  if (a.Get("--palette") && (f == "ttf" || f == "woff2") && !colour)
-    UsageError("export", "--palette gives colours; --format " + f + " writes them only with --colour");
 
+  // Each option the format takes: as given, else the format's default.
   ExportOptions o;
-  // The console's cells touch unless asked otherwise, as they always have.
-  if (f == "psf") o.spacing = 0;
-  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("export", "--spacing", *v, 0, 255);
-  if (const std::string* v = a.Get("--baseline")) o.baseline = Number("export", "--baseline", *v, 0, 255);
-  if (const std::string* v = a.Get("--scale")) o.scale = Number("export", "--scale", *v, 1, 16);
-  o.name = a.Get("--name") ? *a.Get("--name") : Stem(*out);
+  for (const FormatOption& taken : fmt->options) {
+    if (taken.id == Opt::kNone) continue;
+    const OptionEntry* option = nullptr;
+    for (const OptionEntry& k : Options())
+      if (k.id == taken.id) option = &k;
+    const std::string* given = a.Get(option->flag);
+    const char* fallback = taken.fallback ? taken.fallback : option->fallback;
+    if (!given && !fallback) continue;
+    if (!ApplyOption(*option, given ? *given : fallback, &o))
+      UsageError("export", std::string(option->flag) + " takes a whole number from " + std::to_string(option->lo) +
+                               " to " + std::to_string(option->hi));
+  }
+  if (a.Get("--name") && o.name.empty()) UsageError("export", "--name cannot be empty");
+  if (o.name.empty()) o.name = Stem(*out);
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
-  o.colour = colour;
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   int glyphs = 0;
   for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
-  if (slot0_only && f != "psf" && f != "png" && f != "c")
+  if (slot0_only && !fmt->keeps_slot0)
     Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
-  if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
+  if (!o.palette.empty()) PictureColours(o.palette, set, &o.rgb);
   // The font's date is the font file's.
   struct stat st;
   if (stat(a.rest[0].c_str(), &st) == 0) o.modified = st.st_mtime;
 
-  std::vector<std::pair<std::string, std::string>> files;
-  if (f == "bdf") files.emplace_back(*out, ExportBdf(set.pal, set.fonts, o));
-  else if (f == "psf") files.emplace_back(*out, ExportPsf(set.pal, set.fonts, o));
-  else if (f == "png") files.emplace_back(*out, ExportPngSheet(set.pal, set.fonts, o));
-  else if (f == "c") files.emplace_back(*out, ExportCHeader(set.pal, set.fonts, o));
-  else if (f == "ttf") files.emplace_back(*out, ExportTtf(set.pal, set.fonts, o));
-  else if (f == "woff2") files.emplace_back(*out, ExportWoff2(set.pal, set.fonts, o));
-  else if (f == "otb") files.emplace_back(*out, ExportOtb(set.pal, set.fonts, o));
-  else if (f == "web") {
-    WebSpecimen web = ExportWeb(set.pal, set.fonts, o);
-    // The font first, so that the page never names a font not yet there.
-    files.emplace_back((std::filesystem::path(*out) / web.font_file).string(), std::move(web.woff2));
-    files.emplace_back((std::filesystem::path(*out) / "index.html").string(), std::move(web.html));
-  } else {
-    const std::filesystem::path p(*out);
-    const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
-    o.page_file = page.filename().string();
-    if (o.page_file.find('"') != std::string::npos)
-      Fail(kFailed, "the page's name %s cannot hold a double quote", o.page_file.c_str());
-    BmFont bm = ExportBmfont(set.pal, set.fonts, o);
-    // The page first, so that the descriptor never names a page not yet there.
-    files.emplace_back(page.string(), std::move(bm.page));
-    files.emplace_back(*out, std::move(bm.descriptor));
-  }
+  const ExportFiles files = fmt->write(set.fonts, o, *out);
   // An export never replaces the font file it was made from.
   std::string why;
   std::vector<Input> inputs{{a.rest[0], "the font file being exported"}};
-  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
-  if (!(f == "web" ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
+  if (!o.palette.empty()) inputs.push_back({o.palette, "the picture giving the colours"});
+  if (!(fmt->folder ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
     Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 
 int Render(int argc, char** argv) {
-  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"});
+  const Args a =
+      Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"}, {"--ignore-tail"});
   if (a.help) {
     std::fputs(kRenderHelp, stdout);
     return 0;
@@ -452,7 +417,7 @@ int Render(int argc, char** argv) {
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
@@ -473,9 +438,9 @@ int main(int argc, char** argv) {
   if (argc < 2) UsageError(nullptr, "no command given: info, cut, export or render");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kHelp, stdout);
+    std::fputs(Help().c_str(), stdout);
     std::fputs("\n", stdout);
-    std::fputs(kUsageText, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (command == "--version") {
