@@ -79,7 +79,7 @@ void CountRow(png_structp png, png_row_infop, png_bytep) { ++static_cast<Run*>(p
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
   Run* run = static_cast<Run*>(png_get_error_ptr(png));
   std::snprintf(run->message, sizeof run->message, "%s", message);
-  std::longjmp(run->jump, 1);
+  std::longjmp(run->jump, kErrorJump);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
