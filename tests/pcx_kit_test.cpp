@@ -148,38 +148,9 @@ TEST(PcxDecode, PaletteBlockOnlyForVersionFiveWithItsMarker) {
 }
 
 TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
-  const Picture pic = Pattern(21, 11, 5);
-  const std::string good = EncodePcx(pic);
-  PcxLayout no_block;
-  no_block.palette_block = false;
-  const std::string bare = EncodePcx(pic, no_block);
-  std::string huge = good.substr(0, 128) + std::string(40, '\x01');
-  PutWord(huge, kPcxXMaxAt, 65534);
-  PutWord(huge, kPcxYMaxAt, 65534);
-  PutWord(huge, kPcxBytesPerLineAt, 65535);
-
-  struct Case {
-    const char* what;
-    std::string file;
-    const char* why;
-  } cases[] = {
-      {"empty", "", "short header"},
-      {"header cut short", good.substr(0, 127), "short header"},
-      {"not ZSoft", WithByte(good, kPcxMakerAt, 0x0B), "not a PCX file"},
-      {"4 bits", WithByte(good, kPcxBitsAt, 4), "not 8 bits in one plane"},
-      {"three planes", WithByte(good, kPcxPlanesAt, 3), "not 8 bits in one plane"},
-      {"not encoded", WithByte(good, kPcxEncodingAt, 0), "not run-length encoded"},
-      {"XMax below XMin", WithWord(good, kPcxXMinAt, 30), "bad picture size"},
-      {"YMax below YMin", WithWord(good, kPcxYMinAt, 12), "bad picture size"},
-      {"width 65536", WithWord(good, kPcxXMaxAt, 65535), "bad picture size"},
-      {"no bytes per line", WithWord(good, kPcxBytesPerLineAt, 0), "bad line length"},
-      {"fewer bytes per line than pixels", WithWord(good, kPcxBytesPerLineAt, 20), "bad line length"},
-      {"65535 x 65535 from 40 bytes", huge, "larger than its data"},
-      {"data cut in half", bare.substr(0, 128 + (bare.size() - 128) / 2), "data end early"},
-      {"a run without its byte", Small(std::string("\x01\x02\x03\xC2", 4)), "data end early"},
-      {"header only", good.substr(0, 128), "larger than its data"},
-  };
-  for (const Case& c : cases) {
+  std::vector<BadPcx> cases = BadPcxFiles();
+  cases.push_back({"empty", "", "short header"});
+  for (const BadPcx& c : cases) {
     const std::size_t live = core::heap_live_blocks();
     Decoded d;
     Decode(c.file, &d);

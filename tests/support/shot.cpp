@@ -7,6 +7,7 @@
 #include "core/shown_background.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace test_support {
 
@@ -40,6 +41,8 @@ bool ShowsColour(const Shot& shot, int index, const std::string& rgb) {
     return ContrastToWhite(shot, 0) >= core::kLeastContrastToWhite;
   return shot.palette.substr(static_cast<std::size_t>(index) * 3, 3) == rgb;
 }
+
+std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, layout::kStatusScreenRow, CharHeight); }
 
 std::string ShotBand(const Shot& s, int x0, int x1, int y, int rows) {
   std::string band;
