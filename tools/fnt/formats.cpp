@@ -40,6 +40,12 @@ ExportFiles WriteOtb(core::Sprite* const* fonts, const ExportOptions& o, const s
   return One(out, ExportOtb(fonts, o));
 }
 
+ExportFiles WriteImagefont(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportImagefont(fonts, o));
+}
+std::string SayImagefont(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
+  return ImagefontCall(fonts, o, std::filesystem::path(out).filename().string());
+}
 ExportFiles WriteBmfont(core::Sprite* const* fonts, const ExportOptions& options, const std::string& out) {
   const std::filesystem::path p(out);
   const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
@@ -119,6 +125,12 @@ constexpr Format kFormatTable[] = {
      "use more than one ink colour), every glyph at 1 to 4 times the native size, an editable sample line and "
      "the CSS to copy",
      {kSpacing, kBaseline, kName, kPalette}, false, true, true, WriteWeb},
+    {"imagefont", "png",
+     "a LOVE image font: one row of the glyphs in their colours between separator columns, colour 0 "
+     "transparent; prints the love.graphics.newImageFont call with its glyph string",
+     {{Opt::kSpacing, nullptr, "the extra spacing the printed call passes: a glyph's advance is its width plus N"},
+      kBaseline, kPalette},
+     false, false, false, WriteImagefont, SayImagefont},
 };
 
 std::string Join(const std::vector<std::string>& items, const char* separator, const char* last) {

@@ -395,6 +395,7 @@ int Export(int argc, char** argv) {
   if (!o.palette.empty()) inputs.push_back({o.palette, "the picture giving the colours"});
   if (!(fmt->folder ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
     Fail(kFailed, "%s", why.c_str());
+  if (fmt->says) std::fputs(fmt->says(set.fonts, o, *out).c_str(), stdout);
   return 0;
 }
 
