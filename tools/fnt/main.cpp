@@ -29,7 +29,8 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
+         "                         [--columns N] [--no-trim] [--no-fit-check] [--baseline N] [--dry-run]\n"
+         "                         BAND...\n"
          "       glyphster-fnt export FONT.fnt --format " +
          FormatNames("|", "|") +
          " -o OUT [OPTIONS]\n"
@@ -66,7 +67,8 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
+    "                         [--columns N] [--no-trim] [--no-fit-check] [--baseline N] [--dry-run]\n"
+    "                         BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
@@ -113,6 +115,11 @@ constexpr const char* kCutHelp =
     "  --no-trim       grid bands: every cell whole, W x H\n"
     "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
     "                  characters that join their neighbours) without refusing\n"
+    "  --baseline N    the glyphs' baseline, N rows below their tops (0 to 255);\n"
+    "                  by default the row below the lowest ink of the capital\n"
+    "                  letters and digits cut. The set keeps it when its glyphs\n"
+    "                  do not all stand on their bottom row, and render and the\n"
+    "                  exports place the glyphs on it\n"
     "  --dry-run       print what each place of each band becomes (character,\n"
     "                  position, size) and write nothing\n"
     "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
@@ -270,7 +277,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns"},
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--baseline"},
                        {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
@@ -302,6 +309,7 @@ int Cut(int argc, char** argv) {
   if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  if (const std::string* v = a.Get("--baseline")) req.baseline = Number("cut", "--baseline", *v, 0, 255);
   return CutCommand(req);
 }
 
