@@ -15,6 +15,7 @@
 #include "tests/support/run.h"
 #include "tests/support/shot.h"
 #include "tests/support/tools.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -733,6 +734,47 @@ TEST(FntCut, BaselineFoundOrGivenIsKeptWhereGlyphsDoNotStandOnTheirBottom) {
                 std::string::npos)
           << c.what << ": " << r.out;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A set whose cut found a baseline: render and every export that places
+// glyphs on a baseline put them on it, as with --baseline given.
+TEST(FntCut, TheFoundBaselineIsWhereRenderAndTheExportsPlaceTheGlyphs) {
+  const TestFont f;
+  // 'H' and 'g' in a band of 7 rows, 'x' in one of 3, which without the
+  // baseline would stand on its bottom row.
+  Sheet s(30, 11);
+  s.Place(1, 0, {"#.#", "#.#", "###", "#.#", "#.#"});
+  s.Place(10, 2, {"###", "#.#", "###", "..#", "###"});
+  s.Place(1, 8, {"#.#", ".#.", "#.#"});
+  const std::string dir = ScratchDir("fnt-cut-baseline-used");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  ASSERT_EQ(RunFnt(dir, {"cut", "sheet.pcx", "-o", "font.fnt", "0:7:Hg", "8:3:x"}).status, 0);
+  ASSERT_EQ(TailOf(ReadFile(dir + "/font.fnt")).baseline, 5);
+  const auto made = [&dir](std::vector<std::string> args, const std::string& out) {
+    const RunResult r = RunFnt(dir, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadFile(dir + "/" + out);
+  };
+  const std::vector<std::string> as_given{"--ignore-tail", "--baseline", "5"};
+  auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<std::string> render{"render", "font.fnt", "Hgx", "-o", "r.png"};
+  const std::string rendered = made(render, "r.png");
+  EXPECT_EQ(rendered, made(with(render, as_given), "r.png"));
+  EXPECT_NE(rendered, made(with(render, {"--ignore-tail"}), "r.png")) << "the baseline changes nothing";
+  for (const fnt::Format& format : fnt::Formats()) {
+    if (!fnt::TakesOption(format, fnt::Opt::kBaseline) || format.folder) continue;
+    SCOPED_TRACE(format.name);
+    const std::string out = std::string("out.") + format.extension;
+    const std::vector<std::string> args{"export", "font.fnt", "--format", format.name, "-o", out};
+    EXPECT_EQ(made(args, out), made(with(args, as_given), out));
   }
 }
 

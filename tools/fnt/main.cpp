@@ -161,7 +161,8 @@ constexpr const char* kRenderHelp =
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
     "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
-    "                  default each glyph's height, so that glyphs stand on it)\n"
+    "                  default the set's own, else each glyph's height, so\n"
+    "                  that glyphs stand on it)\n"
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
@@ -514,6 +515,8 @@ int Export(int argc, char** argv) {
 
   GlyphSet set;
   LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
+  // The set's baseline (cut found it, or set gave it) unless one is given.
+  if (set.tail.baseline && !a.Get("--baseline") && TakesOption(*fmt, Opt::kBaseline)) o.baseline = *set.tail.baseline;
   int glyphs = 0;
   for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
@@ -557,6 +560,7 @@ int Render(int argc, char** argv) {
 
   GlyphSet set;
   LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
+  if (set.tail.baseline && !a.Get("--baseline")) o.baseline = *set.tail.baseline;
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
