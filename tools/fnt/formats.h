@@ -57,6 +57,8 @@ struct Format {
   bool sized;             // a font drawn at any size, its em the set's line
   // The files of the export of `fonts` to `out` (a folder for a folder format).
   ExportFiles (*write)(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out);
+  // What the command prints once the files are written (null: nothing).
+  std::string (*says)(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) = nullptr;
 };
 
 // Every option, in the order the help lists them.
