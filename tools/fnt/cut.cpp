@@ -163,7 +163,7 @@ std::vector<std::vector<int>> CodesOf(const std::vector<Band>& bands, const core
   for (std::size_t b = 0; b < bands.size(); ++b) places.push_back(Places(bands[b], static_cast<int>(b + 1)));
   if (page) NumberByPage(*page, tail);
   bool taken[256] = {};
-  if (space) taken[' '] = true;
+  if (space) taken[static_cast<unsigned char>(' ')] = true;
   std::vector<std::pair<std::size_t, char32_t>> unplaced;  // (band, character)
   for (std::size_t b = 0; b < bands.size(); ++b)
     for (const BandPlace& p : places[b]) {

@@ -110,7 +110,7 @@ BmFont ExportBmfont(const Font& font, const ExportOptions& o) {
   page.height = page_h;
   page.type = core::PngImage::kRgba;
   page.pixels = rgba.data();
-  return {d, EncodePng(page, core::PngCompression{})};
+  return {d, EncodePng(page, kRgbaCompression)};
 }
 
 }  // namespace fnt

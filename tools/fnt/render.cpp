@@ -115,7 +115,7 @@ std::string RenderText(const Font& font, const std::string& text, const ExportOp
   image.height = sh;
   image.type = core::PngImage::kRgba;
   image.pixels = o.scale > 1 ? scaled.data() : rgba.data();
-  return EncodePng(image, core::PngCompression{});
+  return EncodePng(image, kRgbaCompression);
 }
 
 }  // namespace fnt
