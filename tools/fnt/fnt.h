@@ -126,6 +126,11 @@ struct WebSpecimen {
 };
 WebSpecimen ExportWeb(const Font& font, const ExportOptions& o);
 
+// LÖVE's image font: the PNG, and the Lua call that loads it from
+// `picture` with the glyph string of its glyphs in order.
+std::string ExportImagefont(const Font& font, const ExportOptions& o);
+std::string ImagefontCall(const Font& font, const ExportOptions& o, const std::string& picture);
+
 // `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
 // font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
 // character the set lacks is a frame of the space's width.

@@ -57,6 +57,8 @@ struct Format {
   bool sized;             // a font drawn at any size, its em the set's line
   // The files of the export of `fonts` to `out` (a folder for a folder format).
   ExportFiles (*write)(const Font& font, const ExportOptions& o, const std::string& out);
+  // What the command prints once the files are written (null: nothing).
+  std::string (*says)(const Font& font, const ExportOptions& o, const std::string& out) = nullptr;
   bool by_slot = false;   // shows one set's 256 slots by code: takes one font file only
 };
 

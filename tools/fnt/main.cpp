@@ -33,8 +33,8 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
-         "                         BAND...\n"
+         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check]\n"
+         "                         [--baseline N] [--dry-run] BAND...\n"
          "       glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--char SLOT=U+XXXX]\n"
          "                         [--family ...] [--licence SPDX] ... (see set --help)\n"
          "       glyphster-fnt export FONT.fnt [FONT.fnt...] --format " +
@@ -74,8 +74,8 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
-    "                         BAND...\n"
+    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check]\n"
+    "                         [--baseline N] [--dry-run] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
@@ -129,6 +129,11 @@ constexpr const char* kCutHelp =
     "  --no-trim       grid bands: every cell whole, W x H\n"
     "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
     "                  characters that join their neighbours) without refusing\n"
+    "  --baseline N    the glyphs' baseline, N rows below their tops (0 to 255);\n"
+    "                  by default the row below the lowest ink of the capital\n"
+    "                  letters and digits cut. The set keeps it when its glyphs\n"
+    "                  do not all stand on their bottom row, and render and the\n"
+    "                  exports place the glyphs on it\n"
     "  --dry-run       print what each place of each band becomes (character,\n"
     "                  position, size) and write nothing\n"
     "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
@@ -158,7 +163,8 @@ constexpr const char* kRenderHelp =
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
     "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
-    "                  default each glyph's height, so that glyphs stand on it)\n"
+    "                  default the set's own, else each glyph's height, so\n"
+    "                  that glyphs stand on it)\n"
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
@@ -398,7 +404,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage"},
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage", "--baseline"},
                        {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::string help = kCutHelp;
@@ -432,6 +438,7 @@ int Cut(int argc, char** argv) {
   if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  if (const std::string* v = a.Get("--baseline")) req.baseline = Number("cut", "--baseline", *v, 0, 255);
   if (const std::string* v = a.Get("--codepage")) {
     req.codepage = core::codepage::Find(*v);
     if (!req.codepage) UsageError("cut", "unknown code page '" + *v + "': " + core::codepage::Names());
@@ -576,6 +583,7 @@ int Export(int argc, char** argv) {
   if (!o.palette.empty()) inputs.push_back({o.palette, "the picture giving the colours"});
   if (!(fmt->folder ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
     Fail(kFailed, "%s", why.c_str());
+  if (fmt->says) std::fputs(fmt->says(font, o, *out).c_str(), stdout);
   return 0;
 }
 
