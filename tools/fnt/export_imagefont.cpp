@@ -3,6 +3,8 @@
 // transparent, and the glyph string love.graphics.newImageFont takes.
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "core/cp437.h"
 #include "tools/fnt/fnt.h"
@@ -11,12 +13,15 @@ namespace fnt {
 
 namespace {
 
-// The slots placed, in code order: every glyph that stands for a character.
-std::vector<int> Placed(core::Sprite* const* fonts) {
-  std::vector<int> codes;
-  for (int c = 0; c < 256; ++c)
-    if (IsGlyph(fonts[c]) && HasCharacter(c)) codes.push_back(c);
-  return codes;
+// The glyphs placed, in the font's order, each with its character: every
+// glyph that stands for a character, one of several characters drawn once
+// for each (the glyph string names one character a glyph).
+std::vector<std::pair<const Glyph*, char32_t>> Placed(const Font& font) {
+  std::vector<std::pair<const Glyph*, char32_t>> placed;
+  for (const Glyph& g : font.glyphs)
+    if (IsGlyph(g.record))
+      for (char32_t cp : g.chars) placed.emplace_back(&g, cp);
+  return placed;
 }
 
 std::array<unsigned char, 3> Colour(const ExportOptions& o, int index) {
@@ -26,18 +31,18 @@ std::array<unsigned char, 3> Colour(const ExportOptions& o, int index) {
 
 }  // namespace
 
-std::string ExportImagefont(core::Sprite* const* fonts, const ExportOptions& o) {
-  const std::vector<int> codes = Placed(fonts);
+std::string ExportImagefont(const Font& font, const ExportOptions& o) {
+  const std::vector<std::pair<const Glyph*, char32_t>> placed = Placed(font);
   // Glyphs on one baseline: the strip as high as the highest glyph top above
   // it and the lowest bottom below it.
   int above = 0, below = 0, width = 1;
   bool used[256] = {};
-  for (int c : codes) {
-    const core::Sprite* s = fonts[c];
+  for (const auto& [g, cp] : placed) {
+    const core::Sprite* s = g->record;
     width += Width(s) + 1;
     if (Height(s) > 0) {
-      above = std::max(above, Baseline(s, o));
-      below = std::max(below, Height(s) - Baseline(s, o));
+      above = std::max(above, Baseline(*g, o));
+      below = std::max(below, Height(s) - Baseline(*g, o));
     }
     for (int i = 0; i < Width(s) * Height(s); ++i) used[Pixels(s)[i]] = true;
   }
@@ -77,9 +82,9 @@ std::string ExportImagefont(core::Sprite* const* fonts, const ExportOptions& o) 
   };
   int x = 0;
   column(x++);
-  for (int c : codes) {
-    const core::Sprite* s = fonts[c];
-    const int top = Height(s) > 0 ? above - Baseline(s, o) : 0;
+  for (const auto& [g, cp] : placed) {
+    const core::Sprite* s = g->record;
+    const int top = Height(s) > 0 ? above - Baseline(*g, o) : 0;
     for (int r = 0; r < Height(s); ++r)
       for (int col = 0; col < Width(s); ++col) {
         const int y = top + r;
@@ -102,10 +107,10 @@ std::string ExportImagefont(core::Sprite* const* fonts, const ExportOptions& o) 
   return EncodePng(image, core::PngCompression{});
 }
 
-std::string ImagefontCall(core::Sprite* const* fonts, const ExportOptions& o, const std::string& picture) {
+std::string ImagefontCall(const Font& font, const ExportOptions& o, const std::string& picture) {
   std::string glyphs;
-  for (int c : Placed(fonts)) {
-    const std::string ch = core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(c)));
+  for (const auto& [g, cp] : Placed(font)) {
+    const std::string ch = core::cp437::utf8(cp);
     if (ch == "\\" || ch == "\"") glyphs += '\\';
     glyphs += ch;
   }
