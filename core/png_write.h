@@ -16,6 +16,10 @@ struct PngImage {
   // kIndexed: `entries` (1 to 256) red, green, blue bytes.
   const std::uint8_t* palette = nullptr;
   int entries = 0;
+  // kIndexed: the alpha of the first `alpha_entries` entries (0 to
+  // `entries`); the others are opaque.
+  const std::uint8_t* alpha = nullptr;
+  int alpha_entries = 0;
 };
 
 // How the rows are compressed. The defaults are libpng's own: every filter

@@ -451,6 +451,35 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>
          across * down, band.w, band.h, band.x, band.y);
 }
 
+// Whether the place's glyph holds ink in its row `row` or any below it.
+bool InkFrom(const Picture& pic, const Planned& p, int row) {
+  for (int r = row; r < p.h; ++r)
+    for (int c = 0; c < p.w; ++c) {
+      const int v = pic.at(p.x + c, p.y + r);
+      if (v != 0 && v != p.clear) return true;
+    }
+  return false;
+}
+
+// The baseline of a sheet's glyphs, in rows below their tops: the row below
+// the lowest ink of the capital letters and digits cut, or -1 when none was.
+int FoundBaseline(const Picture& pic, const Plan& planned) {
+  int lowest = -1;
+  for (const Planned& p : planned) {
+    const bool capital = (p.code >= 'A' && p.code <= 'Z') || (p.code >= '0' && p.code <= '9');
+    if (!capital || p.blank) continue;
+    for (int r = p.h - 1; r > lowest; --r) {
+      bool ink = false;
+      for (int c = 0; c < p.w && !ink; ++c) {
+        const int v = pic.at(p.x + c, p.y + r);
+        ink = v != 0 && v != p.clear;
+      }
+      if (ink) lowest = r;
+    }
+  }
+  return lowest < 0 ? -1 : lowest + 1;
+}
+
 }  // namespace
 
 int CutCommand(const CutRequest& req) {
@@ -506,6 +535,25 @@ int CutCommand(const CutRequest& req) {
   std::size_t glyphs = 0;
   for (const Planned& p : planned) glyphs += p.code != kSkip;
 
+  // A baseline found goes into the tail when glyphs reach below it (the
+  // exports would stand those on their lowest row), one given by hand when
+  // some glyph would not stand on its bottom row: a set without descenders
+  // is written as before.
+  if (req.baseline >= 0) {
+    bool on_bottom = true;
+    for (const Planned& p : planned) on_bottom = on_bottom && (p.code == kSkip || p.h == 0 || p.h == req.baseline);
+    for (int c = 0; c < 256; ++c)
+      if (IsGlyph(set.fonts[c])) on_bottom = on_bottom && (Height(set.fonts[c]) == 0 || Height(set.fonts[c]) == req.baseline);
+    if (!on_bottom) set.tail.baseline = req.baseline;
+  } else if (const int found = FoundBaseline(pic, planned); found >= 0) {
+    bool below = false;
+    for (const Planned& p : planned)
+      if (p.code != kSkip && !p.blank) below = below || InkFrom(pic, p, found);
+    if (below) set.tail.baseline = found;
+  }
+  const std::string said_baseline =
+      set.tail.baseline ? ", baseline " + std::to_string(*set.tail.baseline) + " rows below the glyphs' tops" : "";
+
   if (req.dry_run) {
     for (const Planned& p : planned) {
       if (p.band == 0)
@@ -516,8 +564,8 @@ int CutCommand(const CutRequest& req) {
         std::printf("band %d: %s at %d,%d: %s%d x %d\n", p.band, Describe(p.code).c_str(), p.x, p.y,
                     p.blank ? "blank " : "", p.w, p.h);
     }
-    std::printf("%zu %s would be cut from %s; nothing written\n", glyphs, Plural(glyphs, "glyph", "glyphs"),
-                req.picture.c_str());
+    std::printf("%zu %s would be cut from %s%s; nothing written\n", glyphs, Plural(glyphs, "glyph", "glyphs"),
+                req.picture.c_str(), said_baseline.c_str());
     return 0;
   }
 
@@ -528,8 +576,8 @@ int CutCommand(const CutRequest& req) {
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());
-  std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), glyphs, Plural(glyphs, "glyph", "glyphs"),
-              req.picture.c_str());
+  std::printf("%s: %zu %s cut from %s%s\n", req.output.c_str(), glyphs, Plural(glyphs, "glyph", "glyphs"),
+              req.picture.c_str(), said_baseline.c_str());
   return 0;
 }
 
