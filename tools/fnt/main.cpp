@@ -1,6 +1,7 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/safe_save.h"
 #include "core/console.h"
 #include "core/widen.h"
 #include <sys/stat.h>
@@ -312,15 +313,19 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
   std::error_code ec;
   bool made = false;
   if (!std::filesystem::is_directory(dir, ec)) {
+    // Also an end half way (memory running out, a signal) takes it away.
+    core::note_made_folder(dir);
     made = std::filesystem::create_directory(dir, ec);
     if (!made) {
+      core::keep_made_folder();
       *why = "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "");
       return false;
     }
   }
-  if (WriteOutputs(files, inputs, why)) return true;
-  if (made && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
-  return false;
+  const bool written = WriteOutputs(files, inputs, why);
+  if (made && !written && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
+  core::keep_made_folder();
+  return written;
 }
 
 int Export(int argc, char** argv) {
