@@ -35,7 +35,8 @@ std::string WebFontFileName(const std::string& name) {
     file.push_back(u < 0x80 && (std::isalnum(u) || c == '-' || c == '_' || c == '.') ? c : '_');
   }
   if (file.empty() || file[0] == '.') file = "font" + file;
-  return file + ".woff2";
+  // The font's name may be long; its file's name fits the folder.
+  return DerivedFileName(file, ".woff2");
 }
 
 WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o) {
