@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+static_assert(core::kPngMostSide == PNG_USER_WIDTH_MAX && core::kPngMostSide == PNG_USER_HEIGHT_MAX,
+              "the writer's limit is libpng's");
+
 namespace core {
 
 namespace {

@@ -135,6 +135,8 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:"}, 1, "band 1 '0,0:8x8:': no characters after the last ':'"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:"}, 1, "band 1 '2:8:': no characters after the last ':'"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\\xffé': its characters are not UTF-8"},  // shown escaped
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) has no code page 437 code"},
       {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,

@@ -735,6 +735,9 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     const char* says;
   } cases[] = {
       {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+      // What the command line gives is shown escaped: no byte of it reaches the terminal.
+      {{"\x1b[2J\xff"}, 2, "unknown command '\\x1b[2J\\xff'"},
+      {{"info", "a\x07.fnt"}, 1, "cannot open a\\x07.fnt"},
       {{"info"}, 2, "no font file given"},
       {{"info", "missing.fnt"}, 1, "missing.fnt"},
       {{"info", "notfont.fnt"}, 1, "notfont.fnt"},

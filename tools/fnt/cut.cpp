@@ -124,6 +124,8 @@ std::vector<int> Codes(const Band& band, int n) {
   std::vector<int> codes;
   std::string why;
   if (!ParseBandChars(band.chars, &codes, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
+  // A band that names nothing would make a font of no glyphs.
+  if (codes.empty()) Fail(kFailed, "band %d '%s': no characters after the last ':'", n, band.text.c_str());
   return codes;
 }
 

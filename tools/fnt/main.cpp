@@ -1,6 +1,7 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/escape.h"
 #include "core/safe_save.h"
 #include "core/console.h"
 #include "core/widen.h"
@@ -152,8 +153,9 @@ constexpr const char* kRenderHelp =
     "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
-               command ? command : "");
+  // The message may quote the command line: shown escaped.
+  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, core::terminal_text(message).c_str(), kProgram,
+               command ? " " : "", command ? command : "");
   std::exit(kUsage);
 }
 
