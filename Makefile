@@ -4,6 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 # Seconds each fuzz target runs: short in make test, longer in make fuzz.
 TEST_FUZZ_SECONDS ?= 12
 FUZZ_SECONDS ?= 300
@@ -28,9 +29,16 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm py
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
 # module for the TrueType export, DOSBox running bench/dosbox/box.asm, built
-# with nasm, for the window).
+# with nasm, for the window; xxd for the C header; strace counting the idle
+# window's system calls).
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
-  dosbox nasm
+  dosbox nasm xxd strace
+
+# What the browser build needs: Debian's emscripten, apt-get source's
+# unpacking (dpkg-source) for the libraries' sources, node to run mkfont at
+# build time and the browser tests (npm fetches their puppeteer-core), and
+# the Chromium they drive.
+WEB_PACKAGES := emscripten dpkg-dev nodejs python3 chromium
 
 # make test builds as developers and CI do: the tests (and the test build of
 # the programs) on, warnings errors. make run and make build build the
@@ -57,7 +65,7 @@ define install_missing
 	fi
 endef
 
-.PHONY: all build run test bench demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
+.PHONY: all build run test bench web web-test-deps demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
 
 all: build
 
@@ -84,10 +92,31 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/examples && ../glyphster $(ARGS) alphabet.pcx
 
-# The whole test suite, then again with AddressSanitizer and UBSan (no
-# window), then the fuzzers for a short while.
-test: test-deps fuzz-configure
-	cmake -S . -B $(BUILD) $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+# The browser build in $(WEB_BUILD): the page (index.html, the programs'
+# .js and .wasm, and glyphster.html, all in one file) at its top, the CMake
+# build in cmake/, the libraries' Debian sources in sources/. A second run
+# rebuilds only what changed.
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	web/fetch_sources.sh $(WEB_BUILD)/sources
+	emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DGLYPHSTER_WERROR=ON \
+	  -DGLYPHSTER_WEB_OUT=$(CURDIR)/$(WEB_BUILD) -DGLYPHSTER_WEB_SOURCES=$(CURDIR)/$(WEB_BUILD)/sources >/dev/null
+	cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	@echo "Wrote $(WEB_BUILD)/index.html; serve it with: cd $(WEB_BUILD) && python3 -m http.server"
+
+# The browser tests' puppeteer-core, as tests/web/package-lock.json pins it,
+# in $(WEB_BUILD)/node; again only when the lock file changed.
+web-test-deps: web
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+	@mkdir -p $(WEB_BUILD)/node
+	@if ! cmp -s tests/web/package-lock.json $(WEB_BUILD)/node/package-lock.json; then \
+	  cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/node/ && \
+	  (cd $(WEB_BUILD)/node && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); fi
+
+# The whole test suite (the browser build's page too), then again with
+# AddressSanitizer and UBSan (no window), then the fuzzers for a short while.
+test: test-deps web-test-deps fuzz-configure
+	cmake -S . -B $(BUILD) $(TEST_CMAKE_FLAGS) -DGLYPHSTER_WEB_PAGE=$(CURDIR)/$(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
@@ -157,4 +186,4 @@ builds: test-deps
 	@echo "every build type builds with GCC and clang"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-gcc-* build-clang-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD) build-gcc-* build-clang-*

@@ -532,7 +532,11 @@ TEST(FntExportPng, SheetIsPixelForPixelTheReferenceDrawing) {
 TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {
   const std::string cc = Tool("cc"), cxx = Tool("c++");
   if (cc.empty() || cxx.empty()) GTEST_SKIP() << "needs the system's C and C++ compilers";
-  const TestFont f = SampleFont();
+  TestFont f = SampleFont();
+  // Every colour index, of one, two and three digits.
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  f.SetRaw(200, 16, 16, all);
   const std::string dir = FontDir("fnt-c", f);
   const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "c", "-o", "my-font.h"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -794,7 +798,7 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
   }
   const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, export or render (see glyphster-fnt --help)\n");
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export or render (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as

@@ -39,19 +39,20 @@ std::string WebFontFileName(const std::string& name) {
   return DerivedFileName(file, ".woff2");
 }
 
-WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o) {
+WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
   ExportOptions font_options = o;
-  font_options.colour = UsesSeveralColours(fonts);
+  font_options.colour = UsesSeveralColours(font);
   WebSpecimen out;
   out.font_file = WebFontFileName(o.name);
-  out.woff2 = ExportWoff2(fonts, font_options);
-  const OtFont f = PlanFont(fonts, o, false);
+  out.woff2 = ExportWoff2(font, font_options);
+  const OtFont f = PlanFont(font, o, false);
 
   // The first ink colour draws a font of one colour; colour 0 is the page.
   int ink = 0;
-  for (int c = 1; c < 256 && !ink; ++c)
-    if (IsGlyph(fonts[c]))
-      for (int i = 0; i < Width(fonts[c]) * Height(fonts[c]) && !ink; ++i) ink = Pixels(fonts[c])[i];
+  for (const Glyph& g : font.glyphs) {
+    if (ink || !IsGlyph(g.record) || g.chars.empty()) continue;
+    for (int i = 0; i < Width(g.record) * Height(g.record) && !ink; ++i) ink = Pixels(g.record)[i];
+  }
   const std::string background = Hex(&o.rgb[0]), foreground = Hex(&o.rgb[static_cast<std::size_t>(ink) * 3]);
   // The name is the user's text: escaped for each place it is written,
   // a CSS string inside <style> (where "<" would end the element) and HTML
