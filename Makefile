@@ -29,9 +29,10 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm py
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
 # module for the TrueType export, DOSBox running bench/dosbox/box.asm, built
-# with nasm, for the window).
+# with nasm, for the window; xxd for the C header; strace counting the idle
+# window's system calls).
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
-  dosbox nasm
+  dosbox nasm xxd strace
 
 # What the browser build needs: Debian's emscripten, apt-get source's
 # unpacking (dpkg-source) for the libraries' sources, node to run mkfont at
@@ -119,7 +120,7 @@ test: test-deps web-test-deps fuzz-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
+	ctest --test-dir $(BUILD) -C package --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --output-log $(ASAN_BUILD)/ctest.log

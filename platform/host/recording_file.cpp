@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/escape.h"
+
 namespace host {
 
 bool RecordingFile::open(const std::string& path, const std::string& start_file, std::string* error) {
@@ -36,7 +38,7 @@ void RecordingFile::close() {
   if (!file_) return;
   if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
-  if (failed_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", path_.c_str());
+  if (failed_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", core::terminal_text(path_).c_str());
 }
 
 }  // namespace host
