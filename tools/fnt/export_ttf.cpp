@@ -17,12 +17,12 @@ ot::SimpleGlyph GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* coun
   ot::SimpleGlyph d;
   if (!g.Draws()) return d;
   const std::vector<core::pixel_outline::Contour> contours = core::pixel_outline::Trace(g.width, g.height, g.mask);
-  d.numberOfContours = static_cast<std::int16_t>(contours.size());
+  d.numberOfContours = FitI16(static_cast<long>(contours.size()), "number of contours of a glyph");
   d.xMin = static_cast<std::int16_t>(g.x0 * f.unit), d.yMin = static_cast<std::int16_t>(g.y0 * f.unit);
   d.xMax = static_cast<std::int16_t>(g.x1 * f.unit), d.yMax = static_cast<std::int16_t>(g.y1 * f.unit);
   for (const core::pixel_outline::Contour& c : contours) {
     for (const core::pixel_outline::Point& p : c) d.points.push_back({(g.left + p.x) * f.unit, (g.bottom + p.y) * f.unit});
-    d.endPtsOfContours.push_back(static_cast<std::uint16_t>(d.points.size() - 1));
+    d.endPtsOfContours.push_back(FitU16(static_cast<long>(d.points.size()) - 1, "number of points of a glyph"));
   }
   counts->points = std::max(counts->points, static_cast<int>(d.points.size()));
   counts->contours = std::max(counts->contours, static_cast<int>(contours.size()));
@@ -40,11 +40,11 @@ std::vector<core::sfnt::Table> ColourTables(const OtFont& f, const unsigned char
   ot::Colr colr;
   std::uint16_t first = 0;
   for (const OtFont::Layers& l : f.colour) {
-    const auto n = static_cast<std::uint16_t>(l.layers.size());
-    colr.baseGlyphRecords.push_back({static_cast<std::uint16_t>(l.base), first, n});
-    first = static_cast<std::uint16_t>(first + n);
+    const std::uint16_t n = FitU16(static_cast<long>(l.layers.size()), "number of layers of a glyph");
+    colr.baseGlyphRecords.push_back({FitU16(l.base, "glyph id of a coloured glyph"), first, n});
+    first = FitU16(first + n, "number of colour layers");
     for (const auto& [gid, colour] : l.layers)
-      colr.layerRecords.push_back({static_cast<std::uint16_t>(gid), static_cast<std::uint16_t>(colour)});
+      colr.layerRecords.push_back({FitU16(gid, "glyph id of a colour layer"), static_cast<std::uint16_t>(colour)});
   }
   // One palette of all 256 colours, so that a layer's entry is its colour index.
   ot::Cpal cpal;

@@ -57,6 +57,12 @@ struct OutlineCounts {
 };
 std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
 
+// `v` for a 16-bit field of the font, `what` naming it for the refusal:
+// a value that does not fit ends the export (status 1) before anything is
+// written, rather than wrapping.
+std::uint16_t FitU16(long v, const char* what);
+std::int16_t FitI16(long v, const char* what);
+
 // Whether the set's glyphs use more than one ink colour.
 bool UsesSeveralColours(core::Sprite* const* fonts);
 

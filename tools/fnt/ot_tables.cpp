@@ -150,12 +150,13 @@ std::string Serialise(const Os2& t) {
 bool NameLayout(Name* t, std::size_t* which) {
   std::size_t offset = 0;
   for (std::size_t i = 0; i < t->nameRecord.size(); ++i) {
-    const std::size_t length = t->nameRecord[i].string.size();
-    if (length > 0xFFFF || offset > 0xFFFF) {
+    // Each string must end within the 16 bits of reach, as OTS (and so
+    // the browsers) demand, not only start there.
+    offset += t->nameRecord[i].string.size();
+    if (offset > 0xFFFF) {
       *which = i;
       return false;
     }
-    offset += length;
   }
   offset = 0;
   for (NameRecord& r : t->nameRecord) {

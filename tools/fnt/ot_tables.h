@@ -98,7 +98,8 @@ struct Name {
   std::vector<NameRecord> nameRecord;  // count is its size
 };
 // Sets each record's length and stringOffset; false (nothing set) when a
-// string or an offset does not fit in their 16 bits, with *which the record.
+// string does not end within the 16 bits of their reach, with *which the
+// first record that does not.
 bool NameLayout(Name* t, std::size_t* which);
 std::string Serialise(const Name& t);
 
