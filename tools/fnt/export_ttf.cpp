@@ -29,11 +29,37 @@ ot::SimpleGlyph GlyphData(const OtFont& f, const OtGlyph& g, OutlineCounts* coun
   return d;
 }
 
+// TrueType instructions of the control value program.
+constexpr std::uint8_t kPushB1 = 0xB0, kPushW1 = 0xB8, kScanCtrl = 0x85, kScanType = 0x8D;
+
+// Every point lies on the pixel grid at the native size and its whole
+// multiples, so no glyph needs instructions. What FreeType needs is to know
+// that the font is hinted: without any bytecode it runs its auto-hinter,
+// which may move rows of pixels that were already right. The control value
+// program it then runs only turns on dropout control, so that thin strokes
+// stay at sizes between the multiples; at the multiples there is no
+// dropout, so it changes no pixel there. gasp says the same to every
+// rasterizer: grid-fitting and smoothing at every size.
+std::vector<core::sfnt::Table> HintingTables(OutlineCounts* counts) {
+  ot::Prep prep;
+  // Dropout control at every size up to 255 pixels (SCANCTRL 511), by the
+  // rules that leave stubs out (SCANTYPE 5).
+  prep.instructions = {kPushW1, 0x01, 0xFF, kScanCtrl, kPushB1, 5, kScanType};
+  counts->stack = 1;
+  ot::Gasp gasp;
+  constexpr std::uint16_t kGridfit = 1, kDoGray = 2, kSymmetricGridfit = 4, kSymmetricSmoothing = 8;
+  gasp.gaspRanges = {{0xFFFF, kGridfit | kDoGray | kSymmetricGridfit | kSymmetricSmoothing}};
+  return {{"prep", ot::Serialise(prep)}, {"gasp", ot::Serialise(gasp)}};
+}
+
 std::vector<core::sfnt::Table> OutlineTables(const OtFont& f, OutlineCounts* counts) {
   ot::Glyf glyf;
   for (const OtGlyph& g : f.glyphs) glyf.glyphs.push_back(GlyphData(f, g, counts));
   ot::GlyfLoca bytes = ot::Serialise(glyf);
-  return {{"glyf", std::move(bytes.glyf)}, {"loca", std::move(bytes.loca)}};
+  std::vector<core::sfnt::Table> tables = HintingTables(counts);
+  tables.push_back({"glyf", std::move(bytes.glyf)});
+  tables.push_back({"loca", std::move(bytes.loca)});
+  return tables;
 }
 
 std::vector<core::sfnt::Table> ColourTables(const OtFont& f, const unsigned char* rgb) {

@@ -183,8 +183,9 @@ ot::Maxp Maxp(const OtFont& f, const OutlineCounts* outlines) {
   t.maxPoints = FitU16(outlines->points, "most points of a glyph");
   t.maxContours = FitU16(outlines->contours, "most contours of a glyph");
   // No composite glyphs; the glyph's own zone and the twilight zone; no
-  // instructions, so none of their resources.
+  // glyph instructions, and the stack the control value program uses.
   t.maxZones = 2;
+  t.maxStackElements = FitU16(outlines->stack, "most stack elements");
   return t;
 }
 

@@ -54,6 +54,7 @@ OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers)
 // the glyf table's long offsets; without it is version 0.5.
 struct OutlineCounts {
   int points = 0, contours = 0;
+  int stack = 0;  // the most stack elements the instructions use
 };
 std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
 

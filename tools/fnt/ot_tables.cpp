@@ -231,6 +231,15 @@ GlyfLoca Serialise(const Glyf& t) {
   return {glyf.bytes, loca.bytes};
 }
 
+std::string Serialise(const Prep& t) { return std::string(t.instructions.begin(), t.instructions.end()); }
+
+std::string Serialise(const Gasp& t) {
+  Writer w;
+  w.U16(t.version), w.U16(static_cast<unsigned>(t.gaspRanges.size()));
+  for (const GaspRange& r : t.gaspRanges) w.U16(r.rangeMaxPPEM), w.U16(r.rangeGaspBehavior);
+  return w.bytes;
+}
+
 std::string Serialise(const Colr& t) {
   Writer w;
   const std::uint32_t bases = static_cast<std::uint32_t>(t.baseGlyphRecords.size());

@@ -167,6 +167,23 @@ struct GlyfLoca {
 };
 GlyfLoca Serialise(const Glyf& t);
 
+// The control value program (prep): TrueType instructions run at each size.
+struct Prep {
+  std::vector<std::uint8_t> instructions;
+};
+std::string Serialise(const Prep& t);
+
+// gasp version 1: how to draw up to each size.
+struct GaspRange {
+  std::uint16_t rangeMaxPPEM = 0xFFFF;
+  std::uint16_t rangeGaspBehavior = 0;
+};
+struct Gasp {
+  std::uint16_t version = 1;
+  std::vector<GaspRange> gaspRanges;  // numRanges is its size
+};
+std::string Serialise(const Gasp& t);
+
 // COLR version 0 and CPAL version 0.
 struct BaseGlyphRecord {
   std::uint16_t glyphID = 0, firstLayerIndex = 0, numLayers = 0;
