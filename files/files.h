@@ -16,6 +16,12 @@ void LoadPictureCommand();  // F2
 void LoadFontCommand();     // F3
 void SaveFontCommand();     // F4
 void palette();
+// Which colours the loaded picture's pixels use.
+extern bool PicColours[256];
+// Loads a palette into the display with colour 255 white, as after every
+// palette change; colour 0 is shown dark when the palette's is too light for
+// the white box and texts, away from the colours `used` says are drawn.
+void SetDisplayPalette(const unsigned char* pal, const bool* used);
 
 // The status lines after a picture import and a font-file load, with the
 // file's name.

@@ -59,8 +59,14 @@ void InstallFontSet(const unsigned char* pal, core::Sprite* const* records, std:
   FontTailBytes = std::move(*tail);
   tail->clear();
   std::memcpy(Pal, pal, core::kFontPaletteBytes);
-  SetVGAPaletteBlock(Pal, 0, 256);
-  x_set_rgb(255, 255, 255, 255);  // Pal keeps the file's entry 255
+  // The colours drawn: the picture's and the glyphs'.
+  bool used[256];
+  std::memcpy(used, PicColours, sizeof used);
+  for (int slot = 0; slot < 256; ++slot) {
+    const core::Sprite* s = records[slot];
+    for (int i = 2; i < core::SpriteBytes(s); ++i) used[s[i]] = true;
+  }
+  SetDisplayPalette(Pal, used);  // Pal keeps the file's entries 0 and 255
   for (int slot = 0; slot < 256; ++slot) SetGlyph(static_cast<std::uint8_t>(slot), records[slot]);
 }
 

@@ -11,6 +11,7 @@
 #include "core/picture_file.h"
 #include "core/png_picture.h"
 #include "core/read_file.h"
+#include "core/shown_background.h"
 #include "editor/editor.h"
 #include "editor/reports.h"
 #include "editor/screen.h"
@@ -46,33 +47,60 @@ bool Found(const char* typed, std::string* name) {
   return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
 }
 
-void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
-  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, kPageWidth, kPageHeight);
-}
-
-// The largest picture the page takes: the blit does not clip. One that does
-// not fit is refused from its header.
+// The largest PCX picture the page takes, as the DOS kit's did. One that
+// does not fit is refused from its header.
 core::PictureLimits Page() {
   core::PictureLimits page;
   page.max_width = kPageWidth;
   page.max_height = kPageHeight;
   return page;
 }
+
+// The largest PNG picture: as large as glyphster-fnt cut takes, shown a
+// part at a time.
+constexpr core::PictureLimits kSheet{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
+
+// What the screen says of a picture refused; memory running out ends the
+// program.
+void Word(const core::PictureRefusal& r, char* refused, std::size_t room) {
+  const bool png = r.kind == core::PictureKind::kPng;
+  const core::PictureLimits limits = png ? kSheet : Page();
+  switch (r.why) {
+    case core::PictureRefusal::kNone: break;
+    case core::PictureRefusal::kNoMemory: core::OutOfMemory("picture");
+    case core::PictureRefusal::kBad: std::snprintf(refused, room, "BAD %s FILE: %s", png ? "PNG" : "PCX", r.reason); break;
+    case core::PictureRefusal::kTooLarge:
+      if (r.width > limits.max_width || r.height > limits.max_height)
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %u x %u", r.width, r.height, limits.max_width,
+                      limits.max_height);
+      else
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %zu pixels", r.width, r.height,
+                      limits.max_pixels);
+      break;
+    case core::PictureRefusal::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      break;
+  }
+}
 }  // namespace
 
+bool PicColours[256] = {};
+
+void SetDisplayPalette(const unsigned char* pal, const bool* used) {
+  SetVGAPaletteBlock(pal, 0, 256);
+  unsigned char dark[3];
+  if (core::DarkBackground(pal, used, dark)) x_set_rgb(0, dark[0], dark[1], dark[2]);
+  x_set_rgb(kWhite, 255, 255, 255);
+}
+
 core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
-  const char* why = nullptr;
-  core::PcxSize size;
+  core::PictureRefusal refusal;
   core::LINEAR_BITMAP* Image = nullptr;
   {
     const core::MemoryUse use("picture");
-    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
+    Image = LoadPCX(name.c_str(), pal, &refusal, Page());
   }
-  if (!Image && why == core::PcxNoMemory) core::OutOfMemory("picture");
-  if (!Image && why == core::PcxTooLarge)
-    TooLarge(refused, room, size.width, size.height);
-  else if (!Image)
-    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  if (!Image) Word(refusal, refused, room);
   return Image;
 }
 
@@ -81,52 +109,49 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   std::string bytes;
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
-  core::PictureHeader header;
-  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), Page(), &bytes,
-                                  &header, nullptr)) {
+  core::PictureRefusal refusal;
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, {Page(), kSheet},
+                                  &bytes, &refusal, nullptr)) {
     case core::ReadResult::kRead: break;
-    case core::ReadResult::kRefused: TooLarge(refused, room, header.width, header.height); return nullptr;
+    case core::ReadResult::kRefused: Word(refusal, refused, room); return nullptr;
     case core::ReadResult::kCannotOpen:
     case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
     case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
     case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
   }
-  core::PngPicture picture;
-  const core::PngResult r =
-      core::DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
-  switch (r.status) {
-    case core::PngStatus::kOk: break;
-    case core::PngStatus::kNoMemory: core::OutOfMemory("picture");
-    case core::PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
-    case core::PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
-    case core::PngStatus::kTooManyColours:
-      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
-      return nullptr;
+  core::Picture picture;
+  refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                core::PictureFormat::kPng, {Page(), kSheet}, &picture);
+  if (refusal) {
+    Word(refusal, refused, room);
+    return nullptr;
   }
-  core::LINEAR_BITMAP* Image = static_cast<core::LINEAR_BITMAP*>(core::heap_alloc(sizeof(core::LINEAR_BITMAP) + picture.pixels.size()));
+  core::LINEAR_BITMAP* Image = PictureBitmap(picture);
   if (!Image) core::OutOfMemory("picture");
-  Image->Width = static_cast<std::uint16_t>(picture.width);
-  Image->Height = static_cast<std::uint16_t>(picture.height);
-  Image->OriginX = Image->OriginY = 0;
-  std::memcpy(core::BitmapData(Image), picture.pixels.data(), picture.pixels.size());
   std::memcpy(pal, picture.palette, sizeof picture.palette);
   return Image;
 }
 
 void ShowPicture(core::LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status) {
   core::PLANAR_BITMAP* planar = LinearToPlanar(Image);
+  const int width = Image->Width, height = Image->Height;
+  bool colours[256] = {};
+  const unsigned char* pixels = core::BitmapData(Image);
+  for (std::size_t i = 0, n = std::size_t{Image->Width} * Image->Height; i < n; ++i) colours[pixels[i]] = true;
   core::FreeBitmap(Image);
   if (!planar) core::OutOfMemory("picture");
+  PicWidth = width;
+  PicHeight = height;
+  std::memcpy(PicColours, colours, sizeof PicColours);
   if (Pic) core::FreeBitmap(Pic);
   Pic = planar;
+  ViewX = ViewY = 0;
   std::memcpy(Pal, loaded, sizeof Pal);
 
-  ClearPictureArea(HiddenPageOffs);
-  BltPlanar(Pic, 0, 0, HiddenPageOffs);
-  SetVGAPaletteBlock(Pal, 0, 256);
+  DrawView(HiddenPageOffs);
+  SetDisplayPalette(Pal, PicColours);
   PrintStatus("%s", status);
   palette();
-  x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);
 }
 
@@ -161,7 +186,9 @@ void LoadPictureCommand() {
                              : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) return Refuse(refused);
   char status[100];
-  std::snprintf(status, sizeof status, png ? kPngLoaded : kPcxLoaded, filename);
+  char format[100];
+  LoadedStatus(png ? kPngLoaded : kPcxLoaded, Image->Width, Image->Height, format, sizeof format);
+  std::snprintf(status, sizeof status, format, filename);
   ShowPicture(Image, loaded, status);
 }
 

@@ -114,7 +114,9 @@ void ShowStartFile() {
   // picture and may end the program out of memory, whose exit handler must
   // not free it again.
   if (picture) {
-    const std::string status = Status(png ? kPngLoaded : kPcxLoaded);
+    char format[100];
+    LoadedStatus(png ? kPngLoaded : kPcxLoaded, picture->Width, picture->Height, format, sizeof format);
+    const std::string status = Status(format);
     core::LINEAR_BITMAP* shown = picture;
     picture = nullptr;
     ShowPicture(shown, pal, status.c_str());

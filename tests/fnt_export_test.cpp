@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/tools.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -530,7 +532,11 @@ TEST(FntExportPng, SheetIsPixelForPixelTheReferenceDrawing) {
 TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {
   const std::string cc = Tool("cc"), cxx = Tool("c++");
   if (cc.empty() || cxx.empty()) GTEST_SKIP() << "needs the system's C and C++ compilers";
-  const TestFont f = SampleFont();
+  TestFont f = SampleFont();
+  // Every colour index, of one, two and three digits.
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  f.SetRaw(200, 16, 16, all);
   const std::string dir = FontDir("fnt-c", f);
   const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "c", "-o", "my-font.h"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -604,6 +610,75 @@ TEST(FntExport, LongNamesAreWrittenWholeAndReadBack) {
   EXPECT_EQ(d.file, "long_0.png");
 }
 
+// The names glyphster gives files itself, from OUT or --name: the BMFont
+// page the descriptor names is the page on disk (a tab, a line feed or a
+// double quote in OUT once split them), and the web font's file fits the
+// folder's 255 bytes however long the font's name (which stays whole).
+TEST(FntExport, FileNamesItChoosesAreSafeAndFitTheFolder) {
+  const std::string dir = FontDir("fnt-derived-names");
+  const struct {
+    const char* what;
+    std::string out, page;
+  } bmfonts[] = {
+      {"a tab", "a\tb.fnt", "a_b_0.png"},
+      {"a line feed", "a\nb.fnt", "a_b_0.png"},
+      {"a double quote", "a\"b.fnt", "a_b_0.png"},
+      {"255 bytes", std::string(251, 'x') + ".fnt", std::string(249, 'x') + "_0.png"},
+      {"a two-byte letter at the cut", std::string(248, 'x') + "\xc3\xa9.fnt", std::string(248, 'x') + "_0.png"},
+  };
+  for (const auto& c : bmfonts) {
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "bmfont", "-o", c.out});
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    const BmDescriptor d = ReadBmFont(ReadFile(dir + "/" + c.out));
+    EXPECT_EQ(d.file, c.page) << c.what;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + c.page)) << c.what;
+    std::filesystem::remove(dir + "/" + c.page);
+  }
+  const std::string name = "Long" + std::string(296, 'n');
+  const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "--name", name, "-o", "specimen"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string font = "Long" + std::string(245, 'n') + ".woff2";
+  EXPECT_EQ(Listing(dir + "/specimen"), (std::set<std::string>{font, "index.html"}));
+  const std::string html = ReadFile(dir + "/specimen/index.html");
+  EXPECT_NE(html.find("src: url(\"" + font + "\")"), std::string::npos);
+  EXPECT_NE(html.find("font-family: \"" + name + "\""), std::string::npos);
+}
+
+// The fonts users make are theirs: no export of a set carries a licence or
+// a copyright of its own, no OpenType name 0, 13 or 14, no such words in a
+// text or a PNG chunk.
+TEST(FntExport, NoOutputCarriesALicence) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  const std::string names =
+      "import sys\nfrom fontTools.ttLib import TTFont\n"
+      "print(sorted({n.nameID for n in TTFont(sys.argv[1])['name'].names} & {0, 13, 14}))\n";
+  for (const fnt::Format& f : fnt::Formats()) {
+    const std::string dir = FontDir(std::string("fnt-no-licence-") + f.name);
+    const std::string out = f.folder ? "out" : std::string("out.") + f.extension;
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", f.name, "-o", out});
+    ASSERT_EQ(r.status, 0) << f.name << ": " << r.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.is_regular_file() && e.path().filename() != "font.fnt" && e.path().filename().string()[0] != '.')
+        files.push_back(e.path().string());
+    ASSERT_FALSE(files.empty()) << f.name;
+    for (const std::string& file : files) {
+      const std::string ext = std::filesystem::path(file).extension().string();
+      if (ext == ".ttf" || ext == ".otb" || ext == ".woff2") {
+        const RunResult t = RunTool(dir, py, {"-c", names, file});
+        ASSERT_EQ(t.status, 0) << file << ": " << t.err;
+        EXPECT_EQ(t.out, "[]\n") << f.name << ": " << file << " names a copyright or licence";
+        continue;
+      }
+      std::string bytes = ReadFile(file);
+      for (char& c : bytes) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const char* word : {"licen", "copyright", "all rights"})
+        EXPECT_EQ(bytes.find(word), std::string::npos) << f.name << ": " << file << " holds '" << word << "'";
+    }
+  }
+}
+
 // ---- info -------------------------------------------------------------------
 
 TEST(FntInfo, ListsEachGlyphAndASummary) {
@@ -664,6 +739,9 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     const char* says;
   } cases[] = {
       {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+      // What the command line gives is shown escaped: no byte of it reaches the terminal.
+      {{"\x1b[2J\xff"}, 2, "unknown command '\\x1b[2J\\xff'"},
+      {{"info", "a\x07.fnt"}, 1, "cannot open a\\x07.fnt"},
       {{"info"}, 2, "no font file given"},
       {{"info", "missing.fnt"}, 1, "missing.fnt"},
       {{"info", "notfont.fnt"}, 1, "notfont.fnt"},
@@ -720,7 +798,7 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
   }
   const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, export or render (see glyphster-fnt --help)\n");
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export or render (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as

@@ -82,6 +82,10 @@ TEST(FntFontLimits, FieldsThatWouldWrapAreRefusedBeforeAnythingIsWritten) {
        "the colour font would hold 65280 glyphs"},
       {"the web specimen, in colour by itself", ColourSet(255, 255, 255), {"--format", "web"},
        "the colour font would hold 65281 glyphs"},
+      // 255 checkerboards of 127 x 127 and a layer each: a font of 41 MB,
+      // which OTS refuses.
+      {"a WOFF2 inflating past 30 MiB", Checkerboards(127), {"--format", "woff2", "--colour"},
+       "the WOFF2 font would inflate to 41276536 bytes, past the 31457280 (30 MiB) that browsers take"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
