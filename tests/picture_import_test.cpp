@@ -290,7 +290,8 @@ TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
       {"wider than the page", wide, "PICTURE TOO LARGE: 321 x 3, at most 320 x 240"},
       {"taller than the page", tall, "PICTURE TOO LARGE: 2 x 241, at most 320 x 240"},
   };
-  for (const BadPcx& bad : BadPcxFiles()) cases.push_back({bad.what, bad.file, std::string("BAD PCX FILE: ") + bad.why});
+  for (const BadPcx& bad : BadPcxFiles())
+    cases.push_back({bad.what, bad.file, std::string("BAD PCX FILE: ") + bad.why});
   for (const Refusal& c : cases) ExpectRefused(ScratchDir("import_refused"), c);
 }
 
