@@ -150,12 +150,12 @@ screenshots: build
 
 # The micro-benchmarks, then the whole-process figures; ends with the table
 # of all of them (the README's Performance section).
-bench: deps
+bench: deps web-test-deps
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD) -DGLYPHSTER_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
-	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
+	WEB_PAGE=$(CURDIR)/$(WEB_BUILD) bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
 # PREFIX=/some/where make install; the default is /usr/local. Installs both
 # programs, their data, manual pages, icons, desktop and software-centre
