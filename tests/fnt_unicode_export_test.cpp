@@ -187,6 +187,19 @@ TEST(FntUnicodeExport, SetsMergeByCharacterAndASlotOfSeveralCharactersMapsThemAl
   EXPECT_NE(c.out.find("glyphs " + std::to_string(expected)), std::string::npos)  // and .notdef
       << c.out;
 
+  // The console font of the three: 512 glyphs, every character in its table.
+  if (!Tool("psfxtable").empty()) {
+    ASSERT_EQ(RunFnt(dir, {"export", "latin.fnt", "polish.fnt", "russian.fnt", "--format", "psf", "-o", "all.psf"}).status,
+              0);
+    ASSERT_EQ(RunTool(dir, Tool("psfxtable"), {"-i", "all.psf", "-ot", "all.txt"}).status, 0);
+    const std::string table = ReadFile(dir + "/all.txt");
+    EXPECT_NE(table.find("0x1ff\t"), std::string::npos);
+    for (const auto& [cp, glyph] : cmap) {
+      char u[16];
+      std::snprintf(u, sizeof u, "U+%04x", cp);
+      EXPECT_NE(table.find(u), std::string::npos) << u;
+    }
+  }
   // The formats that show one set's slots take one file only.
   const RunResult png = RunFnt(dir, {"export", "latin.fnt", "polish.fnt", "--format", "png", "-o", "x.png"});
   EXPECT_EQ(png.status, 2);
