@@ -167,10 +167,10 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
-// Reads a PCX or PNG picture as ReadInput does, its header judged first
-// (core::read_picture_file): false, with *header saying why and nothing more
-// read, when the header refuses it.
-bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const core::PictureLimits& png, std::string* bytes,
-                 core::PictureHeader* header);
+// Reads a picture, a PNG by its signature else a PCX, as ReadInput does,
+// and decodes it into *picture: its header is judged first, and one it
+// refuses is read no further. What the decoder refuses is returned for the
+// caller to word.
+core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture);
 
 }  // namespace fnt

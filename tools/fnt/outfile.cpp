@@ -92,14 +92,15 @@ void ReadInput(const std::string& path, std::size_t most, bool read_part, std::s
              why);
 }
 
-bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const core::PictureLimits& png, std::string* bytes,
-                 core::PictureHeader* header) {
-  std::string why;
+core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture) {
+  std::string bytes, why;
+  core::PictureRefusal refusal;
   const core::ReadResult r = core::read_picture_file(path.c_str(), core::kMaxPcxFileBytes, core::PictureFormat::kEither,
-                                                     pcx, png, bytes, header, &why);
-  if (r == core::ReadResult::kRefused) return false;
+                                                     limits, &bytes, &refusal, &why);
+  if (r == core::ReadResult::kRefused) return refusal;
   FailUnread(path, r, why);
-  return true;
+  return core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                             core::PictureFormat::kEither, limits, picture);
 }
 
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
