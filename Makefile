@@ -13,7 +13,7 @@ CMAKE_FLAGS ?=
 # What building the programs needs, and what the tests need besides.
 # The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
 # fonts compressed by Google's woff2 library.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev libwoff-dev python3 python3-pil scdoc
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libfreetype-dev libwoff-dev python3 python3-pil scdoc
 # What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0

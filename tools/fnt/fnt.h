@@ -11,6 +11,7 @@
 
 #include "core/glyph_record.h"
 #include "core/picture_file.h"
+#include "core/read_file.h"
 #include "core/png_write.h"
 
 namespace fnt {
@@ -118,6 +119,11 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
+// Reads the file as ReadInput does (refusing one longer than `most`), its
+// first `header_bytes` judged first: false, nothing more read, when `judge`
+// refuses them.
+bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
+                     std::string* bytes);
 // Reads a PCX or PNG picture as ReadInput does, its header judged first
 // (core::read_picture_file): false, with *header saying why and nothing more
 // read, when the header refuses it.

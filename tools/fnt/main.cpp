@@ -19,6 +19,7 @@
 #include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
+#include "tools/fnt/import.h"
 
 namespace fnt {
 
@@ -30,7 +31,8 @@ constexpr const char* kUsageText =
     "                         [--no-trim] BAND...\n"
     "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web -o OUT [OPTIONS]\n"
     "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
-    "                            [--palette PICTURE]\n"
+    "                            [--palette PICTURE] [--size N]\n"
+    "       glyphster-fnt import FONT -o OUT.fnt [--size N] [--range A-B] [--codepage NAME]\n"
     "       glyphster-fnt COMMAND --help\n"
     "       glyphster-fnt -h | --help | --version\n";
 
@@ -43,17 +45,26 @@ constexpr const char* kHelp =
     "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview, a C header,\n"
     "           TrueType, WOFF2, an OTB bitmap font or a web specimen page\n"
     "  render   set a text in a glyph set, as a PNG\n"
+    "  import   make .fnt files of a BDF, PCF, PSF, BMFont, OTB, TrueType or\n"
+    "           OpenType font\n"
     "\n"
     "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
     "nothing has been written), 2 a bad command line.\n";
 
 constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
+    "       glyphster-fnt info FONT [--size N] [--range A-B]\n"
     "\n"
     "Lists every glyph of the font file, one line each: its code (code page\n"
     "437), the Unicode code point and character of that code, its width and\n"
     "its height in pixels; then a summary. A slot counts as a glyph when its\n"
-    "record has columns, as in the editor's viewer.\n";
+    "record has columns, as in the editor's viewer.\n"
+    "\n"
+    "FONT may also be a font of another program, as import reads it (see\n"
+    "glyphster-fnt import --help; --size and --range as there): one line per\n"
+    "glyph with its code point, character, bitmap size, left bearing, rows above\n"
+    "the baseline and advance, then the font's names and metrics and what\n"
+    "import makes of it.\n";
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
@@ -98,7 +109,7 @@ constexpr const char* kCutHelp =
 
 constexpr const char* kRenderHelp =
     "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
-    "                            [--baseline N] [--palette PICTURE]\n"
+    "                            [--baseline N] [--palette PICTURE] [--size N]\n"
     "\n"
     "Sets TEXT in the font as a program using it would, so that spacing and\n"
     "baseline show before an export: each glyph at its advance (its width plus\n"
@@ -107,9 +118,13 @@ constexpr const char* kRenderHelp =
     "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
     "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
     "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
+    "FONT may also be a font of another program, as import reads it: its\n"
+    "glyphs with a code page 437 code are set at their own advances on the\n"
+    "font's baseline (spacing 0 and that baseline unless given).\n"
     "\n"
     "Options:\n"
     "  -o OUT.png      the picture to write\n"
+    "  --size N        an outline font's size in pixels, or a bitmap font's strike\n"
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
     "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
@@ -245,17 +260,48 @@ int Number(const char* command, const std::string& option, const std::string& te
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// --size and --range of the commands that read fonts of other programs.
+ImportRequest FontRequest(const char* command, const Args& a) {
+  ImportRequest r;
+  if (const std::string* v = a.Get("--size")) r.size = Number(command, "--size", *v, 1, 255);
+  if (const std::string* v = a.Get("--range")) {
+    if (!ParseRange(*v, &r)) UsageError(command, "--range takes A-B, code points as 65, 0x41 or U+0041");
+  }
+  return r;
+}
+
 int Info(int argc, char** argv) {
-  const Args a = Parse("info", argc, argv, {});
+  const Args a = Parse("info", argc, argv, {"--size", "--range"});
   if (a.help) {
     std::fputs(kInfoHelp, stdout);
     return 0;
   }
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
-  std::fputs(FormatInfo(a.rest[0], set.fonts).c_str(), stdout);
+  ForeignFont foreign;
+  if (LoadAnyFont(a.rest[0], FontRequest("info", a), &set, &foreign))
+    std::fputs(FormatForeignInfo(a.rest[0], foreign.font, foreign.plan).c_str(), stdout);
+  else
+    std::fputs(FormatInfo(a.rest[0], set.fonts).c_str(), stdout);
   return 0;
+}
+
+int Import(int argc, char** argv) {
+  const Args a = Parse("import", argc, argv, {"-o", "--size", "--range", "--codepage"});
+  if (a.help) {
+    std::fputs(ImportHelp().c_str(), stdout);
+    return 0;
+  }
+  if (a.rest.size() != 1) UsageError("import", a.rest.empty() ? "no font given" : "one font at a time");
+  ImportArgs args;
+  args.font = a.rest[0];
+  const std::string* out = a.Get("-o");
+  if (!out) UsageError("import", "no output given: -o OUT.fnt");
+  args.output = *out;
+  args.request = FontRequest("import", a);
+  if (const std::string* cp = a.Get("--codepage"); cp && *cp != "437" && *cp != "cp437")
+    UsageError("import", "unknown code page '" + *cp + "'");
+  return ImportCommand(args);
 }
 
 // "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
@@ -435,7 +481,7 @@ int Export(int argc, char** argv) {
 }
 
 int Render(int argc, char** argv) {
-  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"});
+  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette", "--size"});
   if (a.help) {
     std::fputs(kRenderHelp, stdout);
     return 0;
@@ -452,7 +498,13 @@ int Render(int argc, char** argv) {
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  ForeignFont foreign;
+  // A font of another program is set as it sets itself: its records hold
+  // its advances, on its baseline.
+  if (LoadAnyFont(a.rest[0], FontRequest("render", a), &set, &foreign)) {
+    if (!a.Get("--spacing")) o.spacing = 0;
+    if (!a.Get("--baseline")) o.baseline = foreign.plan.ascent;
+  }
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
@@ -470,7 +522,7 @@ int Render(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace fnt;
   core::set_program_name("glyphster-fnt");
-  if (argc < 2) UsageError(nullptr, "no command given: info, cut, export or render");
+  if (argc < 2) UsageError(nullptr, "no command given: info, cut, export, render or import");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(kHelp, stdout);
@@ -489,5 +541,6 @@ int main(int argc, char** argv) {
   if (command == "cut") return Cut(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
   if (command == "render") return Render(argc - 2, argv + 2);
-  UsageError(nullptr, "unknown command '" + command + "': info, cut, export or render");
+  if (command == "import") return Import(argc - 2, argv + 2);
+  UsageError(nullptr, "unknown command '" + command + "': info, cut, export, render or import");
 }

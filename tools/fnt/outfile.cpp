@@ -102,6 +102,15 @@ bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const 
   return true;
 }
 
+bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
+                     std::string* bytes) {
+  std::string why;
+  const core::ReadResult r = core::read_file_judged(path.c_str(), most, header_bytes, judge, nullptr, bytes, &why);
+  if (r == core::ReadResult::kRefused) return false;
+  FailUnread(path, r, why);
+  return true;
+}
+
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
                   std::string* why) {
   // An output never replaces what the command reads.
