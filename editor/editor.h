@@ -39,19 +39,5 @@ void load_user_fonts();
 // the file. Returns null when usable, else a few words saying why not.
 const char* CheckUiFont(const unsigned char* image, std::size_t size);
 
-// The size line in the split area.
-void PrintBoxSize(const char* format_x, const char* format_y);
-// The status line in the split area: cleared whole, so that no end of a
-// longer earlier text is left behind, then the text in white on colour 0.
-void PrintStatus(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A file command (F2, F3, F4) that did not load or save: `message` is what
-// the screen says. The host is told, with the name typed (`filename`).
-void FileCommandFailed(const char* command, const char* message);
-// Clears the picture area of a page: every column of the rows the screen
-// shows above the split area.
-void ClearPictureArea(std::uint16_t page);
-// The mouse window for the current box size.
-void SetMouseWindow();
-
 // Commands.
 void InitHelp();

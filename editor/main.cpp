@@ -1,38 +1,22 @@
 // The editor's spine: start-up, the main loop and the exit handler.
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 
 #include "LIBRARY/XLIB/GFX.h"
-#include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
 #include "core/console.h"
 #include "core/heap.h"
-#include "platform/machine/host.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/keys.h"
-
-std::int16_t RecLength = 18;
-std::int16_t RecWidth = 17;
-std::int16_t RecType = 0;
-std::uint8_t RecCol = 255;
-std::int16_t x = 0, y = 0;
-char filename[kFileNameBytes] = "";
-unsigned char Pal[256 * 3] = {};
-core::PLANAR_BITMAP* Pic = nullptr;
-unsigned char* newfnt = nullptr;
 
 namespace {
 constexpr std::int16_t kMinRecLength = 6, kMaxRecLength = 66;
 constexpr std::int16_t kMinRecWidth = 5, kMaxRecWidth = 65;
-// Rows of the split area that hold the size line.
-constexpr int kSizeLineRow = 33;
-constexpr int kSizeXColumn = 5, kSizeYColumn = 73;
-constexpr int kStatusLineRow = 23, kStatusColumn = 5;
 
 void BoxSizeKey(std::uint8_t key) {
   switch (key) {
@@ -91,34 +75,6 @@ void DrawBox() {
 }
 }  // namespace
 
-void SetMouseWindow() {
-  x_mouse_window(0, 0, ScrnPhysicalPixelWidth - RecLength - 1,
-                 ScrnPhysicalHeight - RecWidth - 1 - SplitScrnVisibleHeight);
-}
-
-void PrintStatus(const char* format, ...) {
-  char text[100];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  x_rect_fill(0, kStatusLineRow, ScrnPhysicalPixelWidth, kStatusLineRow + CharHeight, SplitScrnOffs, 0);
-  x_bgprintf(kStatusColumn, kStatusLineRow, SplitScrnOffs, 255, 0, "%s", text);
-}
-
-void FileCommandFailed(const char* command, const char* message) {
-  if (machine::Host* host = machine::host()) host->file_command_failed(command, filename, message);
-}
-
-void ClearPictureArea(std::uint16_t page) {
-  x_rect_fill(0, 0, ScrnPhysicalPixelWidth, ScrnPhysicalHeight - SplitScrnVisibleHeight, page, 0);
-}
-
-void PrintBoxSize(const char* format_x, const char* format_y) {
-  x_bgprintf(kSizeXColumn, kSizeLineRow, SplitScrnOffs, 255, 0, format_x, RecLength - 2);
-  x_bgprintf(kSizeYColumn, kSizeLineRow, SplitScrnOffs, 255, 0, format_y, RecWidth - 1);
-}
-
 void exitfunc() {
   ReleaseGlyphTable();
   if (Pic) {
@@ -161,5 +117,5 @@ void editor_main() {
   ShowStartFile();
 
   for (;;)
-    if (MainLoopPass() == keys::kEsc) std::exit(machine::host() ? machine::host()->status_after_esc() : 0);
+    if (MainLoopPass() == keys::kEsc) std::exit(StatusAfterEsc());
 }

@@ -6,6 +6,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
 #include "platform/machine/keyboard.h"
@@ -57,6 +59,7 @@ void SaveFontCommand() {
       machine::read_key();
     } else {
         PrintStatus("FONT File Saved to %s ", filename);
+        FileCommandSaved("F4", name.c_str());
     }
   }
   x_page_flip(0, 0);

@@ -12,6 +12,8 @@
 #include "core/png_picture.h"
 #include "core/read_file.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
 #include "core/heap.h"

@@ -13,6 +13,7 @@
 #include "core/cp437.h"
 #include "core/png_picture.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 #include "files/files.h"
 #include "core/read_file.h"
 #include "core/heap.h"

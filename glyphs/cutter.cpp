@@ -2,6 +2,7 @@
 #include "LIBRARY/XLIB/XPRINTF.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "editor/editor.h"
+#include "editor/screen.h"
 #include "glyphs/glyphs.h"
 #include "platform/machine/keyboard.h"
 

@@ -12,7 +12,7 @@ allowed() {  # folder -> the include prefixes its files may use
     platform/machine) echo "core/ platform/machine/" ;;
     LIBRARY/XLIB|GAMEDEV) echo "core/ platform/machine/ LIBRARY/XLIB/ GAMEDEV/" ;;
     editor|glyphs|files) echo "core/ platform/machine/ LIBRARY/XLIB/ GAMEDEV/ editor/ glyphs/ files/" ;;
-    platform/host) echo "core/ platform/machine/ platform/host/" ;;
+    platform/host) echo "core/ platform/machine/ platform/host/ editor/reports.h" ;;
     programs/glyphster) echo "core/ platform/machine/ LIBRARY/XLIB/ GAMEDEV/ editor/ glyphs/ files/ platform/host/" ;;
     tools/fnt) echo "core/ tools/fnt/" ;;
   esac

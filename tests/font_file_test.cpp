@@ -318,15 +318,38 @@ TEST_F(FontFile, DecliningWithNWritesNothingAndAsksNoName) {
   EXPECT_TRUE(answer == PageBand(HiddenPageOffs, 0, 320, 40, CharHeight));
 }
 
-TEST_F(FontFile, SaveDialogueWritesTheNamedFile) {
+// The file is written under the name typed, or over the file of that name
+// in other letter case, and the editor's reports say where (a host that
+// offers the saved file needs the path) or that nothing was saved.
+TEST_F(FontFile, SaveDialogueWritesTheNamedFileAndReportsWhere) {
   Fill(SampleRecords(), SamplePalette(2));
   WriteFile("font.fnt", std::string(9000, 'z'));
-  PromptHost host({"y", "font\r"});
-  SaveFontCommand();
-  EXPECT_EQ(host.screens.size(), 2u);
-  EXPECT_FALSE(host.overrun);
-  EXPECT_TRUE(ReadFile("font.fnt") == FileOf(SamplePalette(2), SampleRecords()));
-  EXPECT_TRUE(StatusLine() == TextBand("FONT File Saved to font.fnt ", layout::kStatusX, layout::kStatusRow, 255, 0));
+  WriteFile("BIG.FNT", "old");
+  fs::create_directories("dir.fnt");
+  const struct {
+    const char* typed;
+    const char* path;  // null: not saved
+    const char* report;
+  } cases[] = {
+      {"font\r", "font.fnt", "saved F4 font.fnt font.fnt"},
+      {"big\r", "BIG.FNT", "saved F4 big.fnt BIG.FNT"},
+      {"dir\r", nullptr, "failed F4 dir.fnt: FILE NOT SAVED!!!!! Try without extension!"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> keys{"y", c.typed};
+    if (!c.path) keys.push_back(" ");  // the key after the message
+    PromptHost host(keys);
+    SaveFontCommand();
+    EXPECT_EQ(host.screens.size(), keys.size()) << c.typed;
+    EXPECT_FALSE(host.overrun) << c.typed;
+    EXPECT_EQ(host.reports, std::vector<std::string>{c.report}) << c.typed;
+    if (c.path) {
+      EXPECT_TRUE(ReadFile(c.path) == FileOf(SamplePalette(2), SampleRecords())) << c.typed;
+      const std::string status = std::string("FONT File Saved to ") + filename + " ";
+      EXPECT_TRUE(StatusLine() == TextBand(status.c_str(), layout::kStatusX, layout::kStatusRow, 255, 0)) << c.typed;
+    }
+  }
+  EXPECT_EQ(Listing("."), (std::set<std::string>{"BIG.FNT", "dir.fnt", "font.fnt"}));
 }
 
 TEST_F(FontFile, LoadDialogue) {

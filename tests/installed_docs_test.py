@@ -213,6 +213,10 @@ class Completion(unittest.TestCase):
             (("glyphster-fnt", "export", ""), {"a.fnt", "sub"}),
             (("glyphster-fnt", "export", "a.fnt", "-o", ""), {"a.fnt", "b.pcx", "C.PCX", "d.png", "e.txt", "sub"}),
             (("glyphster-fnt", "export", "a.fnt", "--palette", ""), {"b.pcx", "C.PCX", "d.png", "sub"}),
+            # An option's value, read from --help as taking one: no file, and
+            # not taken for the input.
+            (("glyphster-fnt", "export", "a.fnt", "--spacing", ""), set()),
+            (("glyphster-fnt", "export", "--spacing", "2", ""), {"a.fnt", "sub"}),
             # The input is given: nothing more to offer but options.
             (("glyphster-fnt", "info", "a.fnt", ""), set()),
         ]

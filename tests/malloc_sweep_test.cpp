@@ -20,6 +20,7 @@
 #include "tests/support/font_file.h"
 #include "tests/support/pcx.h"
 #include "tests/support/run.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -161,31 +162,26 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
   for (int x : {2, 3, 10, 20, 21, 22}) sheet[static_cast<std::size_t>(4 * 64 + x)] = 7;
   const std::string picture = EncodePcx(PictureOf(64, 12, sheet, SampleFont().pal));
   const std::string fnt = GLYPHSTER_FNT_BINARY;
-  const struct {
-    const char* name;
+  struct Command {
+    std::string name;
     std::vector<std::string> args;
-  } commands[] = {
-      {"info", {"info", "font.fnt"}},
-      {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}},
-      {"bdf", {"export", "font.fnt", "--format", "bdf", "-o", "out.bdf"}},
-      {"psf", {"export", "font.fnt", "--format", "psf", "-o", "out.psf"}},
-      {"bmfont", {"export", "font.fnt", "--format", "bmfont", "-o", "out.fnt"}},
-      {"png", {"export", "font.fnt", "--format", "png", "-o", "out.png"}},
-      {"c", {"export", "font.fnt", "--format", "c", "-o", "out.h"}},
-      {"ttf", {"export", "font.fnt", "--format", "ttf", "-o", "out.ttf"}},
-      {"woff2", {"export", "font.fnt", "--format", "woff2", "-o", "out.woff2"}},
-      {"otb", {"export", "font.fnt", "--format", "otb", "-o", "out.otb"}},
-      {"web", {"export", "font.fnt", "--format", "web", "-o", "web"}},
   };
+  std::vector<Command> commands{{"info", {"info", "font.fnt"}},
+                                {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}}};
+  // Old outputs, to be kept or replaced whole: bmfont's page beside its descriptor.
+  std::map<std::string, std::string> files{{"font.fnt", font}, {"sheet.pcx", picture}, {"out_0.png", "old"}};
+  // Every format of the table.
+  for (const fnt::Format& f : fnt::Formats()) {
+    const std::string out = f.folder ? f.name : std::string("out.") + f.extension;
+    commands.push_back({f.name, {"export", "font.fnt", "--format", f.name, "-o", out}});
+    if (!f.folder) files[out] = "old";
+  }
   for (const auto& c : commands) {
     Plan s;
     s.name = std::string("fnt_") + c.name;
     s.program_name = "glyphster-fnt";
     s.exit_report = false;
-    // Old outputs, to be kept or replaced whole.
-    s.files = {{"font.fnt", font}, {"sheet.pcx", picture}, {"out.fnt", "old"}, {"out_0.png", "old"},
-               {"out.bdf", "old"}, {"out.psf", "old"}, {"out.png", "old"}, {"out.h", "old"},
-               {"out.ttf", "old"}, {"out.woff2", "old"}, {"out.otb", "old"}};
+    s.files = files;
     s.argv = {fnt};
     s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
     Sweep(s);

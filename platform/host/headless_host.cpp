@@ -30,9 +30,9 @@ class Lines final : public ScriptSource {
   std::size_t next_ = 0;
 };
 
-class HeadlessHost final : public machine::Host {
+class ScriptedHost final : public HeadlessHost {
  public:
-  explicit HeadlessHost(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {}
+  explicit ScriptedHost(std::unique_ptr<ScriptSource> source) : source_(std::move(source)) {}
 
   void retrace() override {
     if (wait_left_ > 0) --wait_left_;
@@ -47,10 +47,7 @@ class HeadlessHost final : public machine::Host {
     }
   }
 
-  // A batch run must be able to tell that a file was not loaded or saved:
-  // each failure is one line on stderr as it happens, and the run, should it
-  // end with Esc, ends with status 4.
-  void file_command_failed(const char* command, const char* name, const char* message) override {
+  void failed(const char* command, const char* name, const char* message) override {
     std::string shown;
     for (const char* c = name; *c; ++c) shown += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(*c)));
     std::fprintf(stderr, "%s: %s: %s: %s\n", core::program_name(), command, shown.c_str(), message);
@@ -134,7 +131,7 @@ class HeadlessHost final : public machine::Host {
 };
 }  // namespace
 
-machine::Host* make_headless_host(std::unique_ptr<ScriptSource> source) { return new HeadlessHost(std::move(source)); }
-machine::Host* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
+HeadlessHost* make_headless_host(std::unique_ptr<ScriptSource> source) { return new ScriptedHost(std::move(source)); }
+HeadlessHost* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
 
 }  // namespace host

@@ -17,13 +17,6 @@ class Host {
   virtual void need_input(bool must_read) = 0;
   // The display left graphics mode: the program is ending.
   virtual void display_closed() {}
-  // A file command (F2, F3, F4) did not load or save the file `name` (code
-  // page 437 bytes); `message` is what the screen says.
-  virtual void file_command_failed(const char* command, const char* name, const char* message) {
-    (void)command, (void)name, (void)message;
-  }
-  // The exit status when Esc ends the program.
-  virtual int status_after_esc() const { return 0; }
 };
 
 void set_host(Host* host);

@@ -12,6 +12,7 @@
 #include "core/number.h"
 #include "core/test_hooks.h"
 #include "editor/editor.h"
+#include "editor/reports.h"
 #include "files/files.h"
 #include "platform/machine/datafiles.h"
 #include "platform/host/headless_host.h"
@@ -133,7 +134,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     read_start_file();
-    machine::set_host(host::make_headless_host(std::move(script)));
+    host::HeadlessHost* headless = host::make_headless_host(std::move(script));
+    machine::set_host(headless);
+    SetEditorReports(headless);
   } else {
     std::string why;
     if (!record_path.empty() && !host::may_record_to(record_path, &why)) {

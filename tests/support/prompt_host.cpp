@@ -6,9 +6,13 @@
 
 namespace test_support {
 
-PromptHost::PromptHost(std::vector<std::string> batches) : batches_(std::move(batches)) { machine::set_host(this); }
+PromptHost::PromptHost(std::vector<std::string> batches) : batches_(std::move(batches)) {
+  machine::set_host(this);
+  SetEditorReports(this);
+}
 
 PromptHost::~PromptHost() {
+  SetEditorReports(nullptr);
   machine::set_host(nullptr);
   machine::keyboard_clear();
 }
@@ -23,6 +27,14 @@ void PromptHost::need_input(bool must_read) {
     overrun = true;
     machine::keyboard_push(keys::kEsc);
   }
+}
+
+void PromptHost::failed(const char* command, const char* name, const char* message) {
+  reports.push_back(std::string("failed ") + command + " " + name + ": " + message);
+}
+
+void PromptHost::saved(const char* command, const char* name, const char* path) {
+  reports.push_back(std::string("saved ") + command + " " + name + " " + path);
 }
 
 }  // namespace test_support

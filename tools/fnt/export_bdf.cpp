@@ -28,7 +28,7 @@ std::string XlfdField(const std::string& name) {
 
 }  // namespace
 
-std::string ExportBdf(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
   // The font's box: its ascent is the highest glyph top above the baseline,
   // its descent the lowest glyph bottom below it.
   int chars = 0, max_w = 0, top = 0, bottom = 0;

@@ -19,7 +19,7 @@ std::string Quoted(const std::string& s) {
 }
 }  // namespace
 
-BmFont ExportBmfont(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
   struct Placed {
     int code, x, y;
   };

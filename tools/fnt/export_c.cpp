@@ -28,7 +28,7 @@ std::string Describe(int code) {
 
 }  // namespace
 
-std::string ExportCHeader(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
   const std::string id = Identifier(o.name);
   std::string guard;
   for (char c : id) guard.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));

@@ -14,7 +14,7 @@ bool FitsSigned(int v) { return v >= -128 && v <= 127; }
 
 }  // namespace
 
-std::string ExportOtb(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o) {
   const OtFont f = PlanFont(fonts, o, false);
   const int n = static_cast<int>(f.glyphs.size());
 

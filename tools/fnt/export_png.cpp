@@ -119,7 +119,7 @@ std::vector<Pixel> Draw(const Layout& l, core::Sprite* const* fonts, int scale, 
 
 }  // namespace
 
-std::string ExportPngSheet(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o) {
   Layout l;
   int cell_w = 1, glyph_h = 0;
   bool used[256] = {};

@@ -18,7 +18,7 @@ void U32(std::string* out, std::uint32_t v) {
 }
 }  // namespace
 
-std::string ExportPsf(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o) {
   // Glyphs share a baseline: each is placed so that its baseline row meets
   // the cell's, the cell's own being the lowest that every glyph's top fits
   // above. With the default baseline (each glyph's height) the glyphs stand

@@ -102,7 +102,7 @@ std::vector<core::sfnt::Table> ColourTables(const OtFont& f, const unsigned char
 
 }  // namespace
 
-std::string ExportTtf(const unsigned char* /*pal*/, core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o) {
   const OtFont f = PlanFont(fonts, o, o.colour);
   OutlineCounts counts;
   std::vector<core::sfnt::Table> tables = OutlineTables(f, &counts);

@@ -65,12 +65,12 @@ std::string WebFontFileName(const std::string& name) {
   return file + ".woff2";
 }
 
-WebSpecimen ExportWeb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o) {
+WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o) {
   ExportOptions font_options = o;
   font_options.colour = UsesSeveralColours(fonts);
   WebSpecimen out;
   out.font_file = WebFontFileName(o.name);
-  out.woff2 = ExportWoff2(pal, fonts, font_options);
+  out.woff2 = ExportWoff2(fonts, font_options);
   const OtFont f = PlanFont(fonts, o, false);
 
   // The first ink colour draws a font of one colour; colour 0 is the page.

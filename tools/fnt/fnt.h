@@ -1,6 +1,6 @@
 // glyphster-fnt: the font tool's pieces. Every exporter takes a glyph set as
-// the editor holds it, a palette of 256 red, green, blue entries (0 to 63)
-// and 256 records by code, and gives back the bytes of its file.
+// the editor holds it, 256 records by code, with the options of the export
+// (the colours among them, at 8 bits), and gives back the bytes of its file.
 #pragma once
 
 #include <array>
@@ -62,6 +62,7 @@ struct ExportOptions {
   int scale = 2;         // png: glyph zoom
   std::string page_file; // bmfont: the page's file name as the descriptor gives it
   bool colour = false;   // ttf, woff2: colour layers (COLR and CPAL)
+  std::string palette;   // the picture whose colours `rgb` holds; empty: the set's widened
   // The colours as 8-bit red, green, blue: the set's palette widened, or a
   // picture's own palette.
   std::array<unsigned char, 256 * 3> rgb{};
@@ -71,24 +72,24 @@ struct ExportOptions {
 // Rows from a glyph's top to its baseline.
 inline int Baseline(const core::Sprite* s, const ExportOptions& o) { return o.baseline < 0 ? Height(s) : o.baseline; }
 
-std::string ExportBdf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPsf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o);
 struct BmFont {
   std::string descriptor;  // the text file
   std::string page;        // the RGBA PNG it names
 };
-BmFont ExportBmfont(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPngSheet(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportCHeader(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportTtf(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportWoff2(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportOtb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportWoff2(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o);
 struct WebSpecimen {
   std::string font_file;  // the font's file name beside the page
   std::string woff2;
   std::string html;       // index.html
 };
-WebSpecimen ExportWeb(const unsigned char* pal, core::Sprite* const* fonts, const ExportOptions& o);
+WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o);
 
 // `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
 // font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
@@ -120,10 +121,10 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
 // Fails (status 1) with one line saying why it cannot.
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
 // Reads the file as ReadInput does (refusing one longer than `most`), its
-// first `header_bytes` judged first: false, nothing more read, when `judge`
-// refuses them.
+// first `header_bytes` judged first (with `context`): false, nothing more
+// read, when `judge` refuses them.
 bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
-                     std::string* bytes);
+                     void* context, std::string* bytes);
 // Reads a PCX or PNG picture as ReadInput does, its header judged first
 // (core::read_picture_file): false, with *header saying why and nothing more
 // read, when the header refuses it.

@@ -3,6 +3,7 @@
 #include "tools/fnt/import.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/glyph_table.h"
 #include "core/number.h"
 #include "tools/fnt/commands.h"
+#include "tools/fnt/formats.h"
 
 namespace fnt {
 
@@ -233,7 +235,11 @@ std::string ImportHelp() {
       "\n"
       "Makes .fnt files of a font of another program, told apart by its content\n"
       "(a gzipped one, such as a .pcf.gz or .psf.gz, is unpacked first):\n";
-  for (std::size_t i = 0; i < kImporterCount; ++i) AppendF(&h, "  %-9s %s\n", kImporters[i].name, kImporters[i].what);
+  for (std::size_t i = 0; i < kImporterCount; ++i) {
+    std::string head = "  ";
+    head += kImporters[i].name;
+    h += HelpLines(head, 12, kImporters[i].what);
+  }
   h +=
       "\n"
       "Each glyph goes into the slot of its character's code page 437 code, or\n"
@@ -275,8 +281,21 @@ bool ParseRange(const std::string& text, ImportRequest* request) {
 
 bool LoadAnyFont(const std::string& path, const ImportRequest& request, GlyphSet* set, ForeignFont* foreign) {
   std::string bytes;
-  const core::HeaderJudge not_fnt = [](const unsigned char* h, std::size_t n, std::size_t, void*) { return !IsFntHeader(h, n); };
-  if (!ReadInputJudged(path, core::kMaxFontBytes, 3, not_fnt, &bytes)) {
+  // A font of another program by its first bytes, and then only when it
+  // is not too long; anything else is read as a font file, which says what
+  // it is not.
+  struct Judged {
+    bool foreign = false;
+    std::size_t size = 0;
+  } judged;
+  const core::HeaderJudge foreign_font = [](const unsigned char* h, std::size_t n, std::size_t file_bytes, void* c) {
+    Judged* j = static_cast<Judged*>(c);
+    j->foreign = IsForeignFontHeader(h, n), j->size = file_bytes;
+    return j->foreign && file_bytes <= core::kMaxFontBytes;
+  };
+  if (!ReadInputJudged(path, SIZE_MAX, kForeignHeaderBytes, foreign_font, &judged, &bytes)) {
+    if (judged.foreign)
+      Fail(kFailed, "cannot read %s: larger than %zu bytes", path.c_str(), core::kMaxFontBytes);
     LoadFont(path, set);
     return false;
   }

@@ -100,8 +100,28 @@ const Importer kImporters[] = {
 };
 const std::size_t kImporterCount = sizeof kImporters / sizeof kImporters[0];
 
+std::string ImporterNames() {
+  std::string names;
+  for (std::size_t i = 0; i < kImporterCount; ++i)
+    names += std::string(i == 0 ? "" : i + 1 == kImporterCount ? " or " : ", ") + kImporters[i].name;
+  return names;
+}
+
+bool ImporterTakes(const Importer& im, const std::string& flag) {
+  for (const char* o : im.options)
+    if (o && flag == o) return true;
+  return false;
+}
+
 bool IsFntHeader(const unsigned char* header, std::size_t header_bytes) {
   return header_bytes >= sizeof kFntSignature && std::memcmp(header, kFntSignature, sizeof kFntSignature) == 0;
+}
+
+bool IsForeignFontHeader(const unsigned char* header, std::size_t header_bytes) {
+  if (core::IsGzip(header, header_bytes)) return true;
+  for (std::size_t i = 0; i < kImporterCount; ++i)
+    if (kImporters[i].recognise(header, header_bytes)) return true;
+  return false;
 }
 
 core::BitmapFont ReadForeignFontBytes(const std::string& path, std::string bytes, const ImportRequest& request,
@@ -121,16 +141,16 @@ core::BitmapFont ReadForeignFontBytes(const std::string& path, std::string bytes
   for (std::size_t i = 0; i < kImporterCount; ++i) {
     const Importer& im = kImporters[i];
     if (!im.recognise(Data(bytes), bytes.size())) continue;
+    // An option the reader does not take is refused rather than ignored.
+    if (request.size && !ImporterTakes(im, "--size"))
+      Fail(kUsage, "%s is a %s font, drawn at one size: --size does not apply to it", path.c_str(), im.name);
     core::BitmapFont font;
     im.read(path, bytes, request, &font, inputs);
     if (importer) *importer = &im;
     return font;
   }
   if (IsFntHeader(Data(bytes), bytes.size())) Fail(kFailed, "%s is a glyphster font file, not one to import", path.c_str());
-  std::string names;
-  for (std::size_t i = 0; i < kImporterCount; ++i)
-    names += std::string(i == 0 ? "" : i + 1 == kImporterCount ? " or " : ", ") + kImporters[i].name;
-  Fail(kFailed, "%s is not a font glyphster-fnt reads (%s)", path.c_str(), names.c_str());
+  Fail(kFailed, "%s is not a font glyphster-fnt reads (%s)", path.c_str(), ImporterNames().c_str());
 }
 
 core::BitmapFont ReadForeignFont(const std::string& path, const ImportRequest& request, std::vector<Input>* inputs,

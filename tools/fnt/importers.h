@@ -33,8 +33,17 @@ struct Importer {
 extern const Importer kImporters[];
 extern const std::size_t kImporterCount;
 
+// The importers' names: "BDF, PCF, ... or OpenType".
+std::string ImporterNames();
+// Whether `im` takes the import option `flag` (--size).
+bool ImporterTakes(const Importer& im, const std::string& flag);
+
 // Whether the file's first bytes are those of glyphster's own font file.
 bool IsFntHeader(const unsigned char* header, std::size_t header_bytes);
+// Whether the file's first bytes (kForeignHeaderBytes of them, or all of a
+// shorter file) are those of a font an importer reads, or of a gzipped file.
+constexpr std::size_t kForeignHeaderBytes = 16;
+bool IsForeignFontHeader(const unsigned char* header, std::size_t header_bytes);
 
 // Reads the font at `path`, gzipped or not, through the importer its content
 // names; fails (status 1) when none does, or when its reader refuses it.

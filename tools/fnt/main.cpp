@@ -19,37 +19,42 @@
 #include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
+#include "tools/fnt/formats.h"
 #include "tools/fnt/import.h"
 
 namespace fnt {
 
 namespace {
 
-constexpr const char* kUsageText =
-    "usage: glyphster-fnt info FONT.fnt\n"
-    "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--no-trim] BAND...\n"
-    "       glyphster-fnt export FONT.fnt --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web -o OUT [OPTIONS]\n"
-    "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
-    "                            [--palette PICTURE] [--size N]\n"
-    "       glyphster-fnt import FONT -o OUT.fnt [--size N] [--range A-B] [--codepage NAME]\n"
-    "       glyphster-fnt COMMAND --help\n"
-    "       glyphster-fnt -h | --help | --version\n";
+// The usage lines, the export's with every format's name.
+std::string UsageText() {
+  return "usage: glyphster-fnt info FONT.fnt\n"
+         "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
+         "                         [--no-trim] BAND...\n"
+         "       glyphster-fnt export FONT.fnt --format " +
+         FormatNames("|", "|") +
+         " -o OUT [OPTIONS]\n"
+         "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+         "                            [--palette PICTURE] [--size N]\n"
+         "       glyphster-fnt import FONT -o OUT.fnt [--size N] [--range A-B] [--codepage NAME]\n"
+         "       glyphster-fnt COMMAND --help\n"
+         "       glyphster-fnt -h | --help | --version\n";
+}
 
-constexpr const char* kHelp =
-    "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
-    "\n"
-    "Commands:\n"
-    "  info     list the glyphs of a font file\n"
-    "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n"
-    "  export   write a glyph set as BDF, PSF2, BMFont, a PNG preview, a C header,\n"
-    "           TrueType, WOFF2, an OTB bitmap font or a web specimen page\n"
-    "  render   set a text in a glyph set, as a PNG\n"
-    "  import   make .fnt files of a BDF, PCF, PSF, BMFont, OTB, TrueType or\n"
-    "           OpenType font\n"
-    "\n"
-    "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
-    "nothing has been written), 2 a bad command line.\n";
+std::string Help() {
+  return std::string(
+             "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
+             "\n"
+             "Commands:\n"
+             "  info     list the glyphs of a font file\n"
+             "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n") +
+         HelpLines("  export   ", 11, "write a glyph set in another program's format: " + FormatNames(", ", " or ")) +
+         "  render   set a text in a glyph set, as a PNG\n" +
+         HelpLines("  import   ", 11, "make .fnt files of a font of another program: " + ImporterNames()) +
+         "\n"
+         "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
+         "nothing has been written), 2 a bad command line.\n";
+}
 
 constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
@@ -133,61 +138,6 @@ constexpr const char* kRenderHelp =
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
     "                  the set's is refused\n";
-
-constexpr const char* kExportHelp =
-    "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n"
-    "\n"
-    "Formats:\n"
-    "  bdf      BDF 2.1 for X11, FreeType and FontForge: ink (any colour but 0)\n"
-    "           as set bits, codes mapped to Unicode (registry ISO10646-1)\n"
-    "  psf      PSF2 with a Unicode table for the Linux console: 256 glyphs at\n"
-    "           their codes in a cell as wide and high as the largest glyph\n"
-    "  bmfont   AngelCode BMFont text descriptor OUT and one RGBA page beside it,\n"
-    "           OUT's name without extension plus _0.png, with the glyphs in\n"
-    "           their own colours and colour 0 transparent\n"
-    "  png      a preview sheet of every glyph in its colours, labelled with\n"
-    "           its code\n"
-    "  c        a C header with the palette and each glyph's size and pixels\n"
-    "  ttf      TrueType outlines for game engines, desktop programs and the web:\n"
-    "           each glyph's ink along its pixel edges, one font pixel a whole\n"
-    "           number of font units\n"
-    "  woff2    the TrueType font compressed for the web\n"
-    "  otb      an OpenType bitmap font (one strike, no outlines) for GTK/Pango\n"
-    "           and terminals\n"
-    "  web      OUT is a folder: a specimen page OUT/index.html with the font as\n"
-    "           OUT/NAME.woff2 (in colour when the glyphs use more than one ink\n"
-    "           colour), every glyph at 1 to 4 times the native size, an\n"
-    "           editable sample line and the CSS to copy\n"
-    "\n"
-    "Native size (ttf, woff2, otb, web): the font's em is its line, from the\n"
-    "highest glyph top to the lowest glyph bottom, so at a font size of that\n"
-    "many pixels (the set's pixel size, as BDF gives it) one font pixel is one\n"
-    "screen pixel. Whole multiples of the native size stay crisp; other sizes\n"
-    "blur. The otb strike is at the native size only.\n"
-    "\n"
-    "Options:\n"
-    "  -o OUT          the file to write\n"
-    "  --format F      one of bdf, psf, bmfont, png, c, ttf, woff2, otb, web\n"
-    "  --spacing N     bdf, bmfont, ttf, woff2, otb, web: a glyph's advance is\n"
-    "                  its width plus N (0 to 255, default 1); psf: N blank\n"
-    "                  columns at the right of the cell (default 0)\n"
-    "  --baseline N    bdf, psf, bmfont, ttf, woff2, otb, web: the baseline lies\n"
-    "                  N rows below a glyph's top (0 to 255; default each\n"
-    "                  glyph's height, so that glyphs stand on it)\n"
-    "  --name NAME     bdf, bmfont, ttf, woff2, otb, web: the font's name; c: the\n"
-    "                  stem of the header's identifiers (default: the name of\n"
-    "                  OUT without extension)\n"
-    "  --scale N       png: each glyph pixel as N x N (1 to 16, default 2)\n"
-    "  --colour        ttf, woff2: colour layers (COLR and CPAL): each glyph in\n"
-    "                  the colours it was cut in, colour 0 not drawn; programs\n"
-    "                  without colour fonts draw the plain outline\n"
-    "  --palette PIC   bmfont, png, c, ttf and woff2 with --colour, web: the\n"
-    "                  colours at their full 8 bits from PIC, the picture (PCX or\n"
-    "                  PNG) the set was cut from, instead of the set's 6-bit\n"
-    "                  levels widened\n"
-    "\n"
-    "Slot 0 is left out of bdf, bmfont, ttf, woff2, otb, web and psf's Unicode\n"
-    "table: code 0 is NUL in Unicode, not a character.\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
@@ -358,23 +308,6 @@ int Cut(int argc, char** argv) {
   return CutCommand(req);
 }
 
-// The formats, and the options each takes besides -o and --format.
-struct Format {
-  const char* name;
-  const char* options[6];  // the rest null; no allocation before main
-};
-constexpr Format kFormats[] = {
-    {"bdf", {"--spacing", "--baseline", "--name"}},
-    {"psf", {"--spacing", "--baseline"}},
-    {"bmfont", {"--spacing", "--baseline", "--name", "--palette"}},
-    {"png", {"--scale", "--palette"}},
-    {"c", {"--name", "--palette"}},
-    {"ttf", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
-    {"woff2", {"--spacing", "--baseline", "--name", "--colour", "--palette"}},
-    {"otb", {"--spacing", "--baseline", "--name"}},
-    {"web", {"--spacing", "--baseline", "--name", "--palette"}},
-};
-
 // Writes the files into the folder `dir`, made first when it is not there
 // yet (and taken away again when nothing could be written into it).
 bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& files,
@@ -394,44 +327,55 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
 }
 
 int Export(int argc, char** argv) {
-  const Args a = Parse("export", argc, argv,
-                       {"-o", "--format", "--spacing", "--baseline", "--name", "--scale", "--palette"}, {"--colour"});
+  std::vector<std::string> known{"-o", "--format"}, flags;
+  for (const OptionEntry& o : Options()) (o.value ? known : flags).push_back(o.flag);
+  const Args a = Parse("export", argc, argv, known, flags);
   if (a.help) {
-    std::fputs(kExportHelp, stdout);
+    std::fputs(ExportHelp().c_str(), stdout);
     return 0;
   }
   if (a.rest.size() != 1) UsageError("export", a.rest.empty() ? "no font file given" : "one font file at a time");
   const std::string* format = a.Get("--format");
   const std::string* out = a.Get("-o");
-  if (!format) UsageError("export", "no format given: --format bdf|psf|bmfont|png|c|ttf|woff2|otb|web");
+  if (!format) UsageError("export", "no format given: --format " + FormatNames("|", "|"));
   const std::string f = *format;
-  const Format* fmt = nullptr;
-  for (const Format& k : kFormats)
-    if (f == k.name) fmt = &k;
-  if (!fmt) UsageError("export", "unknown format '" + f + "': bdf, psf, bmfont, png, c, ttf, woff2, otb or web");
+  const Format* fmt = FindFormat(f);
+  if (!fmt) UsageError("export", "unknown format '" + f + "': " + FormatNames(", ", " or "));
   if (!out) UsageError("export", "no output given: -o OUT");
 
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
-  for (const auto& [option, value] : a.options) {
-    if (option == "-o" || option == "--format") continue;
-    bool ok = false;
-    for (const char* g : fmt->options) ok = ok || (g && option == g);
-    if (!ok) UsageError("export", option + " does not apply to --format " + f);
+  for (const auto& [flag, value] : a.options) {
+    if (flag == "-o" || flag == "--format") continue;
+    const OptionEntry* option = FindOption(flag);
+    const FormatOption* taken = TakesOption(*fmt, option->id);
+    if (!taken) UsageError("export", flag + " does not apply to --format " + f);
+    if (taken->only_with != Opt::kNone) {
+      const char* other = nullptr;
+      for (const OptionEntry& k : Options())
+        if (k.id == taken->only_with) other = k.flag;
+      if (!a.Get(other))
+        UsageError("export", flag + " gives " + option->gives + "; --format " + f + " writes them only with " + other);
+    }
   }
-  const bool colour = a.Get("--colour") != nullptr;
-  if (a.Get("--palette") && (f == "ttf" || f == "woff2") && !colour)
-    UsageError("export", "--palette gives colours; --format " + f + " writes them only with --colour");
 
+  // Each option the format takes: as given, else the format's default.
   ExportOptions o;
-  // The console's cells touch unless asked otherwise, as they always have.
-  if (f == "psf") o.spacing = 0;
-  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("export", "--spacing", *v, 0, 255);
-  if (const std::string* v = a.Get("--baseline")) o.baseline = Number("export", "--baseline", *v, 0, 255);
-  if (const std::string* v = a.Get("--scale")) o.scale = Number("export", "--scale", *v, 1, 16);
-  o.name = a.Get("--name") ? *a.Get("--name") : Stem(*out);
+  for (const FormatOption& taken : fmt->options) {
+    if (taken.id == Opt::kNone) continue;
+    const OptionEntry* option = nullptr;
+    for (const OptionEntry& k : Options())
+      if (k.id == taken.id) option = &k;
+    const std::string* given = a.Get(option->flag);
+    const char* fallback = taken.fallback ? taken.fallback : option->fallback;
+    if (!given && !fallback) continue;
+    if (!ApplyOption(*option, given ? *given : fallback, &o))
+      UsageError("export", std::string(option->flag) + " takes a whole number from " + std::to_string(option->lo) +
+                               " to " + std::to_string(option->hi));
+  }
+  if (a.Get("--name") && o.name.empty()) UsageError("export", "--name cannot be empty");
+  if (o.name.empty()) o.name = Stem(*out);
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
-  o.colour = colour;
 
   GlyphSet set;
   LoadFont(a.rest[0], &set);
@@ -439,43 +383,20 @@ int Export(int argc, char** argv) {
   for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
-  if (slot0_only && f != "psf" && f != "png" && f != "c")
+  if (slot0_only && !fmt->keeps_slot0)
     Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
-  if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
+  if (!o.palette.empty()) PictureColours(o.palette, set, &o.rgb);
   // The font's date is the font file's.
   struct stat st;
   if (stat(a.rest[0].c_str(), &st) == 0) o.modified = st.st_mtime;
 
-  std::vector<std::pair<std::string, std::string>> files;
-  if (f == "bdf") files.emplace_back(*out, ExportBdf(set.pal, set.fonts, o));
-  else if (f == "psf") files.emplace_back(*out, ExportPsf(set.pal, set.fonts, o));
-  else if (f == "png") files.emplace_back(*out, ExportPngSheet(set.pal, set.fonts, o));
-  else if (f == "c") files.emplace_back(*out, ExportCHeader(set.pal, set.fonts, o));
-  else if (f == "ttf") files.emplace_back(*out, ExportTtf(set.pal, set.fonts, o));
-  else if (f == "woff2") files.emplace_back(*out, ExportWoff2(set.pal, set.fonts, o));
-  else if (f == "otb") files.emplace_back(*out, ExportOtb(set.pal, set.fonts, o));
-  else if (f == "web") {
-    WebSpecimen web = ExportWeb(set.pal, set.fonts, o);
-    // The font first, so that the page never names a font not yet there.
-    files.emplace_back((std::filesystem::path(*out) / web.font_file).string(), std::move(web.woff2));
-    files.emplace_back((std::filesystem::path(*out) / "index.html").string(), std::move(web.html));
-  } else {
-    const std::filesystem::path p(*out);
-    const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
-    o.page_file = page.filename().string();
-    if (o.page_file.find('"') != std::string::npos)
-      Fail(kFailed, "the page's name %s cannot hold a double quote", o.page_file.c_str());
-    BmFont bm = ExportBmfont(set.pal, set.fonts, o);
-    // The page first, so that the descriptor never names a page not yet there.
-    files.emplace_back(page.string(), std::move(bm.page));
-    files.emplace_back(*out, std::move(bm.descriptor));
-  }
+  const ExportFiles files = fmt->write(set.fonts, o, *out);
   // An export never replaces the font file it was made from.
   std::string why;
   std::vector<Input> inputs{{a.rest[0], "the font file being exported"}};
-  if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
-  if (!(f == "web" ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
+  if (!o.palette.empty()) inputs.push_back({o.palette, "the picture giving the colours"});
+  if (!(fmt->folder ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
     Fail(kFailed, "%s", why.c_str());
   return 0;
 }
@@ -525,9 +446,9 @@ int main(int argc, char** argv) {
   if (argc < 2) UsageError(nullptr, "no command given: info, cut, export, render or import");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(kHelp, stdout);
+    std::fputs(Help().c_str(), stdout);
     std::fputs("\n", stdout);
-    std::fputs(kUsageText, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return 0;
   }
   if (command == "--version") {

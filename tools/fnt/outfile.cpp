@@ -103,9 +103,9 @@ bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const 
 }
 
 bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
-                     std::string* bytes) {
+                     void* context, std::string* bytes) {
   std::string why;
-  const core::ReadResult r = core::read_file_judged(path.c_str(), most, header_bytes, judge, nullptr, bytes, &why);
+  const core::ReadResult r = core::read_file_judged(path.c_str(), most, header_bytes, judge, context, bytes, &why);
   if (r == core::ReadResult::kRefused) return false;
   FailUnread(path, r, why);
   return true;
