@@ -24,4 +24,9 @@ core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const
                        const core::PictureLimits& limits = {}, core::PcxSize* header_size = nullptr);
 core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM);
 void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
+// Draws the part of the bitmap from its pixel (sx, sy), at most w x h pixels
+// and no more than it holds, with that pixel at (x, y) of the page; pixels of
+// value 0 are not drawn. For a picture larger than the page, shown a part at
+// a time.
+void BltPlanarPart(core::PLANAR_BITMAP* PlanarBM, int sx, int sy, int w, int h, int x, int y, std::uint16_t PageOffset);
 void SetVGAPaletteBlock(const unsigned char* Palette, int Start, int Length);

@@ -1,4 +1,5 @@
 // The PCX loader, the planar conversion and the planar blit.
+#include <algorithm>
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
@@ -87,4 +88,22 @@ void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOf
         const unsigned offset = PageOffset + static_cast<unsigned>(gamedev::row_bytes * (top + r) + (px >> 2));
         vga::write(static_cast<std::uint16_t>(offset), 1u << (px & 3), v);
       }
+}
+
+void BltPlanarPart(core::PLANAR_BITMAP* PlanarBM, int sx, int sy, int w, int h, int x, int y, std::uint16_t PageOffset) {
+  const int plane_row = PlanarBM->Width, height = PlanarBM->Height;
+  const std::size_t plane = static_cast<std::size_t>(plane_row) * static_cast<std::size_t>(height);
+  const int columns = std::min(w, 4 * plane_row - sx), rows = std::min(h, height - sy);
+  const unsigned char* data = core::BitmapData(PlanarBM);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const int px = sx + c;
+      const unsigned char v =
+          data[static_cast<std::size_t>(px & 3) * plane +
+               static_cast<std::size_t>(sy + r) * static_cast<std::size_t>(plane_row) + static_cast<std::size_t>(px >> 2)];
+      if (v == 0) continue;
+      const int to = x + c;
+      const unsigned offset = PageOffset + static_cast<unsigned>(gamedev::row_bytes * (y + r) + (to >> 2));
+      vga::write(static_cast<std::uint16_t>(offset), 1u << (to & 3), v);
+    }
 }

@@ -26,6 +26,7 @@ struct FontGlyph {
 struct BitmapFont {
   const char* format = "";  // "BDF", "PCF", ...: what the file was read as
   std::string name, family, style, version, copyright, licence;
+  std::string designer, designer_url, licence_url;
   int ascent = 0, descent = 0;  // rows above and below the baseline
   std::vector<FontGlyph> glyphs;
   // The ink colours, 8-bit red, green, blue each, colour 1 first; empty

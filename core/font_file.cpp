@@ -36,6 +36,13 @@ std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const
   return bytes;
 }
 
+std::vector<unsigned char> BuildFontFile(const unsigned char* pal, Sprite* const* fonts, const core::FontTail& tail) {
+  std::vector<unsigned char> bytes = BuildFontFile(pal, fonts);
+  const std::vector<unsigned char> after = core::BuildFontTail(tail);
+  bytes.insert(bytes.end(), after.begin(), after.end());
+  return bytes;
+}
+
 const char* CheckFontFile(const unsigned char* data, std::size_t size) {
   if (size < kFontSignatureBytes || std::memcmp(data, kSignature, kFontSignatureBytes) != 0) return kNoSignature;
   std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
@@ -49,6 +56,12 @@ const char* CheckFontFile(const unsigned char* data, std::size_t size) {
     at += record;
   }
   return nullptr;
+}
+
+std::size_t FontRecordsEnd(const unsigned char* data) {
+  std::size_t at = kFontSignatureBytes + kFontPaletteBytes;
+  for (int slot = 0; slot < 256; ++slot) at += static_cast<std::size_t>(data[at] * data[at + 1] + 2);
+  return at;
 }
 
 bool ParseFontFile(const unsigned char* data, std::size_t size, unsigned char* pal_out, Sprite** records_out,

@@ -28,7 +28,7 @@ std::string Assemble(std::vector<Table> tables) {
   w.U16(n * 16 - power * 16);
   std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * n);
   for (const Table& t : tables) {
-    w.bytes += t.tag.substr(0, 4);
+    w.Tag(t.tag);
     w.U32(Checksum(t.data));
     w.U32(offset);
     w.U32(static_cast<std::uint32_t>(t.data.size()));
@@ -36,7 +36,7 @@ std::string Assemble(std::vector<Table> tables) {
   }
   std::size_t head_at = std::string::npos;
   for (const Table& t : tables) {
-    if (t.tag == "head") head_at = w.size();
+    if (t.tag == Tag("head")) head_at = w.size();
     w.bytes += t.data;
     w.Pad4();
   }

@@ -2,11 +2,24 @@
 // one font file with its table directory and checksums.
 #pragma once
 
+#include <array>
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace core::sfnt {
+
+// A table's or vendor's tag: exactly four characters, checked when compiled
+// ("OS/2", "cvt ").
+struct Tag {
+  std::array<char, 4> c{};
+  consteval Tag(const char (&t)[5]) : c{t[0], t[1], t[2], t[3]} {
+    if (t[4] != '\0') throw "a tag is four characters";
+  }
+  std::string str() const { return std::string(c.data(), 4); }
+  auto operator<=>(const Tag&) const = default;
+};
 
 // A table's bytes, appended field by field, most significant byte first.
 struct Writer {
@@ -16,13 +29,13 @@ struct Writer {
   void I16(int v) { U16(static_cast<unsigned>(v) & 0xffff); }
   void U32(std::uint32_t v) { U16(v >> 16), U16(v & 0xffff); }
   void I64(std::int64_t v) { U32(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v) >> 32)), U32(static_cast<std::uint32_t>(v)); }
-  void Tag(const char (&t)[5]) { bytes.append(t, 4); }
+  void Tag(const sfnt::Tag& t) { bytes.append(t.c.data(), 4); }
   void Pad4() { while (bytes.size() % 4) U8(0); }
   std::size_t size() const { return bytes.size(); }
 };
 
 struct Table {
-  std::string tag;  // four characters
+  sfnt::Tag tag;
   std::string data;
 };
 

@@ -133,6 +133,9 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
   out.version = SfntName(face, TT_NAME_ID_VERSION_STRING);
   out.copyright = SfntName(face, TT_NAME_ID_COPYRIGHT);
   out.licence = SfntName(face, TT_NAME_ID_LICENSE);
+  out.licence_url = SfntName(face, TT_NAME_ID_LICENSE_URL);
+  out.designer = SfntName(face, TT_NAME_ID_DESIGNER);
+  out.designer_url = SfntName(face, TT_NAME_ID_DESIGNER_URL);
   out.ascent = static_cast<int>(face->size->metrics.ascender >> 6);
   out.descent = static_cast<int>(-(face->size->metrics.descender >> 6));
 

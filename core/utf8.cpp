@@ -2,7 +2,7 @@
 
 namespace core::utf8 {
 
-bool next(const std::string& text, std::size_t* at, char32_t* cp) {
+bool next(std::string_view text, std::size_t* at, char32_t* cp) {
   const std::size_t i = *at;
   const unsigned char c = static_cast<unsigned char>(text[i]);
   int len = 0;

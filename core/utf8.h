@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 namespace core::utf8 {
 
@@ -10,6 +10,6 @@ namespace core::utf8 {
 // starts no sequence, a sequence cut short or broken, an overlong form, a
 // surrogate or a code point past U+10FFFF gives false with *at moved one
 // byte on.
-bool next(const std::string& text, std::size_t* at, char32_t* cp);
+bool next(std::string_view text, std::size_t* at, char32_t* cp);
 
 }  // namespace core::utf8

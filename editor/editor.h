@@ -21,6 +21,16 @@ extern char filename[kFileNameBytes];
 extern unsigned char Pal[256 * 3];
 // The loaded picture, null until the first import.
 extern core::PLANAR_BITMAP* Pic;
+// The loaded picture's size in pixels, and the part of it the page shows:
+// the picture's pixel (ViewX, ViewY) at the page's top-left corner.
+extern int PicWidth, PicHeight;
+extern int ViewX, ViewY;
+// Draws the page with the part of Pic the view shows, colour 0 around it.
+void DrawView(std::uint16_t page);
+// Into out[0..room), the status line's format after a picture of width x height is loaded:
+// `format` (its "%s" the name), and for a picture larger than the page the
+// part of it shown.
+void LoadedStatus(const char* format, int width, int height, char* out, std::size_t room);
 // The UI font image.
 constexpr int kUiFontBytes = 4100;
 extern unsigned char* newfnt;
@@ -41,3 +51,7 @@ const char* CheckUiFont(const unsigned char* image, std::size_t size);
 
 // Commands.
 void InitHelp();
+void ViewUp();     // PgUp
+void ViewDown();   // PgDn
+void ViewLeft();   // Home
+void ViewRight();  // End

@@ -39,9 +39,9 @@ void BoxDown() { BoxSizeKey(keys::kDown); }
 void BoxLeft() { BoxSizeKey(keys::kLeft); }
 void BoxRight() { BoxSizeKey(keys::kRight); }
 
-// Bytes kF1 to kDown: 22 entries, 12 of them bound.
+// Bytes kF1 to kPgDn: 23 entries, 16 of them bound.
 constexpr std::uint8_t kFirstCommand = keys::kF1;
-constexpr std::uint8_t kLastCommand = keys::kDown;
+constexpr std::uint8_t kLastCommand = keys::kPgDn;
 Command CommandFor(std::uint8_t key) {
   static const Command table[kLastCommand - kFirstCommand + 1] = {
       InitHelp,           // F1
@@ -52,14 +52,18 @@ Command CommandFor(std::uint8_t key) {
       SwitchBoxStyle,     // F6
       ManualCutter,       // F7
       AutoWidthCutter,    // F8
-      nullptr, nullptr, nullptr, nullptr, nullptr,  // 0x43 to 0x47
+      nullptr, nullptr, nullptr, nullptr,  // 0x43 to 0x46
+      ViewLeft,           // Home
       BoxUp,              // Up
-      nullptr, nullptr,   // 0x49, 0x4A
+      ViewUp,             // PgUp
+      nullptr,            // 0x4A
       BoxLeft,            // Left
       nullptr,            // 0x4C
       BoxRight,           // Right
-      nullptr, nullptr,   // 0x4E, 0x4F
+      nullptr,            // 0x4E
+      ViewRight,          // End
       BoxDown,            // Down
+      ViewDown,           // PgDn
   };
   if (key < kFirstCommand || key > kLastCommand) return nullptr;
   return table[key - kFirstCommand];

@@ -10,6 +10,7 @@
 #include "core/console.h"
 #include "platform/machine/datafiles.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/run_inputs.h"
 #include "core/heap.h"
 
 namespace {
@@ -49,6 +50,7 @@ void load_user_fonts() {
   // A folder, a device or a pipe of that name is not read.
   const int f = machine::file_open(path.c_str(), 0);
   if (f < 0) core::fail(1, "%s is not a usable UI font: it cannot be read as a file", path.c_str());
+  machine::note_input(f, "the UI font");
   std::string bytes;
   core::ReadResult read;
   {

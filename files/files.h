@@ -16,6 +16,12 @@ void LoadPictureCommand();  // F2
 void LoadFontCommand();     // F3
 void SaveFontCommand();     // F4
 void palette();
+// Which colours the loaded picture's pixels use.
+extern bool PicColours[256];
+// Loads a palette into the display with colour 255 white, as after every
+// palette change; colour 0 is shown dark when the palette's is too light for
+// the white box and texts, away from the colours `used` says are drawn.
+void SetDisplayPalette(const unsigned char* pal, const bool* used);
 
 // The status lines after a picture import and a font-file load, with the
 // file's name.
@@ -45,10 +51,17 @@ bool SaveFontFile(const char* Filename);
 // all or nothing. Null when loaded, else a few words saying why not.
 const char* LoadFontFile(const char* Filename);
 // The two halves of that: reading and checking the whole file into a
-// palette and 256 new records (null, or why not; nothing kept then), and
-// putting them into Pal, the display and the glyph table.
-const char* ReadFontFile(const char* Filename, unsigned char* pal_out, core::Sprite** records_out);
-void InstallFontSet(const unsigned char* pal, core::Sprite* const* records);
+// palette, 256 new records and the bytes after them (null, or why not;
+// nothing kept then), and putting them into Pal, the display, the glyph
+// table and FontTailBytes (*tail is left empty).
+const char* ReadFontFile(const char* Filename, unsigned char* pal_out, core::Sprite** records_out,
+                         std::vector<unsigned char>* tail_out);
+void InstallFontSet(const unsigned char* pal, core::Sprite* const* records, std::vector<unsigned char>* tail);
+// The bytes after the records of the font file loaded last (its settings,
+// see core/font_tail.h), kept as they came, damaged or not, and written
+// back behind the records by every save; empty until a file with a tail is
+// loaded. The editor never reads them.
+extern std::vector<unsigned char> FontTailBytes;
 
 // The file named on the command line. ReadStartFile reads and checks it
 // whole before the display opens: a PCX or PNG picture or a font file, told

@@ -10,6 +10,7 @@
 #include "editor/screen.h"
 #include "files/files.h"
 #include "platform/machine/dosfiles.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/machine/keyboard.h"
 
 namespace {
@@ -28,6 +29,7 @@ void LoadFontCommand() {
     FileCommandFailed("F3", kNotLoaded);
     machine::read_key();
   } else {
+    machine::note_input(name.c_str(), "a font file F3 read");
     const char* why = LoadFontFile(name.c_str());
     if (why) {
       char text[100];

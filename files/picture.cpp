@@ -11,6 +11,7 @@
 #include "core/picture_file.h"
 #include "core/png_picture.h"
 #include "core/read_file.h"
+#include "core/shown_background.h"
 #include "editor/editor.h"
 #include "editor/reports.h"
 #include "editor/screen.h"
@@ -18,6 +19,7 @@
 #include "platform/machine/dosfiles.h"
 #include "core/heap.h"
 #include "platform/machine/keyboard.h"
+#include "platform/machine/run_inputs.h"
 
 namespace {
 constexpr int kTextX = 10;
@@ -45,19 +47,36 @@ bool Found(const char* typed, std::string* name) {
   return machine::host_file_name(typed, name) && machine::can_open_for_reading(name->c_str());
 }
 
-void TooLarge(char* refused, std::size_t room, unsigned width, unsigned height) {
-  std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %d x %d", width, height, kPageWidth, kPageHeight);
-}
-
-// The largest picture the page takes: the blit does not clip. One that does
-// not fit is refused from its header.
+// The largest PCX picture the page takes, as the DOS kit's did. One that
+// does not fit is refused from its header.
 core::PictureLimits Page() {
   core::PictureLimits page;
   page.max_width = kPageWidth;
   page.max_height = kPageHeight;
   return page;
 }
+
+// The largest PNG picture: as large as glyphster-fnt cut takes, shown a
+// part at a time.
+constexpr core::PictureLimits kSheet{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
+
+void TooLarge(char* refused, std::size_t room, const core::PictureLimits& limits, unsigned width, unsigned height) {
+  if (width > limits.max_width || height > limits.max_height)
+    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %u x %u", width, height, limits.max_width,
+                  limits.max_height);
+  else
+    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %zu pixels", width, height, limits.max_pixels);
+}
 }  // namespace
+
+bool PicColours[256] = {};
+
+void SetDisplayPalette(const unsigned char* pal, const bool* used) {
+  SetVGAPaletteBlock(pal, 0, 256);
+  unsigned char dark[3];
+  if (core::DarkBackground(pal, used, dark)) x_set_rgb(0, dark[0], dark[1], dark[2]);
+  x_set_rgb(kWhite, 255, 255, 255);
+}
 
 core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
   const char* why = nullptr;
@@ -69,7 +88,7 @@ core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal,
   }
   if (!Image && why == core::PcxNoMemory) core::OutOfMemory("picture");
   if (!Image && why == core::PcxTooLarge)
-    TooLarge(refused, room, size.width, size.height);
+    TooLarge(refused, room, Page(), size.width, size.height);
   else if (!Image)
     std::snprintf(refused, room, "BAD PCX FILE: %s", why);
   return Image;
@@ -81,10 +100,10 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
   core::PictureHeader header;
-  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), Page(), &bytes,
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), kSheet, &bytes,
                                   &header, nullptr)) {
     case core::ReadResult::kRead: break;
-    case core::ReadResult::kRefused: TooLarge(refused, room, header.width, header.height); return nullptr;
+    case core::ReadResult::kRefused: TooLarge(refused, room, kSheet, header.width, header.height); return nullptr;
     case core::ReadResult::kCannotOpen:
     case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
     case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
@@ -92,12 +111,12 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   }
   core::PngPicture picture;
   const core::PngResult r =
-      core::DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Page(), &picture);
+      core::DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kSheet, &picture);
   switch (r.status) {
     case core::PngStatus::kOk: break;
     case core::PngStatus::kNoMemory: core::OutOfMemory("picture");
     case core::PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
-    case core::PngStatus::kTooLarge: TooLarge(refused, room, r.width, r.height); return nullptr;
+    case core::PngStatus::kTooLarge: TooLarge(refused, room, kSheet, r.width, r.height); return nullptr;
     case core::PngStatus::kTooManyColours:
       std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
       return nullptr;
@@ -114,18 +133,24 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
 
 void ShowPicture(core::LINEAR_BITMAP* Image, const unsigned char* loaded, const char* status) {
   core::PLANAR_BITMAP* planar = LinearToPlanar(Image);
+  const int width = Image->Width, height = Image->Height;
+  bool colours[256] = {};
+  const unsigned char* pixels = core::BitmapData(Image);
+  for (std::size_t i = 0, n = std::size_t{Image->Width} * Image->Height; i < n; ++i) colours[pixels[i]] = true;
   core::FreeBitmap(Image);
   if (!planar) core::OutOfMemory("picture");
+  PicWidth = width;
+  PicHeight = height;
+  std::memcpy(PicColours, colours, sizeof PicColours);
   if (Pic) core::FreeBitmap(Pic);
   Pic = planar;
+  ViewX = ViewY = 0;
   std::memcpy(Pal, loaded, sizeof Pal);
 
-  ClearPictureArea(HiddenPageOffs);
-  BltPlanar(Pic, 0, 0, HiddenPageOffs);
-  SetVGAPaletteBlock(Pal, 0, 256);
+  DrawView(HiddenPageOffs);
+  SetDisplayPalette(Pal, PicColours);
   PrintStatus("%s", status);
   palette();
-  x_set_rgb(kWhite, 255, 255, 255);
   x_page_flip(0, 0);
 }
 
@@ -155,11 +180,14 @@ void LoadPictureCommand() {
   // its palette goes to Pal only then.
   unsigned char loaded[sizeof Pal];
   char refused[128] = "";
+  machine::note_input(name.c_str(), "a picture F2 read");
   core::LINEAR_BITMAP* Image = png ? LoadPngPicture(name, loaded, refused, sizeof refused)
                              : LoadPcxPicture(name, loaded, refused, sizeof refused);
   if (!Image) return Refuse(refused);
   char status[100];
-  std::snprintf(status, sizeof status, png ? kPngLoaded : kPcxLoaded, filename);
+  char format[100];
+  LoadedStatus(png ? kPngLoaded : kPcxLoaded, Image->Width, Image->Height, format, sizeof format);
+  std::snprintf(status, sizeof status, format, filename);
   ShowPicture(Image, loaded, status);
 }
 

@@ -36,6 +36,7 @@ Kind KindOf(const unsigned char* head, std::size_t n) {
 // The file waiting to be shown.
 core::LINEAR_BITMAP* picture = nullptr;
 core::Sprite* records[256] = {};
+std::vector<unsigned char> tail;
 bool font = false;
 bool png = false;  // the picture came from a PNG
 unsigned char pal[256 * 3];
@@ -98,7 +99,7 @@ bool ReadStartFile(const char* path, std::string* why) {
       if (!picture) *why = refused;
       return picture != nullptr;
     case Kind::kFont:
-      if ((bad = ReadFontFile(path, pal, records))) {
+      if ((bad = ReadFontFile(path, pal, records, &tail))) {
         *why = std::string("FONT File not loaded: ") + bad;
         return false;
       }
@@ -109,12 +110,19 @@ bool ReadStartFile(const char* path, std::string* why) {
 }
 
 void ShowStartFile() {
+  // The blocks change hands before they are shown: ShowPicture frees the
+  // picture and may end the program out of memory, whose exit handler must
+  // not free it again.
   if (picture) {
-    ShowPicture(picture, pal, Status(png ? kPngLoaded : kPcxLoaded).c_str());
+    char format[100];
+    LoadedStatus(png ? kPngLoaded : kPcxLoaded, picture->Width, picture->Height, format, sizeof format);
+    const std::string status = Status(format);
+    core::LINEAR_BITMAP* shown = picture;
     picture = nullptr;
+    ShowPicture(shown, pal, status.c_str());
   } else if (font) {
-    InstallFontSet(pal, records);
     font = false;
+    InstallFontSet(pal, records, &tail);
     PrintStatus("%s", Status(kFontLoaded).c_str());
   }
 }

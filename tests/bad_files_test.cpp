@@ -127,7 +127,7 @@ TEST(BadFiles, NoPlainFileIsRefusedAndNothingIsLost) {
       {"picture, 65535 x 32000 in 64 MiB", "key F2\n", ".pcx", HugeHeader,
        "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
       {"PNG picture, 65535 x 32000 in 64 MiB", "key F2\n", ".png", HugePngHeader,
-       "PICTURE TOO LARGE: 65535 x 32000, at most 320 x 240", kPageX, kPageY},
+       "PICTURE TOO LARGE: 65535 x 32000, at most 32767 x 65535", kPageX, kPageY},
       {"font, a folder", "key F3\n", ".fnt", Folder, bad_font, kStatusX, kStatusY},
       {"font, a pipe", "key F3\n", ".fnt", Pipe, bad_font, kStatusX, kStatusY},
       {"font, /dev/zero", "key F3\n", ".fnt", LinkTo("/dev/zero"), bad_font, kStatusX, kStatusY},

@@ -74,4 +74,21 @@ TEST(FileNames, TypedCodePage437BecomesUtf8AndControlCodesAreRefused) {
   }
 }
 
+// A typed name is a path from the current folder, as the DOS prompt took
+// it: `../x` saves, loads and imports in the folder above.
+TEST(FileNames, TypedNamesWithAPathReachOtherFolders) {
+  const std::string dir = ScratchDir("file_names_path");
+  const std::string work = ScratchDir("file_names_path/work");
+  WriteFile(dir + "/p.pcx", EncodePcx(Pattern(8, 4, 3)));
+  WriteFile(work + "/script.txt",
+            "key F4\ntype y\ntype ../x\nkey Enter\n"
+            "key F3\ntype ../x\nkey Enter\nwait 1\nshot f3.png\n"
+            "key F2\ntype ../p\nkey Enter\nwait 1\nshot f2.png\nkey Esc\n");
+  const RunResult r = RunSession({work, {}});
+  EXPECT_TRUE(EndedCleanly(r)) << r.err;
+  EXPECT_EQ(ReadFile(dir + "/x.fnt").size(), 1283u);
+  EXPECT_TRUE(ShotShows(ReadShot(work + "/f3.png"), "FONT File Loaded from ../x.fnt", kStatusX, kStatusY));
+  EXPECT_TRUE(ShotShows(ReadShot(work + "/f2.png"), "PCX file ../p.pcx loaded", kStatusX, kStatusY));
+}
+
 }  // namespace

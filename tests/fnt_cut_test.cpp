@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "tests/support/files.h"
@@ -13,6 +14,7 @@
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/shot.h"
+#include "tests/support/tools.h"
 
 namespace {
 
@@ -104,6 +106,15 @@ TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
   EXPECT_EQ(std::count(slots.begin(), slots.end(), std::string(2, '\0')), 256 - 4);
 }
 
+// A sheet of 8 x 2 cells of 10 x 10, each a solid block of ink over its
+// columns and rows 1 to 8 but cell 8's, which is blank.
+Sheet FitSheet() {
+  Sheet s(80, 20);
+  for (int cell = 0; cell < 16; ++cell)
+    if (cell != 8) s.Fill(cell % 8 * 10 + 1, cell / 8 * 10 + 1, 8, 8, cell % 2 ? '#' : '+');
+  return s;
+}
+
 TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
   const TestFont f;
   const Sheet s = DetailSheet();
@@ -111,6 +122,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
   wide.Fill(2, 1, 130, 3, '#');
   Sheet many(60, 2);  // 30 runs of one column
   for (int x = 0; x < 60; x += 2) many.Place(x, 1, {"#"});
+  const Sheet grid = FitSheet();
   const struct Case {
     std::vector<std::string> args;
     int status;
@@ -123,16 +135,47 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) has no code page 437 code"},
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\xffé': its characters are not UTF-8"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\\xffé': its characters are not UTF-8"},  // shown escaped
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) has no code page 437 code"},
       {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,
        "30 runs of ink but 1 character: x 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, ...\n"},
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:ABCDEFGHIJKLMNOP"}, 1,
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-fit-check", "0,0:8x8:ABCDEFGHIJKLMNOP"}, 1,
        "band 1 '0,0:8x8:ABCDEFGHIJKLMNOP': no cell for 'P' (code 80), character 16: the picture (40 x 30) holds 15 "
        "cells of 8 x 8 from (0, 0)"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "36,0:8x8:x"}, 1,
        "band 2 '36,0:8x8:x': no cell for 'x' (code 120), character 1: the picture (40 x 30) holds 0 cells"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0,23:8x8:x"}, 1, "no cell for 'x' (code 120), character 1"},
+      // Grids that do not fit the sheet of 8 x 2 cells of 10 x 10.
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:12x10:ABCDEFGHIJKL"}, 1,
+       "band 1 '0,0:12x10:ABCDEFGHIJKL': cells of 12 x 10 cut through ink: in the cell of 'A' (code 65) at 0,0 the "
+       "ink goes on across its right edge (x 11, y 1) into the next cell; cell widths that fit from x 0: 10, 20, 40, "
+       "heights from y 0: 10 (--no-fit-check cuts them anyway)\n"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:5x10:ABCD"}, 1,
+       "cells of 5 x 10 cut through ink: in the cell of 'A' (code 65) at 0,0 the ink goes on across its right edge "
+       "(x 4, y 1)"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "3,0:10x10:ABCDEFG"}, 1,
+       "cells of 10 x 10 cut through ink: in the cell of 'A' (code 65) at 3,0 the ink goes on across its right edge "
+       "(x 12, y 1) into the next cell; cells of 10 x 10 fit from 1,0; no cell width fits from x 3"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x5:ABCDEFGHIJ"}, 1,
+       "cells of 10 x 5 cut through ink: in the cell of 'A' (code 65) at 0,0 the ink goes on across its bottom edge "
+       "(x 1, y 4)"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x5:\\sBCDEFGHIJ"}, 1,
+       "in the cell of \\s at 0,0 the ink goes on across its bottom edge (x 1, y 4)"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "--columns", "9", "0,0:10x10:A"}, 1,
+       "band 1 '0,0:10x10:A': 9 cells of 10 columns from x 0 need 90 columns; the picture has 80\n"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "--columns", "4", "0,0:10x10:ABCDEFGHI"}, 1,
+       "no cell for 'I' (code 73), character 9: the picture (80 x 20) holds 8 cells of 10 x 10 from (0, 0)"},
+      // Escapes and ranges.
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:A\\u{42"}, 1, "band 1 '0,0:10x10:A\\u{42': '\\u{42' is not \\u{HEX}\n"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{110000}"}, 1, "'\\u{110000}' is not \\u{HEX} of a code point"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\x{100}"}, 1, "'\\x{100}' is not \\x{HEX} of a code, 0 to FF"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{42}-\\u{41}"}, 1, "the range '\\u{42}-\\u{41}' ends before it starts"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{41}-\\s"}, 1,
+       "the range '\\u{41}-\\s' does not end in a character of its kind"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{20AC}"}, 1, "'€' (U+20AC) has no code page 437 code"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\x{41}A"}, 1, "'A' (code 65) is also cut in band 1"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--columns", "2", "2:8:Abé"}, 2, "--columns applies to grid bands"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-fit-check", "2:8:Abé"}, 2, "--no-fit-check applies to grid bands"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:xyx"}, 1, "band 1 '0,0:8x8:xyx': 'x' (code 120) is also cut in band 1"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─A"}, 1, "band 2 '20:6:─A': 'A' (code 65) is also cut in band 1"},
       {{"cut", "wide.pcx", "-o", "out.fnt", "0:8:x"}, 1, "runs 130 columns, 2 to 131; a glyph holds 127 at most"},
@@ -161,6 +204,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     WriteFile(dir + "/sheet.pcx", s.Pcx(f));
     WriteFile(dir + "/wide.pcx", wide.Pcx(f));
     WriteFile(dir + "/many.pcx", many.Pcx(f));
+    WriteFile(dir + "/grid.pcx", grid.Pcx(f));
     WriteFile(dir + "/notpcx.pcx", "GIF89a, not a PCX at all");
     WriteFile(dir + "/bad.fnt", "GSX and too short");
     const RunResult r = RunFnt(dir, c.args);
@@ -168,7 +212,8 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "many.pcx", "notpcx.pcx", "sheet.pcx", "wide.pcx"}));
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
+                                                   "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }
 }
@@ -477,6 +522,153 @@ TEST(FntCut, PictureRefusedFromItsHeaderIsNotReadWhole) {
     EXPECT_EQ(results[i].status, 1) << results[i].err;
     EXPECT_EQ(results[i].err, std::string("glyphster-fnt: ") + cases[i].says + "\n");
     EXPECT_FALSE(std::filesystem::exists(launches[i].dir + "/out.fnt") || std::filesystem::exists(launches[i].dir + "/out.h"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A grid of rows of --columns cells, the places given by ranges, escapes
+// and skips, and --dry-run saying what each becomes with nothing written.
+TEST(FntCut, ColumnsRangesEscapesSkipsAndDryRun) {
+  const TestFont f;
+  const Sheet grid = FitSheet();  // 8 x 2 cells of 10 x 10, cell 8 blank
+  const std::string dir = ScratchDir("fnt-cut-columns");
+  WriteFile(dir + "/grid.pcx", grid.Pcx(f));
+  // Rows of 3 cells from the corner: cells 0 to 2 of the sheet's first row,
+  // then 0 to 2 of its second, whose first is skipped. U+263A is code 1.
+  const std::vector<std::string> args{"cut", "grid.pcx", "-o", "out.fnt", "--columns", "3",
+                                      "0,0:10x10:\\u{41}-\\u{42}\\\\\\s\\u{263A}\\x{2}"};
+  RunResult r = RunFnt(dir, [&] {
+    std::vector<std::string> a = args;
+    a.push_back("--dry-run");
+    return a;
+  }());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "band 1: 'A' (code 65) at 1,0: 8 x 10\n"
+            "band 1: 'B' (code 66) at 11,0: 8 x 10\n"
+            "band 1: '\\' (code 92) at 21,0: 8 x 10\n"
+            "band 1: skipped at 0,10\n"
+            "band 1: '☺' (code 1) at 11,10: 8 x 10\n"
+            "band 1: '☻' (code 2) at 21,10: 8 x 10\n"
+            "5 glyphs would be cut from grid.pcx; nothing written\n");
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "grid.pcx"}));
+  r = RunFnt(dir, args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> slots = FileRecords(ReadFile(dir + "/out.fnt"));
+  const struct {
+    int code, x, y;
+  } placed[] = {{'A', 1, 0}, {'B', 11, 0}, {'\\', 21, 0}, {1, 11, 10}, {2, 21, 10}};
+  for (const auto& p : placed) EXPECT_EQ(slots[static_cast<std::size_t>(p.code)], grid.Record(p.x, p.y, 8, 10)) << p.code;
+  EXPECT_EQ(std::count(slots.begin(), slots.end(), std::string(2, '\0')), 256 - 5);
+}
+
+// Image-font (LÖVE) and SFont sheets drawn by a script from glyphs of
+// several widths and colours, with blank columns at their sides and a blank
+// glyph; each cut gives those glyphs pixel for pixel.
+TEST(FntCut, EngineSheetsCutIntoTheGlyphsTheyWereDrawnFrom) {
+  const std::string python = PythonWithPillow();
+  if (python.empty()) GTEST_SKIP() << "Pillow is not installed (make test installs it)";
+  const std::string dir = ScratchDir("fnt-cut-engines");
+  // Glyph art: '.' transparent, letters colours.
+  const char* kScript = R"(
+from PIL import Image
+colours = {'r': (200, 30, 30, 255), 'g': (30, 200, 30, 255), 'k': (0, 0, 0, 255), 'w': (250, 250, 250, 255)}
+glyphs = [
+    ["..r..", ".r.r.", "rrrrr", "r...r", "r...r", "kkkkk"],
+    ["gg.", "g.g", "gg.", "g.g", "gg.", "..."],
+    ["....", "....", "....", "....", "....", "...."],
+    [".w", "wk", ".w", ".w", ".w", "kw"],
+]
+height = len(glyphs[0])
+def pixel(ch):
+    return colours.get(ch, (0, 0, 0, 0))
+# LOVE: a separator column before, between and after the glyphs.
+sep = (255, 255, 0, 255)
+width = 1 + sum(len(g[0]) + 1 for g in glyphs)
+love = Image.new('RGBA', (width, height), (0, 0, 0, 0))
+x = 0
+for g in [None] + glyphs:
+    if g is not None:
+        for r, row in enumerate(g):
+            for c, ch in enumerate(row):
+                love.putpixel((x + c, r), pixel(ch))
+        x += len(g[0])
+    for r in range(height):
+        love.putpixel((x, r), sep)
+    x += 1
+love.save('love.png')
+# SFont: the top row pink between the glyphs, two columns of gap.
+pink = (255, 0, 255, 255)
+width = 2 + sum(len(g[0]) + 2 for g in glyphs)
+sfont = Image.new('RGBA', (width, height + 1), (0, 0, 0, 0))
+x = 0
+for g in [None] + glyphs:
+    if g is not None:
+        for r, row in enumerate(g):
+            for c, ch in enumerate(row):
+                sfont.putpixel((x + c, r + 1), pixel(ch))
+        x += len(g[0])
+    for c in range(2):
+        sfont.putpixel((x + c, 0), pink)
+    x += 2
+sfont.save('sfont.png')
+with open('glyphs.txt', 'w') as f:
+    for g in glyphs:
+        f.write(' '.join(g) + '\n')
+)";
+  WriteFile(dir + "/make.py", kScript);
+  ASSERT_EQ(RunShell(dir, python + " make.py").status, 0);
+  // The glyphs as drawn: rows of art, and the art's colours at 6 bits.
+  std::vector<std::vector<std::string>> drawn;
+  {
+    std::string text = ReadFile(dir + "/glyphs.txt");
+    std::size_t at = 0;
+    while (at < text.size()) {
+      const std::size_t end = text.find('\n', at);
+      std::vector<std::string> rows;
+      std::string line = text.substr(at, end - at);
+      for (std::size_t p = 0; p <= line.size();) {
+        const std::size_t sp = std::min(line.find(' ', p), line.size());
+        rows.push_back(line.substr(p, sp - p));
+        p = sp + 1;
+      }
+      drawn.push_back(rows);
+      at = end + 1;
+    }
+  }
+  const std::map<char, std::string> rgb6 = {
+      {'r', "\x32\x07\x07"}, {'g', "\x07\x32\x07"}, {'k', std::string("\0\0\0", 3)}, {'w', "\x3e\x3e\x3e"}};
+  for (const char* band : {"love:ABC\\u{44}", "sfont:AB\\x{43}D"}) {
+    SCOPED_TRACE(band);
+    const std::string picture = std::string(band).substr(0, 4) == "love" ? "love.png" : "sfont.png";
+    const RunResult r = RunFnt(dir, {"cut", picture, "-o", "out.fnt", band});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string file = ReadFile(dir + "/out.fnt");
+    const std::vector<std::string> slots = FileRecords(file);
+    for (std::size_t g = 0; g < drawn.size(); ++g) {
+      const std::string& rec = slots['A' + g];
+      const std::vector<std::string>& art = drawn[g];
+      ASSERT_EQ(static_cast<unsigned char>(rec[0]), art[0].size()) << g;
+      ASSERT_EQ(static_cast<unsigned char>(rec[1]), art.size()) << g;
+      for (std::size_t y = 0; y < art.size(); ++y)
+        for (std::size_t x = 0; x < art[y].size(); ++x) {
+          const unsigned char index = static_cast<unsigned char>(rec[2 + y * art[y].size() + x]);
+          if (art[y][x] == '.') {
+            EXPECT_EQ(index, 0) << g << " at " << x << "," << y;
+            continue;
+          }
+          EXPECT_NE(index, 0) << g << " at " << x << "," << y;
+          EXPECT_EQ(file.substr(3 + index * 3u, 3), rgb6.at(art[y][x])) << g << " at " << x << "," << y;
+        }
+    }
+    // One glyph more than the sheet has: the glyphs found are listed.
+    const RunResult more = RunFnt(dir, {"cut", picture, "-o", "out.fnt", std::string(band) + "E"});
+    EXPECT_EQ(more.status, 1);
+    EXPECT_NE(more.err.find("4 glyphs between"), std::string::npos) << more.err;
+    EXPECT_NE(more.err.find("but 5 characters: x "), std::string::npos) << more.err;
   }
 }
 

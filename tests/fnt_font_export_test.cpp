@@ -5,6 +5,8 @@
 // woff2_decompress gives it back; FreeType and pango-view draw the OTB
 // strike; headless Chromium draws the web specimen in its colours.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -79,28 +81,9 @@ std::string ExpectedInk(const TestFont& f, int code, int baseline, int k) {
   return Expected(f, code, baseline, k, [](unsigned char v) { return v != 0; });
 }
 
-// Pillow through FreeType: each code point drawn in white on black at
-// `size` pixels, pen at a known point. One line each: the code point, the
-// advance, whether any pixel is grey, and the lit box from the pen with its
-// pixels ("-" when nothing is lit).
-constexpr const char* kFreeTypeDraw = R"(
-import sys
-from PIL import Image, ImageFont, ImageDraw
-path, size = sys.argv[1], int(sys.argv[2])
-font = ImageFont.truetype(path, size)
-for cp in map(int, sys.argv[3:]):
-    ox, oy = 2 * size, 2 * size
-    im = Image.new('L', (8 * size + 400, 4 * size), 0)
-    ImageDraw.Draw(im).text((ox, oy), chr(cp), font=font, fill=255, anchor='ls')
-    grey = any(0 < v < 255 for v in im.getdata())
-    box = im.getbbox()
-    if box is None:
-        drawn = '-'
-    else:
-        bits = ''.join('1' if im.getpixel((x, y)) else '0' for y in range(box[1], box[3]) for x in range(box[0], box[2]))
-        drawn = '%d %d %d %d %s' % (box[0] - ox, box[1] - oy, box[2] - box[0], box[3] - box[1], bits)
-    print(cp, font.getlength(chr(cp)), 'grey' if grey else 'sharp', drawn)
-)";
+// The Python beside this file: FreeType through Pillow and fontTools, one
+// command each (see its first lines).
+const std::string kFontScript = std::string(GLYPHSTER_SOURCE_DIR) + "/tests/fnt_font_export_test.py";
 
 std::map<unsigned, std::string> Lines(const std::string& out) {
   std::map<unsigned, std::string> m;
@@ -116,7 +99,7 @@ std::map<unsigned, std::string> Lines(const std::string& out) {
 void ExpectFreeTypeDrawsExactly(const std::string& dir, const std::string& py, const std::string& font,
                                 const TestFont& f, int native, int spacing, int baseline, int k) {
   SCOPED_TRACE("at " + std::to_string(k) + "x");
-  std::vector<std::string> args{"draw.py", font, std::to_string(native * k)};
+  std::vector<std::string> args{kFontScript, "draw", font, std::to_string(native * k)};
   std::map<unsigned, std::string> want;
   for (int code = 1; code < 256; ++code) {
     if (!f.glyph(code)) continue;
@@ -145,7 +128,6 @@ TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
   if (py.empty()) GTEST_SKIP() << "needs python3-pil (make test installs it)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-ttf-freetype", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   const struct {
     std::vector<std::string> options;
     int spacing, baseline;
@@ -162,103 +144,6 @@ TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
       ExpectFreeTypeDrawsExactly(dir, py, "out.ttf", f, NativeSize(f, c.baseline), c.spacing, c.baseline, k);
   }
 }
-
-// fontTools reads the font with its checksums checked and reports what the
-// tables say; it also compiles the tables again from what it read, which
-// recomputes every count, box and extreme: the same bytes when they were
-// right. Each glyph's outline is checked for whole pixels, corner points
-// only and a left side bearing at its xMin, and filled by the non-zero rule
-// at every pixel centre, layer by layer for a colour font.
-constexpr const char* kFontTools = R"(
-import io, sys
-from fontTools.ttLib import TTFont
-path, ppem = sys.argv[1], int(sys.argv[2])
-data = open(path, 'rb').read()
-total = 0
-for i in range(0, len(data), 4):
-    total = (total + int.from_bytes(data[i:i + 4].ljust(4, b'\0'), 'big')) & 0xffffffff
-print('file_sum %08x' % total)
-f = TTFont(path, checkChecksums=2, recalcTimestamp=False)
-again = io.BytesIO()
-TTFont(path, recalcTimestamp=False).save(again)
-g = TTFont(io.BytesIO(again.getvalue()))
-tables = sorted(t for t in f.keys() if t != 'GlyphOrder')
-print('tables', ' '.join(tables))
-for t in tables:
-    if t in ('COLR', 'CPAL'):
-        continue
-    a, b = f.getTableData(t), g.getTableData(t)
-    if t == 'head':
-        a, b = a[:8] + a[12:], b[:8] + b[12:]
-    if a != b:
-        print('recompiled_differs', t)
-head, hhea, os2, name = f['head'], f['hhea'], f['OS/2'], f['name']
-unit = head.unitsPerEm // ppem
-print('em', head.unitsPerEm, 'is', ppem, 'x', unit)
-print('ascent', hhea.ascent / unit, 'descent', -hhea.descent / unit, 'gap', hhea.lineGap)
-print('os2', os2.version, os2.fsType, os2.sTypoAscender == hhea.ascent, os2.sTypoDescender == hhea.descent,
-      os2.sTypoLineGap == hhea.lineGap, os2.usWinAscent == hhea.ascent, os2.usWinDescent == -hhea.descent)
-print('names', name.getDebugName(1), '|', name.getDebugName(6))
-print('cmap', ' '.join('%x' % c for c in sorted(f.getBestCmap())))
-print('glyph0', f.getGlyphOrder()[0])
-def lit(gname):
-    glyph = f['glyf'][gname]
-    if glyph.numberOfContours == 0:
-        return []
-    coords, ends, _ = glyph.getCoordinates(f['glyf'])
-    contours, start = [], 0
-    for e in ends:
-        contours.append([tuple(p) for p in coords[start:e + 1]])
-        start = e + 1
-    for c in contours:
-        n = len(c)
-        for i in range(n):
-            (ax, ay), (bx, by), (cx, cy) = c[i - 1], c[i], c[(i + 1) % n]
-            if (bx - ax) * (cy - by) == (by - ay) * (cx - bx):
-                print('bad', gname, 'collinear point', (bx, by))
-            if bx % unit or by % unit:
-                print('bad', gname, 'point off the pixel grid', (bx, by))
-    # Contours that share an edge would be squares side by side, not a trace.
-    edges = set()
-    for c in contours:
-        for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
-            steps = max(abs(bx - ax), abs(by - ay)) // unit
-            for i in range(steps):
-                p = (ax + (bx - ax) * i // steps, ay + (by - ay) * i // steps)
-                q = (ax + (bx - ax) * (i + 1) // steps, ay + (by - ay) * (i + 1) // steps)
-                e = (min(p, q), max(p, q))
-                if e in edges:
-                    print('bad', gname, 'edge in two contours', e)
-                edges.add(e)
-    if f['hmtx'][gname][1] != glyph.xMin:
-        print('bad', gname, 'left side bearing', f['hmtx'][gname][1], 'xMin', glyph.xMin)
-    out = []
-    for py in range(glyph.yMax // unit - 1, glyph.yMin // unit - 1, -1):
-        for px in range(glyph.xMin // unit, glyph.xMax // unit):
-            x, y, wind = (px + 0.5) * unit, (py + 0.5) * unit, 0
-            for c in contours:
-                for (ax, ay), (bx, by) in zip(c, c[1:] + c[:1]):
-                    if ax == bx and (ay <= y) != (by <= y) and ax > x:
-                        wind += 1 if by < ay else -1
-            # Outer contours clockwise, holes counter-clockwise: 1 inside, 0 outside.
-            if wind not in (0, 1):
-                print('bad', gname, 'winding', wind, 'at', px, py)
-            if wind:
-                out.append('%d,%d' % (px, -py - 1))
-    return out
-cmap = f.getBestCmap()
-for cp in sorted(cmap):
-    print('ink %x' % cp, ' '.join(lit(cmap[cp]) + ['advance', str(f['hmtx'][cmap[cp]][0] // unit)]))
-if 'COLR' in f:
-    colr, cpal = f['COLR'], f['CPAL']
-    print('colr', colr.version, 'palettes', len(cpal.palettes), 'entries', cpal.numPaletteEntries)
-    order = f.getGlyphOrder()
-    for cp in sorted(cmap):
-        for layer in colr.ColorLayers.get(cmap[cp], []):
-            c = cpal.palettes[0][layer.colorID]
-            print('layer %x %d' % (cp, layer.colorID), '%d %d %d %d' % (c.red, c.green, c.blue, c.alpha),
-                  ' '.join(lit(layer.name)))
-)";
 
 // A glyph's pixels of colour 0 < `colour`, or its whole ink, as the
 // fontTools script lists them: "x,y" from the pen, y down, row by row.
@@ -304,7 +189,6 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     GTEST_SKIP() << "needs python3-fonttools, opentype-sanitizer and fontconfig (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-ttf-tables", f);
-  WriteFile(dir + "/check.py", kFontTools);
   for (const bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--name", "M\u00fd Font (v2)/x"};
@@ -317,7 +201,7 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     EXPECT_EQ(fc.out, "M\u00fd Font (v2)/x|True|True\n") << fc.err;
 
     const int native = NativeSize(f, -1);
-    const RunResult t = RunTool(dir, py, {"check.py", "out.ttf", std::to_string(native)});
+    const RunResult t = RunTool(dir, py, {kFontScript, "tables", "out.ttf", std::to_string(native)});
     ASSERT_EQ(t.status, 0) << t.err;
     std::map<std::string, std::string> got = Report(t.out);
     EXPECT_EQ(got["file_sum"], "b1b0afba");
@@ -370,6 +254,139 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
   }
 }
 
+// Every field of every table, read back by its name with fontTools, against
+// what it is meant to hold for a small set: 'H' of two colours and 4 rows, 'x'
+// with a blank top row, a blank space, baseline 3 and spacing 2, so one pixel
+// of descent, a native size of 4 and 128 units a pixel (an em of 512).
+// Values next to each other differ where they can, so that two fields
+// swapped show.
+TEST(FntExportTtf, EveryTableFieldReadsBackByNameAsIntended) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  TestFont f;
+  f.Set({'H', {"1.1", "222", "1.1", "1.1"}});
+  f.Set({'x', {"..", "1.", ".1"}});
+  f.SetRaw(' ', 2, 0, "");
+  f.SetColour(0, 0, 0, 0), f.SetColour(1, 10, 20, 30), f.SetColour(2, 40, 50, 63), f.SetColour(255, 63, 0, 0);
+  const std::string dir = FontDir("fnt-ttf-fields", f);
+  // 2024-01-02 03:04:05 UTC: 3787009445 seconds from 1904.
+  const struct timespec when[2] = {{1704164645, 0}, {1704164645, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir + "/font.fnt").c_str(), when, 0), 0);
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  // What the TrueType font and the bitmap font share but for their glyphs.
+  const Fields shared = {
+      {"head.tableVersion", "1.0"}, {"head.fontRevision", "1.0"}, {"head.magicNumber", "1594834165"},
+      {"head.flags", "11"}, {"head.unitsPerEm", "512"}, {"head.created", "3787009445"},
+      {"head.modified", "3787009445"}, {"head.xMin", "0"}, {"head.yMin", "-128"}, {"head.xMax", "384"},
+      {"head.yMax", "384"}, {"head.macStyle", "0"}, {"head.lowestRecPPEM", "4"}, {"head.fontDirectionHint", "2"},
+      {"head.indexToLocFormat", "1"}, {"head.glyphDataFormat", "0"},
+      {"hhea.tableVersion", "65536"}, {"hhea.ascent", "384"}, {"hhea.descent", "-128"}, {"hhea.lineGap", "0"},
+      {"hhea.advanceWidthMax", "640"}, {"hhea.minLeftSideBearing", "0"}, {"hhea.minRightSideBearing", "256"},
+      {"hhea.xMaxExtent", "384"}, {"hhea.caretSlopeRise", "1"}, {"hhea.caretSlopeRun", "0"},
+      {"hhea.caretOffset", "0"}, {"hhea.reserved0", "0"}, {"hhea.reserved1", "0"}, {"hhea.reserved2", "0"},
+      {"hhea.reserved3", "0"}, {"hhea.metricDataFormat", "0"},
+      {"OS/2.version", "4"}, {"OS/2.usWeightClass", "400"}, {"OS/2.usWidthClass", "5"}, {"OS/2.fsType", "0"},
+      {"OS/2.ySubscriptXSize", "307"}, {"OS/2.ySubscriptYSize", "307"}, {"OS/2.ySubscriptXOffset", "0"},
+      {"OS/2.ySubscriptYOffset", "51"}, {"OS/2.ySuperscriptXSize", "307"}, {"OS/2.ySuperscriptYSize", "307"},
+      {"OS/2.ySuperscriptXOffset", "0"}, {"OS/2.ySuperscriptYOffset", "204"}, {"OS/2.yStrikeoutSize", "128"},
+      {"OS/2.yStrikeoutPosition", "192"}, {"OS/2.sFamilyClass", "0"}, {"OS/2.ulUnicodeRange1", "1"},
+      {"OS/2.ulUnicodeRange2", "0"}, {"OS/2.ulUnicodeRange3", "0"}, {"OS/2.ulUnicodeRange4", "0"},
+      {"OS/2.achVendID", "GSX "}, {"OS/2.fsSelection", "192"}, {"OS/2.usFirstCharIndex", "32"},
+      {"OS/2.usLastCharIndex", "120"}, {"OS/2.sTypoAscender", "384"}, {"OS/2.sTypoDescender", "-128"},
+      {"OS/2.sTypoLineGap", "0"}, {"OS/2.usWinAscent", "384"}, {"OS/2.usWinDescent", "128"},
+      {"OS/2.ulCodePageRange1", "1"}, {"OS/2.ulCodePageRange2", "2147483648"}, {"OS/2.sxHeight", "256"},
+      {"OS/2.sCapHeight", "384"}, {"OS/2.usDefaultChar", "0"}, {"OS/2.usBreakChar", "32"},
+      {"OS/2.usMaxContext", "0"}, {"OS/2.panose.bFamilyType", "2"}, {"OS/2.panose.bSerifStyle", "0"},
+      {"OS/2.panose.bWeight", "0"}, {"OS/2.panose.bProportion", "0"}, {"OS/2.panose.bContrast", "0"},
+      {"OS/2.panose.bStrokeVariation", "0"}, {"OS/2.panose.bArmStyle", "0"}, {"OS/2.panose.bLetterForm", "0"},
+      {"OS/2.panose.bMidline", "0"}, {"OS/2.panose.bXHeight", "0"},
+      {"name.nameRecord[0]", "3 1 1033 1 Fx"}, {"name.nameRecord[1]", "3 1 1033 2 Regular"},
+      {"name.nameRecord[2]", "3 1 1033 3 glyphster: Fx"}, {"name.nameRecord[3]", "3 1 1033 4 Fx"},
+      {"name.nameRecord[4]", "3 1 1033 5 Version 1.000"}, {"name.nameRecord[5]", "3 1 1033 6 Fx"},
+      {"cmap.encodingRecords[0]", "0 3 format 4 language 0 20:uni0020 48:uni0048 78:uni0078"},
+      {"cmap.encodingRecords[1]", "3 1 format 4 language 0 20:uni0020 48:uni0048 78:uni0078"},
+      {"post.formatType", "2.0"}, {"post.italicAngle", "0.0"}, {"post.underlinePosition", "-128"},
+      {"post.underlineThickness", "128"}, {"post.isFixedPitch", "0"}, {"post.minMemType42", "0"},
+      {"post.maxMemType42", "0"}, {"post.minMemType1", "0"}, {"post.maxMemType1", "0"},
+      {"hmtx..notdef", "advanceWidth 512 lsb 0"}, {"hmtx.uni0020", "advanceWidth 512 lsb 0"},
+      {"hmtx.uni0048", "advanceWidth 640 lsb 0"}, {"hmtx.uni0078", "advanceWidth 512 lsb 0"}};
+  const Fields ttf = {
+      {"hhea.numberOfHMetrics", "7"}, {"maxp.tableVersion", "65536"}, {"maxp.numGlyphs", "7"},
+      {"maxp.maxPoints", "16"}, {"maxp.maxContours", "4"}, {"maxp.maxCompositePoints", "0"},
+      {"maxp.maxCompositeContours", "0"}, {"maxp.maxZones", "2"}, {"maxp.maxTwilightPoints", "0"},
+      {"maxp.maxStorage", "0"}, {"maxp.maxFunctionDefs", "0"}, {"maxp.maxInstructionDefs", "0"},
+      {"maxp.maxStackElements", "0"}, {"maxp.maxSizeOfInstructions", "0"}, {"maxp.maxComponentElements", "0"},
+      {"maxp.maxComponentDepth", "0"},
+      // The advances 4, 4, 5, 4 and the layers' 5, 5, 4 pixels.
+      {"OS/2.xAvgCharWidth", "567"},
+      {"post.glyphNames", ".notdef uni0020 uni0048 uni0078 uni0048.c1 uni0048.c2 uni0078.c1"},
+      {"hmtx.uni0048.c1", "advanceWidth 640 lsb 0"}, {"hmtx.uni0048.c2", "advanceWidth 640 lsb 0"},
+      {"hmtx.uni0078.c1", "advanceWidth 512 lsb 0"},
+      {"glyf..notdef", "numberOfContours 1 xMin 0 yMin -128 xMax 256 yMax 384 endPtsOfContours [3] instructions 0"},
+      {"glyf.uni0020", "numberOfContours 0"},
+      {"glyf.uni0048", "numberOfContours 1 xMin 0 yMin -128 xMax 384 yMax 384 endPtsOfContours [11] instructions 0"},
+      {"glyf.uni0078", "numberOfContours 2 xMin 0 yMin 0 xMax 256 yMax 256 endPtsOfContours [3, 7] instructions 0"},
+      {"glyf.uni0048.c1",
+       "numberOfContours 4 xMin 0 yMin -128 xMax 384 yMax 384 endPtsOfContours [3, 7, 11, 15] instructions 0"},
+      {"glyf.uni0048.c2", "numberOfContours 1 xMin 0 yMin 128 xMax 384 yMax 256 endPtsOfContours [3] instructions 0"},
+      {"glyf.uni0078.c1", "numberOfContours 2 xMin 0 yMin 0 xMax 256 yMax 256 endPtsOfContours [3, 7] instructions 0"},
+      {"COLR.version", "0"}, {"COLR.uni0048", "uni0048.c1:1 uni0048.c2:2"}, {"COLR.uni0078", "uni0078.c1:1"},
+      {"CPAL.version", "0"}, {"CPAL.numPaletteEntries", "256"}, {"CPAL.numPalettes", "1"},
+      // Blue, green, red, alpha: the 6-bit levels widened.
+      {"CPAL.colorRecords[0]", "0 0 0 255"}, {"CPAL.colorRecords[1]", "121 81 40 255"},
+      {"CPAL.colorRecords[2]", "255 203 162 255"}, {"CPAL.colorRecords[255]", "0 0 255 255"}};
+  const Fields otb = {
+      {"hhea.numberOfHMetrics", "4"}, {"maxp.tableVersion", "20480"}, {"maxp.numGlyphs", "4"},
+      {"OS/2.xAvgCharWidth", "544"}, {"post.glyphNames", ".notdef uni0020 uni0048 uni0078"},
+      {"EBLC.version", "2.0"}, {"EBLC.numSizes", "1"}, {"EBLC.bitmapSize.colorRef", "0"},
+      {"EBLC.bitmapSize.startGlyphIndex", "0"}, {"EBLC.bitmapSize.endGlyphIndex", "3"},
+      {"EBLC.bitmapSize.ppemX", "4"}, {"EBLC.bitmapSize.ppemY", "4"}, {"EBLC.bitmapSize.bitDepth", "1"},
+      {"EBLC.bitmapSize.flags", "1"},
+      {"EBLC.indexSubTable[0]", "0 3 indexFormat 1 imageFormat 1 imageDataOffset 4 .notdef uni0020 uni0048 uni0078"},
+      {"EBDT.version", "2.0"},
+      {"EBDT..notdef", "height 4 width 2 bearingX 0 bearingY 3 advance 4 imageData c0c0c0c0"},
+      // A blank is one blank pixel, so that it has an image.
+      {"EBDT.uni0020", "height 1 width 1 bearingX 0 bearingY 1 advance 4 imageData 00"},
+      {"EBDT.uni0048", "height 4 width 3 bearingX 0 bearingY 3 advance 5 imageData a0e0a0a0"},
+      {"EBDT.uni0078", "height 2 width 2 bearingX 0 bearingY 2 advance 4 imageData 8040"}};
+  Fields lines;
+  for (const char* side : {"hori", "vert"}) {
+    const std::string at = std::string("EBLC.bitmapSize.") + side + ".";
+    for (const auto& [name, value] : Fields{{"ascender", "3"}, {"descender", "-1"}, {"widthMax", "3"},
+                                            {"caretSlopeNumerator", "1"}, {"caretSlopeDenominator", "0"},
+                                            {"caretOffset", "0"}, {"minOriginSB", "0"}, {"minAdvanceSB", "2"},
+                                            {"maxBeforeBL", "3"}, {"minAfterBL", "-1"}, {"pad1", "0"}, {"pad2", "0"}})
+      lines.emplace_back(at + name, value);
+  }
+  const struct {
+    const char* format;
+    std::vector<std::string> options;
+    std::vector<const Fields*> fields;
+  } cases[] = {{"ttf", {"--colour"}, {&shared, &ttf}}, {"otb", {}, {&shared, &otb, &lines}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::vector<std::string> args{"--format", c.format, "-o", "out.font", "--spacing", "2", "--baseline", "3",
+                                  "--name", "Fx"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const RunResult r = Export(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult t = RunTool(dir, py, {kFontScript, "fields", "out.font"});
+    ASSERT_EQ(t.status, 0) << t.err;
+    std::map<std::string, std::string> got;
+    std::istringstream in(t.out);
+    for (std::string line; std::getline(in, line);) got[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    // The checksum adjustment is whatever makes the file sum right, which
+    // the tables test checks.
+    EXPECT_EQ(got.erase("head.checkSumAdjustment"), 1u);
+    for (const Fields* fields : c.fields)
+      for (const auto& [key, value] : *fields) {
+        EXPECT_EQ(got[key], value) << key;
+        got.erase(key);
+      }
+    for (const auto& [key, value] : got) ADD_FAILURE() << "a field without an intended value: " << key << " " << value;
+  }
+}
+
 // A set of one width is a monospaced font, as terminals want it: every
 // advance the same, .notdef's too, and post saying so.
 TEST(FntExportTtf, ASetOfOneWidthIsMonospaced) {
@@ -390,12 +407,7 @@ TEST(FntExportTtf, ASetOfOneWidthIsMonospaced) {
       const std::string dir = FontDir("fnt-mono", c.font);
       const RunResult r = Export(dir, {"--format", format, "-o", "out.font"});
       ASSERT_EQ(r.status, 0) << r.err;
-      const RunResult t = RunTool(dir, py, {"-c",
-                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
-                                            "f = TTFont('out.font')\n"
-                                            "unit = f['head'].unitsPerEm // int(sys.argv[1])\n"
-                                            "print(f['post'].isFixedPitch, sorted({a // unit for a, _ in f['hmtx'].metrics.values()}))",
-                                            std::to_string(NativeSize(c.font, -1))});
+      const RunResult t = RunTool(dir, py, {kFontScript, "pitch", "out.font", std::to_string(NativeSize(c.font, -1))});
       EXPECT_EQ(t.out, c.says) << t.err;
     }
 }
@@ -407,7 +419,6 @@ TEST(FntExportWoff2, OtsAcceptsItAndItDecompressesToAFontThatDrawsTheSame) {
     GTEST_SKIP() << "needs python3-pil, opentype-sanitizer, woff2 and fontconfig (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-woff2", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   for (const bool colour : {false, true}) {
     SCOPED_TRACE(colour ? "colour" : "plain");
     std::vector<std::string> args{"--format", "woff2", "-o", "web.woff2"};
@@ -446,7 +457,6 @@ TEST(FntExportOtb, FreeTypeAndPangoDrawTheStrikeExactly) {
     GTEST_SKIP() << "needs python3-pil, fontconfig and pango1.0-tools (make test installs them)";
   const TestFont f = OutlineFont();
   const std::string dir = FontDir("fnt-otb", f);
-  WriteFile(dir + "/draw.py", kFreeTypeDraw);
   for (const auto& [spacing, baseline] : {std::pair{1, -1}, std::pair{2, 5}}) {
     SCOPED_TRACE(baseline);
     const int native = NativeSize(f, baseline);
@@ -620,11 +630,7 @@ TEST(FntExportPalette, ColoursComeFromThePictureAtTheirFullEightBits) {
       ASSERT_EQ(r.status, 0) << r.err;
     }
     for (const char* file : {"f.ttf", "f.woff2", "site/site.woff2"}) {
-      const RunResult t = RunTool(dir, py, {"-c",
-                                            "import sys\nfrom fontTools.ttLib import TTFont\n"
-                                            "p = TTFont(sys.argv[1])['CPAL'].palettes[0]\n"
-                                            "print(*(tuple(p[i])[:3] for i in (5, 6)))",
-                                            file});
+      const RunResult t = RunTool(dir, py, {kFontScript, "cpal", file});
       EXPECT_EQ(t.out, "(77, 225, 255) (250, 130, 1)\n") << file << t.err;  // blue, green, red
     }
   }

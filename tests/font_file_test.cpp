@@ -117,8 +117,8 @@ TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
   const std::string file = ReadFile("set.fnt");
   EXPECT_TRUE(file == FileOf(pal, recs));
 
-  // Start afresh and load it back, with a byte behind the file's end that
-  // the reader must leave alone.
+  // Start afresh and load it back, with bytes behind the records (another
+  // program's tail) that the editor keeps as they are.
   WriteFile("set.fnt", file + "junk");
   ReleaseGlyphTable();
   InitGlyphTable();
@@ -133,9 +133,9 @@ TEST_F(FontFile, SaveAndLoadGiveBackEveryByte) {
   EXPECT_TRUE(dac.substr(0, 255 * 3) == pal.substr(0, 255 * 3));
   EXPECT_EQ(dac.substr(255 * 3), "\x3f\x3f\x3f");
 
-  // And saved again, the same file.
+  // And saved again, the same file, those bytes included.
   ASSERT_TRUE(SaveFontFile("again.fnt"));
-  EXPECT_TRUE(ReadFile("again.fnt") == file);
+  EXPECT_TRUE(ReadFile("again.fnt") == file + "junk");
 }
 
 TEST_F(FontFile, BadFilesChangeNothing) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 
+#include "core/font_tail.h"
 #include "core/widen.h"
 #include "LIBRARY/XLIB/xtext.h"
 #include "platform/machine/vga.h"
@@ -209,6 +210,48 @@ TEST(FontSession, PictureCutWithBothCuttersSavedLoadedAndBrowsed) {
         ASSERT_EQ(s.at(131 + 2 * col, 41 + 2 * row), p) << g.shot;
       }
   }
+}
+
+// A set's settings after its records: the editor never reads them, and
+// every save writes them back as they came, damaged or not.
+TEST(FontSession, TheTailComesBackByteForByteAfterACut) {
+  core::FontTail settings;
+  settings.baseline = 14;
+  settings.text(core::TailText::kName) = "Tailed";
+  settings.chars[1] = std::vector<char32_t>{0x0416};
+  const std::vector<unsigned char> built = core::BuildFontTail(settings);
+  const std::string good(built.begin(), built.end());
+  std::string damaged = good;
+  damaged[12] ^= 0x40;  // its checksum no longer matches
+  const TestFont set = SampleSet();
+  TestFont cut = set;
+  cut.SetRaw('z', 16, 16, std::string(16 * 16, '\0'));  // F7 on the empty picture
+  const std::string cut_script = "mouse 100 50\nkey F7\ntype z\nkey Space\nkey F4\ntype y\ntype out\nkey Enter\nkey Esc\n";
+  const struct {
+    const char* what;
+    std::string tail;
+    bool start_file;  // named on the command line rather than loaded with F3
+  } cases[] = {{"a tail, F3", good, false},
+               {"a damaged tail, F3", damaged, false},
+               {"a tail, start file", good, true},
+               {"other bytes, start file", "not a tail", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string dir = ScratchDir("fonttail" + std::to_string(++n));
+    WriteFile(dir + "/a.fnt", set.FileBytes() + c.tail);
+    const RunResult r = c.start_file ? RunProgram(dir, cut_script, {"a.fnt"})
+                                     : RunProgram(dir, "key F3\ntype a\nkey Enter\n" + cut_script);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_TRUE(ReadFile(dir + "/out.fnt") == cut.FileBytes() + c.tail) << c.what;
+  }
+  // A file without a tail loaded after one with a tail: the set has none.
+  const std::string dir = ScratchDir("fonttail-none");
+  WriteFile(dir + "/a.fnt", set.FileBytes() + good);
+  WriteFile(dir + "/b.fnt", set.FileBytes());
+  const RunResult r =
+      RunProgram(dir, "key F3\ntype a\nkey Enter\nkey F3\ntype b\nkey Enter\nkey F4\ntype y\ntype c\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/c.fnt") == set.FileBytes());
 }
 
 TEST(FontSession, DecliningWritesNothingAndEmptySetIs1283Bytes) {

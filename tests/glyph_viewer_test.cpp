@@ -2,6 +2,7 @@
 // glyphs and the pages around the browse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "LIBRARY/XLIB/xlib.h"
@@ -173,6 +174,53 @@ TEST_F(GlyphViewer, RecordWithNoRowsShowsFrameAndLines) {
   EXPECT_EQ(At(s, 131, 41), 0);
   EXPECT_EQ(At(s, 50, 40), 0);
   EXPECT_TRUE(Band(s, 0, 320, 150, CharHeight) == TextBand("Width (y size):  0", 10, 150, 255, 0));
+}
+
+// A glyph of 100 rows or more reaches past row 239 at double size, one of
+// 95 columns or more past column 319: only what lies inside the viewer's
+// page is drawn, nothing wraps into the next row, and the picture's page,
+// before or after the viewer's in video memory, is as it was.
+TEST_F(GlyphViewer, LargeGlyphsDrawOnlyInsideTheirPage) {
+  struct Case {
+    const char* what;
+    int sizex, sizey;
+    bool picture_second;  // the picture on the page after the viewer's
+  } cases[] = {
+      {"127 x 127, picture after", 127, 127, true},
+      {"127 x 127, picture before", 127, 127, false},
+      {"3 x 100, picture after", 3, 100, true},
+      {"127 x 4, picture after", 127, 4, true},
+      {"94 x 99, the largest that fits", 94, 99, true},
+  };
+  for (const Case& c : cases) {
+    ReleaseGlyphTable();
+    SetUpScreen();
+    InitGlyphTable();
+    if (c.picture_second) x_page_flip(0, 0);
+    const std::uint16_t picture = VisiblePageOffs, viewer = HiddenPageOffs;
+    for (int py = 0; py < 240; ++py)
+      for (int px = 0; px < 320; ++px) x_put_pix(px, py, picture, (px * 7 + py) % 251 + 1);
+    const std::string before = Page(picture);
+    SetGlyph(65, Record(c.sizex, c.sizey, 1));
+    const core::Sprite* glyph = Fonts[65];
+
+    PromptHost host({"\x1b"});
+    cur_fonts();
+    ASSERT_EQ(host.screens.size(), 1u) << c.what;
+    EXPECT_EQ(VisiblePageOffs, picture) << c.what;
+    EXPECT_TRUE(Page(picture) == before) << c.what << ": the picture's page changed";
+
+    // The viewer's page still holds the glyph: nothing left of the text's
+    // column (a pixel past column 319 would land there, a row lower), the
+    // double-size image drawn up to the page's last row and column.
+    const std::string shown = Page(viewer);
+    auto at = [&shown](int px, int py) { return static_cast<std::uint8_t>(shown[static_cast<std::size_t>(py * 320 + px)]); };
+    for (int py = 0; py < 240; ++py)
+      for (int px = 0; px < 10; ++px) ASSERT_EQ(at(px, py), 0) << c.what << ": " << px << "," << py;
+    const int last_row = std::min(40 + 2 * c.sizey, 240) - 1, last_column = std::min(130 + 2 * c.sizex, 320) - 1;
+    const int gx = (last_column - 1 - 130) / 2, gy = (last_row - 1 - 40) / 2;
+    EXPECT_EQ(at(last_column - 1, last_row - 1), glyph[2 + gy * c.sizex + gx]) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "platform/host/recorder.h"
 #include "tests/support/files.h"
+#include "tests/support/font_file.h"
+#include "tests/support/pcx.h"
 #include "tests/support/run.h"
 #include "tests/support/screen_layout.h"
 #include "tests/support/shot.h"
@@ -126,6 +128,57 @@ TEST(HeadlessScript, ShotThatCannotBeWrittenWholeLeavesNoPartOfIt) {
 
 // --record writes over no file but an earlier recording (or an empty file):
 // a picture named by mistake is refused before the window opens.
+// A shot never replaces what the run reads: the script, the file named on
+// the command line, the UI font, a file F2 or F3 loaded, under any name (a
+// link, a hard link). The line is refused with the script's FILE:LINE and
+// status 2; the file is as it was.
+TEST(HeadlessScript, ShotsNeverReplaceAnInputOfTheRun) {
+  const std::string picture = EncodePcx(Pattern(40, 30, 7));
+  const std::string font = SessionFont().FileBytes();
+  const struct {
+    const char* what;
+    std::string before;   // script lines before the shot
+    const char* shot;     // the shot's name
+    const char* victim;   // the file it names
+    std::vector<std::string> extra;
+    bool from_stdin;
+  } cases[] = {
+      {"the script", "", "s.script", "s.script", {}, false},
+      {"the script through a link", "", "link", "s.script", {}, false},
+      {"the script as standard input", "", "s.script", "s.script", {}, true},
+      {"the start file", "wait 1\n", "pic.pcx", "pic.pcx", {"pic.pcx"}, false},
+      {"a hard link to the start file", "", "hard.pcx", "pic.pcx", {"pic.pcx"}, false},
+      {"a picture F2 loaded", "key F2\ntype pic\nkey Enter\n", "pic.pcx", "pic.pcx", {}, false},
+      {"a font F3 loaded", "key F3\ntype set\nkey Enter\n", "set.fnt", "set.fnt", {}, false},
+      {"the UI font in the folder", "", "smalthin.fnt", "smalthin.fnt", {}, false},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = ScratchDir("shot-input");
+    WriteFile(dir + "/pic.pcx", picture);
+    WriteFile(dir + "/set.fnt", font);
+    WriteFile(dir + "/smalthin.fnt", ReadFile(GLYPHSTER_UI_FONT_PATH));
+    const std::string script = c.before + "shot " + c.shot + "\nkey Esc\n";
+    WriteFile(dir + "/s.script", script);
+    fs::create_symlink("s.script", dir + "/link");
+    fs::create_hard_link(dir + "/pic.pcx", dir + "/hard.pcx");
+    const std::string victim = ReadFile(dir + "/" + c.victim);
+    std::vector<std::string> argv = {GLYPHSTER_BINARY, "--headless", "--script", c.from_stdin ? "-" : "s.script"};
+    argv.insert(argv.end(), c.extra.begin(), c.extra.end());
+    const RunResult r = c.from_stdin ? RunShell(dir, "exec \"$GLYPHSTER\" --headless --script - < s.script")
+                                     : RunArgv(dir, argv);
+    const int line = static_cast<int>(std::count(c.before.begin(), c.before.end(), '\n')) + 1;
+    const std::string where = std::string("glyphster: ") + (c.from_stdin ? "-" : "s.script") + ":" +
+                              std::to_string(line) + ": shot " + c.shot + " would replace ";
+    EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.rfind(where, 0), 0u) << c.what << ": " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+    EXPECT_TRUE(ReadFile(dir + "/" + c.victim) == victim) << c.what << ": the file changed";
+  }
+  // An earlier shot is no input: it is replaced as before.
+  const std::string dir = ScratchDir("shot-over-shot");
+  EXPECT_EQ(RunProgram(dir, "shot a.png\nshot a.png\nkey Esc\n").status, 0);
+}
+
 TEST(HeadlessScript, RecordingRefusesToOverwriteAnythingButARecording) {
   const std::string dir = ScratchDir("record-over");
   const std::string recording = std::string("# ") + host::kRecordingHeader + "\nkey Esc\n";

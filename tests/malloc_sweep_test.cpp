@@ -19,6 +19,7 @@
 #include "tests/support/files.h"
 #include "tests/support/font_file.h"
 #include "tests/support/pcx.h"
+#include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tools/fnt/formats.h"
 
@@ -154,6 +155,32 @@ TEST_F(MallocSweep, EditorSessionEndsCleanlyAtEveryAllocation) {
               "key Esc\n"}};
   const std::map<std::string, int> endings = Sweep(s);
   EXPECT_GT(endings.size(), 1u);
+}
+
+// The file named on the command line is read before the display opens and
+// shown once the editor has started: memory running out while it is shown
+// must free it once (it once went to the exit handler as well, status 134).
+TEST_F(MallocSweep, StartFileSessionsEndCleanlyAtEveryAllocation) {
+  std::vector<std::uint16_t> rgb;
+  for (int i = 0; i < 30 * 20; ++i)
+    for (int c = 0; c < 3; ++c) rgb.push_back(static_cast<std::uint16_t>(i % 5 == 0 ? 40 * c + 60 : 0));
+  const struct {
+    const char* name;
+    std::string bytes;
+  } starts[] = {
+      {"start.pcx", EncodePcx(Pattern(60, 40, 7))},
+      {"start.png", WritePng(Spec(30, 20, 2, 8, rgb))},
+      {"start.fnt", SessionFont().FileBytes()},
+  };
+  for (const auto& start : starts) {
+    Plan s;
+    s.name = std::string("start_") + start.name;
+    s.program_name = "glyphster";
+    s.exit_report = true;
+    s.files = {{start.name, start.bytes}, {"script.txt", "key F5\nkey Esc\nkey Esc\n"}};
+    s.argv = {kTestbed, "--headless", "--script", "script.txt", start.name};
+    Sweep(s);
+  }
 }
 
 TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {

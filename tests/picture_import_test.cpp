@@ -36,8 +36,6 @@ using namespace test_support::layout;
 
 constexpr int kShownRows = kPictureRows;
 
-// Colour index, widened RGB of a shot pixel.
-std::string Rgb(const Shot& s, int x, int y) { return s.palette.substr(std::size_t{s.at(x, y)} * 3, 3); }
 
 // Compares a shot's picture area with a picture given as RGB from a reader;
 // around it the area must be colour 0.
@@ -50,7 +48,7 @@ void ExpectPictureShown(const Shot& s, int width, int height, const std::string&
         const std::size_t at = static_cast<std::size_t>(yy * width + xx) * 3;
         std::string want;
         for (int k = 0; k < 3; ++k) want += static_cast<char>(Shown(static_cast<std::uint8_t>(rgb[at + k])));
-        if (Rgb(s, xx, yy) != want && ++wrong <= 3) ADD_FAILURE() << what << ": pixel " << xx << "," << yy;
+        if (!ShowsColour(s, s.at(xx, yy), want) && ++wrong <= 3) ADD_FAILURE() << what << ": pixel " << xx << "," << yy;
       } else if (s.at(xx, yy) != 0 && ++wrong <= 3) {
         ADD_FAILURE() << what << ": outside the picture at " << xx << "," << yy;
       }
@@ -162,11 +160,12 @@ TEST(PictureImport, PillowsPaddedLinesKeepTheirIndices) {
       for (int xx = 0; xx < width; ++xx) shown += static_cast<char>(s.at(xx, yy));
     EXPECT_EQ(shown, idx) << width;
     // The display holds Pillow's palette, widened back, bar colour 255.
-    for (int i = 0; i < 255; ++i)
+    for (int i = 0; i < 255; ++i) {
+      std::string want;
       for (int k = 0; k < 3; ++k)
-        ASSERT_EQ(static_cast<std::uint8_t>(s.palette[static_cast<std::size_t>(i * 3 + k)]),
-                  Shown(static_cast<std::uint8_t>(back[idx.size() + static_cast<std::size_t>(i * 3 + k)])))
-            << width << " colour " << i;
+        want += static_cast<char>(Shown(static_cast<std::uint8_t>(back[idx.size() + static_cast<std::size_t>(i * 3 + k)])));
+      ASSERT_TRUE(ShowsColour(s, i, want)) << width << " colour " << i;
+    }
   }
 }
 
@@ -220,11 +219,12 @@ TEST(PictureImport, WithoutThePaletteBlockTheHeadersSixteenColours) {
   const RunResult r = Import(dir, "pic", "s.png");
   ASSERT_EQ(r.status, 0) << r.err;
   const Shot s = ReadShot(dir + "/s.png");
-  for (int i = 0; i < 255; ++i)
-    for (int k = 0; k < 3; ++k) {
-      const std::uint8_t want = i < 16 ? Shown(layout.header_map[static_cast<std::size_t>(i * 3 + k)]) : 0;
-      ASSERT_EQ(static_cast<std::uint8_t>(s.palette[static_cast<std::size_t>(i * 3 + k)]), want) << "colour " << i;
-    }
+  for (int i = 0; i < 255; ++i) {
+    std::string want;
+    for (int k = 0; k < 3; ++k)
+      want += static_cast<char>(i < 16 ? Shown(layout.header_map[static_cast<std::size_t>(i * 3 + k)]) : 0);
+    ASSERT_TRUE(ShowsColour(s, i, want)) << "colour " << i;
+  }
   EXPECT_EQ(s.palette.substr(255 * 3), "\xff\xff\xff");
   for (int yy = 0; yy < 10; ++yy)
     for (int xx = 0; xx < 30; ++xx) ASSERT_EQ(s.at(xx, yy), pic.pixels[static_cast<std::size_t>(yy * 30 + xx)]);
@@ -329,8 +329,10 @@ TEST(PictureImport, BadPngsAreRefusedAndNothingChanges) {
       {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 6), "BAD PNG FILE: Invalid IHDR data", "bad.png"},
       {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 8, 6),
        "BAD PNG FILE: larger than its data", "bad.png"},
-      {"wider than the page", test_support::HeaderOnly(321, 2, 8, 6), "PICTURE TOO LARGE: 321 x 2, at most 320 x 240",
-       "bad.png"},
+      {"wider than a sheet", test_support::HeaderOnly(32768, 2, 8, 6) + std::string(4096, '\0'),
+       "PICTURE TOO LARGE: 32768 x 2, at most 32767 x 65535", "bad.png"},
+      {"more pixels than a sheet", test_support::HeaderOnly(5000, 5000, 8, 6) + std::string(200000, '\0'),
+       "PICTURE TOO LARGE: 5000 x 5000, at most 16777216 pixels", "bad.png"},
       {"300 colours", test_support::WritePng(test_support::Spec(300, 1, 2, 8, many)),
        "TOO MANY COLOURS: 299, at most 255 besides the background", "bad.png"},
   };

@@ -108,7 +108,7 @@ TEST(PngImport, PicturesShowAsNumbered) {
     EXPECT_EQ(s.at(0, c.h), 0) << c.what;
     for (int i = 0; i < 255; ++i) {
       const std::string want = i < static_cast<int>(c.colours.size()) ? c.colours[static_cast<std::size_t>(i)] : black;
-      ASSERT_EQ(s.palette.substr(static_cast<std::size_t>(i) * 3, 3), Widened(want)) << c.what << ": colour " << i;
+      ASSERT_TRUE(ShowsColour(s, i, Widened(want))) << c.what << ": colour " << i;
     }
     EXPECT_EQ(s.palette.substr(255 * 3), white) << c.what;
     EXPECT_EQ(s.pixels.substr(kStatusScreenRow * 320, 10 * 320), StatusRows("PNG file " + c.loaded + " loaded                  "))
@@ -219,7 +219,9 @@ TEST(PngImport, OutsideProducersPicturesShowAsThePlainReading) {
     ASSERT_EQ(r.status, 0) << m.what << ": " << r.err;
     const Shot s = ReadShot(dir + "/s.png");
     EXPECT_EQ(Indices(s, w, h), indices) << m.what;
-    EXPECT_EQ(s.palette.substr(0, 255 * 3), Widened(plain.substr(4 + indices.size(), 255 * 3))) << m.what;
+    const std::string want = Widened(plain.substr(4 + indices.size(), 255 * 3));
+    EXPECT_TRUE(ShowsColour(s, 0, want.substr(0, 3))) << m.what;
+    EXPECT_EQ(s.palette.substr(3, 254 * 3), want.substr(3)) << m.what;
   }
 }
 

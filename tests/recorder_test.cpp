@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/headless_host.h"
@@ -123,13 +125,20 @@ struct Loop {
 };
 
 // 'p' opens a prompt that reads up to Enter; 'w' narrows the mouse window;
-// Esc ends the loop.
+// Esc ends the loop. Passes are counted by the machine's retraces, so that
+// the passes a host sleeps through count as they would have run.
 void RunLoop(const Loop& loop, std::vector<Observation>* observations) {
   machine::keyboard_clear();
   machine::mouse_set_window(0, 0, 319, 239);
   machine::mouse_install(Handler);
   std::vector<Observation>& seen = *observations;
-  for (long pass = 0; pass < loop.passes; ++pass) {
+  const std::uint64_t start = machine::retrace_count();
+  // The prompt the loop opens by itself comes with time, not with input.
+  std::optional<machine::TimerWait> timer;
+  if (loop.prompt_at >= 0) timer.emplace();
+  for (;;) {
+    const long pass = static_cast<long>(machine::retrace_count() - start);
+    if (pass >= loop.passes) break;
     const int mx = g_mouse_x, my = g_mouse_y;
     int key = -1;
     if (machine::key_waiting())
@@ -137,6 +146,7 @@ void RunLoop(const Loop& loop, std::vector<Observation>* observations) {
     else if (loop.double_poll && machine::key_waiting())
       key = machine::read_key();
     seen.push_back({pass, mx, my, key});
+    if (pass == loop.prompt_at) timer.reset();
     if (key == 'p' || pass == loop.prompt_at) {
       for (int c = 0; c != '\r';) {
         c = machine::read_key();
@@ -169,16 +179,31 @@ struct Closed {};
 
 // A host like the window's, through the same live-input loop; the input
 // comes from the list, at the moments it names, instead of from a window.
+// One that `sleeps` does as the window does when the program is idle: it
+// sleeps until the retrace that takes the next input (for ever after the
+// last), and the passes in between do not run.
 class LiveHost final : public machine::Host, private host::LiveInput::Source {
  public:
-  LiveHost(std::vector<Input> inputs, Recorder* recorder) : inputs_(std::move(inputs)), live_(*this, recorder) {}
+  LiveHost(std::vector<Input> inputs, Recorder* recorder, bool sleeps = false)
+      : inputs_(std::move(inputs)), live_(*this, recorder), sleeps_(sleeps) {}
 
   void retrace() override { live_.retrace(); }
   void need_input(bool must_read) override { live_.need_input(must_read); }
   const std::string& given_keys() const { return given_keys_; }
+  long slept() const { return slept_; }
 
  private:
   void take(InputFeed& feed, bool poll) override { take(feed, 3 * pass_ + (poll ? std::min(polls_++, 1) : 0)); }
+  bool show() override { return false; }
+  long sleep_for_input() override {
+    if (!sleeps_) return 0;
+    long until = pass_ + 1'000'000;
+    if (next_ < inputs_.size()) until = inputs_[next_].pass - (inputs_[next_].when == kRetrace ? 0 : 1);
+    const long frames = std::max(0L, until - pass_);
+    pass_ += frames;
+    slept_ += frames;
+    return frames;
+  }
   void retrace(InputFeed& feed) override {
     take(feed, 3 * pass_ + kRetrace);
     ++pass_;
@@ -211,8 +236,10 @@ class LiveHost final : public machine::Host, private host::LiveInput::Source {
   std::vector<Input> inputs_;
   std::size_t next_ = 0;
   host::LiveInput live_;
+  bool sleeps_;
   long pass_ = 0;
   int polls_ = 0;
+  long slept_ = 0;
   std::string given_keys_;
 };
 
@@ -256,34 +283,58 @@ const Session kSessions[] = {
      {},
      {Mouse(2, kRetrace, 40, 40), Key(4, kRetrace, std::string("\0\x40", 2)), Mouse(6, kRetrace, 41, 42),
       Close(9, kRetrace)}},
+    // Minutes at 60 passes a second.
+    {"long idle stretches between keys, moves and a prompt",
+     {7300, false, -1},
+     {Mouse(2, kRetrace, 10, 10), Key(3600, kRetrace, std::string("\0\x40", 2)), Mouse(3601, kPoll, 40, 40),
+      Mouse(3601, kRetrace, 41, 40), Key(5000, kPoll, "k"), Key(7000, kRetrace, "p"), Key(7000, kRetrace, "a"),
+      Key(7200, kRetrace, "\r")}},
+    {"a prompt the program opens by itself after a minute",
+     {4000, false, 3700},
+     {Mouse(1, kRetrace, 7, 7), Key(3700, kRetrace, "x"), Key(3700, kRetrace, "\r"), Mouse(3900, kRetrace, 9, 9)}},
+    {"window closed after a long idle stretch",
+     {9000, false, -1},
+     {Mouse(2, kRetrace, 40, 40), Close(5000, kRetrace)}},
 };
+
+struct LiveRun {
+  std::string recording;
+  std::vector<Observation> seen;
+  bool closed = false;
+  long slept = 0;
+};
+
+LiveRun RunLive(const Session& s, bool sleeps) {
+  LiveRun run;
+  std::ostringstream out;
+  Recorder recorder(out);
+  LiveHost live(s.inputs, &recorder, sleeps);
+  machine::set_host(&live);
+  try {
+    RunLoop(s.loop, &run.seen);
+  } catch (const Closed&) {
+    run.closed = true;
+  }
+  recorder.flush();
+  machine::set_host(nullptr);
+  // Everything given reached the program, in order.
+  std::string keys_read;
+  for (const Observation& o : run.seen)
+    if (o.key >= 0) keys_read.push_back(static_cast<char>(o.key % 1000));
+  if (!run.closed) {
+    EXPECT_EQ(keys_read, live.given_keys());
+  }
+  run.recording = out.str();
+  run.slept = live.slept();
+  return run;
+}
 
 TEST(InputFeed, RecordedSessionReplaysToWhatTheProgramSaw) {
   for (const Session& s : kSessions) {
     SCOPED_TRACE(s.name);
-    std::ostringstream out;
-    Recorder recorder(out);
-    LiveHost live(s.inputs, &recorder);
-    machine::set_host(&live);
-    std::vector<Observation> seen_live;
-    bool closed = false;
-    try {
-      RunLoop(s.loop, &seen_live);
-    } catch (const Closed&) {
-      closed = true;
-    }
-    recorder.flush();
-    machine::set_host(nullptr);
+    const LiveRun run = RunLive(s, false);
 
-    // Everything given reached the program, in order.
-    std::string keys_read;
-    for (const Observation& o : seen_live)
-      if (o.key >= 0) keys_read.push_back(static_cast<char>(o.key % 1000));
-    if (!closed) {
-      EXPECT_EQ(keys_read, live.given_keys());
-    }
-
-    Script script = Parse(out.str());
+    Script script = Parse(run.recording);
     ScriptLine rest;
     rest.kind = ScriptLine::kWait;
     rest.count = 1000000;
@@ -294,14 +345,45 @@ TEST(InputFeed, RecordedSessionReplaysToWhatTheProgramSaw) {
     RunLoop(s.loop, &seen_replay);
     machine::set_host(nullptr);
 
-    if (closed) {
+    if (run.closed) {
       // Live, the loop was cut off; the replay goes on to the same point
       // and ends with Esc.
-      ASSERT_GT(seen_replay.size(), seen_live.size());
-      EXPECT_EQ(std::vector<Observation>(seen_replay.begin(), seen_replay.begin() + seen_live.size()), seen_live);
-      EXPECT_EQ(seen_replay.back().key, 27) << out.str();
+      ASSERT_GT(seen_replay.size(), run.seen.size());
+      EXPECT_EQ(std::vector<Observation>(seen_replay.begin(), seen_replay.begin() + run.seen.size()), run.seen);
+      EXPECT_EQ(seen_replay.back().key, 27) << run.recording;
     } else {
-      EXPECT_EQ(seen_replay, seen_live) << out.str();
+      EXPECT_EQ(seen_replay, run.seen) << run.recording;
+    }
+  }
+}
+
+// A host that sleeps while the program is idle records the same session,
+// byte for byte, as one that gives every retrace; the passes it slept
+// through were each the same as the pass before; and a loop that counts
+// retraces as time is never slept through.
+TEST(LiveInput, SleepingThroughIdlePassesRecordsTheSameSession) {
+  for (const Session& s : kSessions) {
+    SCOPED_TRACE(s.name);
+    const LiveRun awake = RunLive(s, false);
+    const LiveRun asleep = RunLive(s, true);
+    EXPECT_EQ(asleep.recording, awake.recording);
+    EXPECT_EQ(asleep.closed, awake.closed);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < awake.seen.size(); ++i) {
+      const Observation& o = awake.seen[i];
+      if (at < asleep.seen.size() && asleep.seen[at] == o) {
+        ++at;
+        continue;
+      }
+      ASSERT_GT(i, 0u) << "the first pass was slept through";
+      const Observation& before = awake.seen[i - 1];
+      EXPECT_EQ(std::make_tuple(o.x, o.y, o.key), std::make_tuple(before.x, before.y, -1))
+          << "slept through " << o << ", which differs from the pass before";
+      EXPECT_TRUE(s.loop.prompt_at < 0 || o.pass > s.loop.prompt_at) << "slept through " << o << " of a timer wait";
+    }
+    EXPECT_EQ(at, asleep.seen.size()) << "the sleeping host saw passes the other did not";
+    if (awake.seen.size() > 1000) {
+      EXPECT_GT(asleep.slept, static_cast<long>(awake.seen.size()) * 9 / 10) << "idle passes were run";
     }
   }
 }

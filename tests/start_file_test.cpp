@@ -153,6 +153,35 @@ TEST(StartFile, UnloadableFileEndsTheProgramWithOneLine) {
   EXPECT_NE(two.err.find("one file at a time"), std::string::npos) << two.err;
 }
 
+// An empty name is no file (it started the editor as if none was named),
+// and control codes or broken UTF-8 in a name reach the error line escaped,
+// never the terminal.
+TEST(StartFile, EmptyAndUnprintableNamesOnTheCommandLine) {
+  const std::string dir = ScratchDir("start-names");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string first_line;
+  } cases[] = {
+      {"an empty name", {""}, 2, "glyphster: an empty file name names no file"},
+      {"an empty name after --", {"--", ""}, 2, "glyphster: an empty file name names no file"},
+      {"an empty script name", {"--script", ""}, 2, "glyphster: --script needs a file"},
+      {"an escape sequence", {"a\x1b[2Jb.pcx"}, 1, "glyphster: a\\x1b[2Jb.pcx: FILE NOT LOADED: No such file or directory"},
+      {"broken UTF-8 and a line feed", {"\xff\nx"}, 1, "glyphster: \\xff\\x0ax: FILE NOT LOADED: No such file or directory"},
+      {"an unknown option", {"--\x07"}, 2, "glyphster: unknown option '--\\x07'"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {GLYPHSTER_BINARY, "--headless", "--script", "script.txt"};
+    if (c.args.front() == "--script") argv = {GLYPHSTER_BINARY, "--headless"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    WriteFile(dir + "/script.txt", "key Esc\n");
+    const RunResult r = RunArgv(dir, argv);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line) << c.what;
+  }
+}
+
 }  // namespace
 
 namespace {

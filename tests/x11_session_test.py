@@ -12,7 +12,10 @@ picture's pixels, byte for byte. Then the recording of the session, replayed
 headless, must give the same font file and the same last screen. Alt+Enter
 and back must draw the screen at the zoom and place the window's real size
 gives, without a window manager (the window stays as it is) and with
-openbox (it becomes fullscreen). Last, the X server goes away under a
+openbox (it becomes fullscreen). Idle in the main loop, on the help screen,
+at the prompts and in the viewer, the program must sleep: it may wake only
+a few times in seconds, where one that gave every retrace would wake 60
+times a second; the session's idle stretches must replay all the same. Last, the X server goes away under a
 running program, which must end, not hang.
 
 Usage: x11_session_test.py PROGRAM EXAMPLES_DIR SOURCE_DIR SCRATCH_DIR
@@ -35,6 +38,8 @@ SCREEN_W, SCREEN_H = 320, 240
 PICTURE_ROWS = 202      # screen rows above the split area
 WAIT = 30               # seconds any one expected result may take to show
 SIGNATURE = b"GSX"
+IDLE_SECONDS = 2        # how long each idle stretch is watched
+IDLE_WAKE_UPS = 6       # the most times the program may wake in it
 
 # xdotool's key names and the script's.
 SCRIPT_KEY = {"Escape": "Esc", "Return": "Enter", "BackSpace": "Backspace"}
@@ -213,21 +218,22 @@ def plan(alphabet):
         ("point", 161, 97), ("box", 80, 48, 97, 65),
         ("point", 639, 479), ("box", 301, 184, 318, 201),
         ("point", 0, 0), ("box", 0, 0, 17, 17),
-        ("point", 100, 60),
-        ("keys", "F1"), ("screen", "help"),
+        ("point", 100, 60), ("idle", "main loop"),
+        ("keys", "F1"), ("screen", "help"), ("idle", "help screen"),
         ("keys", "Escape"), ("screen", "after-help"),
         ("keys", "F6"), ("screen", "solid-box"), ("keys", "F6"),
         # Box 20 by 16 with its outline: inside 18 by 15.
         ("keys", "Right Right Right Left Down Up Up"), ("screen", "size-line"),
         ("point", 639, 479), ("box", 299, 185, 318, 201),
         ("keys", "F2"), ("type", "alphabez"), ("keys", "BackSpace"), ("type", "t"), ("screen", "f2-prompt"),
+        ("idle", "file-name prompt"),
         ("keys", "Return"),
         # The box's left side just before the A, on an odd window pixel.
         ("point", SCALE * (a[0] - 1) + 1, SCALE * (a[1] - 1) + 1), ("screen", "picture"),
-        ("keys", "F8"), ("type", "A"), ("screen", "f8-result"), ("keys", "Return"),
+        ("keys", "F8"), ("idle", "Enter Letter"), ("type", "A"), ("screen", "f8-result"), ("keys", "Return"),
         ("point", SCALE * (e[0] - 1), SCALE * (e[1] - 1)),
         ("keys", "F7"), ("type", "é"), ("screen", "f7-result"), ("keys", "Return"),
-        ("keys", "F5"), ("screen", "viewer-first"), ("keys", "Return"), ("screen", "viewer-second"),
+        ("keys", "F5"), ("screen", "viewer-first"), ("idle", "viewer"), ("keys", "Return"), ("screen", "viewer-second"),
         ("keys", "Escape"),
         ("keys", "F4"), ("type", "y"), ("type", "live"), ("keys", "Return"), ("file", "live.fnt"),
         ("screen", "saved"),
@@ -262,6 +268,29 @@ def run_headless(program, folder, script):
         raise Failure("headless run in %s ended with %d: %s" % (folder, r.returncode, r.stderr.decode()))
 
 
+def wake_ups(pid):
+    """How often the process has woken so far: every thread's switches."""
+    total = 0
+    for task in os.listdir("/proc/%d/task" % pid):
+        with open("/proc/%d/task/%s/status" % (pid, task)) as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+    return total
+
+
+def stays_asleep(window, what):
+    """Left alone, the program sleeps: a moment to settle, then it is
+    watched."""
+    time.sleep(1)
+    before = wake_ups(window.proc.pid)
+    time.sleep(IDLE_SECONDS)
+    woke = wake_ups(window.proc.pid) - before
+    if woke > IDLE_WAKE_UPS:
+        raise Failure("idle %s: the program woke %d times in %d s" % (what, woke, IDLE_SECONDS))
+    log("idle %s: %d wake-ups in %d s" % (what, woke, IDLE_SECONDS))
+
+
 def drive(window, steps, references, scratch):
     """Runs the steps live; gives the screenshots of the screens checked."""
     shots = {}
@@ -277,6 +306,8 @@ def drive(window, steps, references, scratch):
             window.type(step[1])
         elif kind == "screen":
             shots[step[1]] = poll(window, scratch, step[1], same_as(references[step[1]]))
+        elif kind == "idle":
+            stays_asleep(window, step[1])
         elif kind == "file":
             path = os.path.join(window.folder, step[1])
             wait_until("%s was not saved" % step[1], lambda: os.path.exists(path))

@@ -3,6 +3,8 @@
 #include "LIBRARY/XLIB/xlib.h"
 
 std::uint8_t XOR_Pixel(std::int16_t x, std::int16_t y, std::uint16_t Offset, std::uint8_t color) {
+  // Only inside the page: off it a pixel would wrap into another row or page.
+  if (x < 0 || y < 0 || x >= ScrnPhysicalPixelWidth || y >= ScrnLogicalHeight) return 0;
   const std::uint8_t precolor = x_get_pix(x, y, Offset);
   x_put_pix(x, y, Offset, color ^ precolor);
   return precolor;

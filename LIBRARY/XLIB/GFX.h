@@ -1,5 +1,6 @@
 // GFX: drawing by XOR with a colour, so that drawing a figure twice leaves
-// the page as it was. Both ends of every range are included; nothing clips.
+// the page as it was. Both ends of every range are included; a pixel off
+// the page (320 x 240) is not drawn and reads as colour 0.
 #pragma once
 
 #include <cstdint>

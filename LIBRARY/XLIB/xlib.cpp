@@ -1,5 +1,7 @@
 #include "LIBRARY/XLIB/xlib.h"
 
+#include <algorithm>
+
 #include "platform/machine/host.h"
 #include "platform/machine/retrace.h"
 #include "platform/machine/vga.h"
@@ -104,8 +106,11 @@ void x_scale_bm(int x, int y, int w, int h, std::uint16_t page, const unsigned c
   const int sw = bitmap[0], sh = bitmap[1];
   if (sw == 0 || sh == 0) return;
   const unsigned char* pixels = bitmap + 2;
-  for (int r = 0; r < h; ++r) {
+  // Clipped to the page: a pixel past its right edge would land in the next
+  // row, one past its last row in the page after it.
+  const int r_end = std::min(h, ScrnLogicalHeight - y), c_end = std::min(w, ScrnPhysicalPixelWidth - x);
+  for (int r = std::max(0, -y); r < r_end; ++r) {
     const int sy = r * sh / h;
-    for (int c = 0; c < w; ++c) x_put_pix(x + c, y + r, page, pixels[sy * sw + c * sw / w]);
+    for (int c = std::max(0, -x); c < c_end; ++c) x_put_pix(x + c, y + r, page, pixels[sy * sw + c * sw / w]);
   }
 }

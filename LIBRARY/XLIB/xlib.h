@@ -42,6 +42,7 @@ inline std::uint8_t x_get_pix(int x, int y, std::uint16_t page) {
 }
 void x_rect_fill(int x0, int y0, int x1, int y1, std::uint16_t page, int colour);
 void x_set_rgb(std::uint8_t colour, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+// A record stretched to w x h pixels at (x, y), clipped to the page.
 void x_scale_bm(int x, int y, int w, int h, std::uint16_t page, const unsigned char* bitmap);
 
 int x_mouse_init();

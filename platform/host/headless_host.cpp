@@ -8,6 +8,7 @@
 #include "core/cp437.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/host/shot.h"
 #include "platform/machine/vga.h"
 
@@ -114,6 +115,10 @@ class ScriptedHost final : public HeadlessHost {
       vga::scan_out(now.data());
       pixels = now.data();
     }
+    // A shot is the run's own output: it never replaces what the run reads.
+    if (const char* input = machine::input_named(line.file.c_str()))
+      core::fail(2, "%s:%d: shot %s would replace %s; a shot never replaces an input of the run", source_->name().c_str(),
+           line.line, line.file.c_str(), input);
     std::string error;
     if (!write_shot(line.file, vga::width(), vga::height(), pixels, &error))
       core::fail(1, "script line %d: %s", line.line, error.c_str());

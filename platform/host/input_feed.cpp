@@ -31,6 +31,7 @@ void InputFeed::add_mouse(int x, int y) {
 void InputFeed::deliver_front() {
   Item item = std::move(queue_.front());
   queue_.pop_front();
+  ++given_;
   if (item.mouse) {
     machine::mouse_move_to(item.x, item.y);
     if (recorder_) recorder_->mouse(machine::mouse_x(), machine::mouse_y());
@@ -79,6 +80,7 @@ void InputFeed::read() {
       // a key: that alone is recorded, before the key.
       machine::mouse_move_to(queue_.front().x, queue_.front().y);
       queue_.pop_front();
+      ++given_;
       unwritten_mouse_ = true;
       continue;
     }
@@ -100,6 +102,13 @@ void InputFeed::retrace() {
   }
   if (waiting_) ++waited_;
   polls_ = 0;
+}
+
+void InputFeed::idle(long passes, int polls) {
+  for (long i = 0; i < passes; ++i) {
+    retrace();
+    for (int p = 0; p < polls; ++p) poll();
+  }
 }
 
 void InputFeed::end(bool reading, const char* why) {

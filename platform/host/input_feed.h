@@ -25,6 +25,8 @@ class InputFeed {
   void add_bytes(const std::string& bytes);
   void add_mouse(int x, int y);
   bool empty() const { return queue_.empty(); }
+  // How many pieces of input have been handed to the program so far.
+  unsigned long given() const { return given_; }
 
   // The program polls an empty keyboard (Host::need_input(false)).
   void poll();
@@ -34,6 +36,10 @@ class InputFeed {
   void read();
   // A vertical retrace.
   void retrace();
+  // The host slept through `passes` passes with nothing to give (the queue
+  // is empty), each the same as the last: the retrace that ends a pass and
+  // the `polls` polls of the pass after it, as a replay counts them.
+  void idle(long passes, int polls);
   // The session ended from outside (the person closed the window): `why`
   // goes into the recording as a comment. Outside a key read the recording
   // ends with Esc, which ends a replay the same way.
@@ -55,6 +61,7 @@ class InputFeed {
   bool waiting_ = false;
   long waited_ = 0;
   int polls_ = 0;                 // polls since the last retrace
+  unsigned long given_ = 0;       // pieces of input handed over
   bool unwritten_mouse_ = false;  // moved during a key read, not yet recorded
 };
 

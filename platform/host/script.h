@@ -31,6 +31,8 @@ class ScriptSource {
   virtual ~ScriptSource() = default;
   // The next command line; false at the end of the script.
   virtual bool next(ScriptLine* line) = 0;
+  // The script's name as its lines' messages start.
+  virtual std::string name() const { return "script"; }
 };
 
 // A whole script in memory (tests and tools).

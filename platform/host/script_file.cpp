@@ -11,6 +11,7 @@
 #include "core/memory_use.h"
 #include "core/read_file.h"
 #include "core/console.h"
+#include "platform/machine/run_inputs.h"
 
 namespace host {
 
@@ -104,6 +105,8 @@ class ScriptFile final : public ScriptSource {
       : fd_(fd), name_(std::move(name)), reader_(fd, checked) {}
   ~ScriptFile() override { ::close(fd_); }
 
+  std::string name() const override { return name_; }
+
   bool next(ScriptLine* out) override {
     const core::MemoryUse use("script");
     while (reader_.next(&raw_)) {
@@ -195,6 +198,7 @@ std::unique_ptr<ScriptSource> open_script_file(const std::string& path, std::str
     ::close(fd);
     return nullptr;
   }
+  machine::note_input(fd, "the script");
   std::size_t checked = 0;
   const bool ok = check(fd, copy, path, &checked, error);
   if (again != fd) ::close(fd);

@@ -27,6 +27,12 @@ constexpr int kScreenWidth = 320;
 constexpr int kScreenHeight = 240;
 
 using Clock = FrameClock::Clock;
+// Idle, the host sleeps until input comes; it looks at the events this often
+// all the same, which is also as often as SDL needs a look to keep the screen
+// saver off.
+constexpr auto kKeepAwake = std::chrono::seconds(20);
+// How long after the last event the host goes on looking at every tick.
+constexpr auto kSettle = std::chrono::milliseconds(500);
 
 class WindowHost final : public machine::Host, private LiveInput::Source {
  public:
@@ -64,22 +70,38 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
     pump(feed);
   }
 
+  bool show() override { return present(); }
+
+  long sleep_for_input() override {
+    const auto from = Clock::now();
+    if (!window_ || !settled(from)) return 0;
+    sleep_for_events(from + kKeepAwake);
+    // Whatever woke it is taken by the retrace that follows, at once: the
+    // clock, far behind, starts afresh.
+    events_may_wait_ = true;
+    return static_cast<long>((Clock::now() - from) / FrameClock::kFrame);
+  }
+
   void retrace(InputFeed& feed) override {
     if (!window_) return;
-    present();
     sleep_to_next_tick(feed);
     pumped_at_retrace_ = true;
   }
 
   void wait(InputFeed& feed) override {
-    present();
-    // Asleep until input comes or the next tick is due.
+    if (present() || events_may_wait_) {
+      pump(feed);
+      if (!feed.empty()) return;
+    }
+    // Asleep until input comes; while input may still be on its way, until
+    // the next tick at the latest.
     const auto now = Clock::now();
+    if (settled(now)) {
+      sleep_for_events(now + kKeepAwake);
+      return;
+    }
     if (now >= clock_.next()) clock_.advance(now);
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(clock_.next() - now).count();
-    SDL_Event event;
-    if (sdl::SDL_WaitEventTimeout(&event, static_cast<int>(std::clamp<long long>(left, 1, 1000))))
-      handle(event, feed);
+    sleep_for_events(clock_.next());
   }
 
   bool open() const override { return window_ != nullptr; }
@@ -104,9 +126,28 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
       pump(feed);
   }
 
-  void present() {
-    if (!window_) return;
-    if (screen_.show()) events_may_wait_ = true;
+  // Shows the frame; whether it changed.
+  bool present() {
+    if (!window_ || !screen_.show()) return false;
+    events_may_wait_ = true;
+    return true;
+  }
+
+  // Input stops being a moment after the last event: until then SDL may
+  // still be handing over what the server sent (an input method answers on
+  // a connection of its own), and the host looks at every tick.
+  bool settled(Clock::time_point now) const { return now - last_event_ >= kSettle; }
+
+  // Asleep until the display has something to say or `until` comes. The
+  // event queues of SDL and Xlib are empty: the last look at the events
+  // took everything.
+  void sleep_for_events(Clock::time_point until) {
+    if (x_socket_ >= 0) {
+      sleep_until(until, x_socket_);
+      return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+    sdl::SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp<long long>(left, 1, 60'000)));
   }
 
   void pump(InputFeed& feed) {
@@ -117,6 +158,7 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
   }
 
   void handle(const SDL_Event& event, InputFeed& feed) {
+    last_event_ = Clock::now();
     const WindowEvent e = events_.translate(event);
     switch (e.kind) {
       case WindowEvent::kNothing: break;
@@ -172,6 +214,7 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
   bool pumped_at_retrace_ = false;  // no poll since the retrace took the events
   bool events_may_wait_ = true;     // X traffic since the last look at the events
   Clock::time_point last_pump_;
+  Clock::time_point last_event_;  // of the last event SDL gave
   int pointer_x_ = -1, pointer_y_ = -1;
 };
 

@@ -87,10 +87,15 @@ void WindowScreen::draw(SDL_Surface* surface, int row, int x0, int x1) {
 
 bool WindowScreen::show() {
   if (!vga::in_graphics_mode()) return false;
-  if (sdl::SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) return false;
-  SDL_Surface* surface = sdl::SDL_GetWindowSurface(window_);
-  if (!surface) return false;
-  if (surface->format->BytesPerPixel > 4) return false;
+  SDL_Surface* surface = nullptr;
+  if (!(sdl::SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+    surface = sdl::SDL_GetWindowSurface(window_);
+  if (!surface || surface->format->BytesPerPixel > 4) {
+    // Nothing to draw into: the frame is only looked at, to tell whether it
+    // changed, and drawn whole when it can be again.
+    stale_ = true;
+    return watcher_.look(&changed_) > 0;
+  }
   // A new surface (SDL makes one when the window's size changes), or a new
   // size of the screen: nothing of what was shown counts.
   const std::size_t screen_pixels = static_cast<std::size_t>(vga::width()) * static_cast<std::size_t>(vga::height());

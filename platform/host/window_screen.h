@@ -21,7 +21,8 @@ class WindowScreen {
   // The window changed size or lost its contents: the size is asked again
   // and the next show() draws everything.
   void invalidate() { stale_ = true; }
-  // Shows what changed since the last show(); whether anything was sent.
+  // Shows what changed since the last show(). Whether the frame changed
+  // (or was drawn whole); a hidden window's frame is only compared.
   bool show();
   // The screen pixel under window position (wx, y), clamped to the screen.
   void to_screen(int wx, int wy, int* sx, int* sy);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/console.h"
+#include "core/escape.h"
 #include "core/memory_use.h"
 #include "core/number.h"
 #include "core/test_hooks.h"
@@ -17,6 +18,7 @@
 #include "platform/machine/datafiles.h"
 #include "platform/host/headless_host.h"
 #include "platform/machine/host.h"
+#include "platform/machine/run_inputs.h"
 #include "platform/host/recorder.h"
 #include "platform/host/script.h"
 #include "platform/host/script_file.h"
@@ -56,8 +58,15 @@ constexpr const char* kHelp =
     "headless run that ends with Esc had an F2, F3 or F4 that did not load or\n"
     "save (each told on stderr as it happens).\n";
 
+// One line on stderr; names from the command line in it are shown escaped.
+void say(const std::string& line) {
+  core::print_terminal_text(stderr, line);
+  std::fputc('\n', stderr);
+}
+
 [[noreturn]] void usage_error(const std::string& message) {
-  std::fprintf(stderr, "glyphster: %s\n%s", message.c_str(), kUsage);
+  say("glyphster: " + message);
+  std::fputs(kUsage, stderr);
   std::exit(2);
 }
 
@@ -74,13 +83,14 @@ int main(int argc, char** argv) {
   std::string script_path, record_path, start_file;
   int scale = 3;
   auto add_file = [&start_file](const std::string& path) {
+    if (path.empty()) usage_error("an empty file name names no file");
     if (!start_file.empty()) usage_error("one file at a time: '" + start_file + "' and '" + path + "'");
     start_file = path;
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* what) -> std::string {
-      if (i + 1 >= argc) usage_error(a + " needs " + what);
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') usage_error(a + " needs " + what);
       return argv[++i];
     };
     if (a == "--help" || a == "-h") {
@@ -121,16 +131,17 @@ int main(int argc, char** argv) {
   auto read_start_file = [&start_file] {
     std::string why;
     if (!start_file.empty() && !ReadStartFile(start_file.c_str(), &why)) {
-      std::fprintf(stderr, "glyphster: %s: %s\n", start_file.c_str(), why.c_str());
+      say("glyphster: " + start_file + ": " + why);
       std::exit(1);
     }
+    if (!start_file.empty()) machine::note_input(start_file.c_str(), "the file named on the command line");
   };
 
   if (headless) {
     std::string error;
     std::unique_ptr<host::ScriptSource> script = host::open_script_file(script_path, &error);
     if (!script) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+      say(error);
       return 2;
     }
     read_start_file();
@@ -140,7 +151,7 @@ int main(int argc, char** argv) {
   } else {
     std::string why;
     if (!record_path.empty() && !host::may_record_to(record_path, &why)) {
-      std::fprintf(stderr, "glyphster: %s\n", why.c_str());
+      say("glyphster: " + why);
       return 2;
     }
 #if GLYPHSTER_WINDOW
@@ -153,8 +164,7 @@ int main(int argc, char** argv) {
     std::string error;
     machine::Host* host = host::open_window_host(options, &error);
     if (!host) {
-      std::fprintf(stderr, "glyphster: %s; use --headless --script FILE to run without a window\n",
-                   error.c_str());
+      say("glyphster: " + error + "; use --headless --script FILE to run without a window");
       return 1;
     }
     machine::set_host(host);

@@ -57,6 +57,8 @@ std::string TestFont::FileBytes() const {
   std::string b = "GSX";
   b.append(reinterpret_cast<const char*>(pal.data()), pal.size());
   for (const std::string& r : records) b += r;
+  const std::vector<unsigned char> after = core::BuildFontTail(tail);
+  b.append(after.begin(), after.end());
   return b;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/font_tail.h"
+
 namespace test_support {
 
 constexpr std::size_t kSignatureBytes = 3;    // "GSX"
@@ -29,6 +31,7 @@ unsigned char ArtColour(char c);
 struct TestFont {
   std::array<unsigned char, 768> pal{};  // 0 to 63
   std::array<std::string, 256> records;  // sizex, sizey, pixels
+  core::FontTail tail;                   // the settings after the records; none when empty
   TestFont();                            // every slot empty, a palette of distinct colours
   void Set(const ArtGlyph& g);
   void SetRaw(int code, int w, int h, const std::string& pixels);
@@ -39,7 +42,7 @@ struct TestFont {
     return static_cast<unsigned char>(records[static_cast<std::size_t>(code)][static_cast<std::size_t>(2 + y * w(code) + x)]);
   }
   bool glyph(int code) const { return w(code) != 0; }
-  // The font file: the signature, the palette, the 256 records.
+  // The font file: the signature, the palette, the 256 records, the tail.
   std::string FileBytes() const;
   // Where in FileBytes() the record of slot `code` begins, and where its
   // pixel (x, y) is.

@@ -4,6 +4,7 @@
 
 #include "LIBRARY/XLIB/xtext.h"
 #include "core/png_picture.h"
+#include "core/shown_background.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"
 
@@ -23,6 +24,20 @@ Shot ReadShot(const std::string& path) {
   s.pixels.assign(picture.pixels.begin(), picture.pixels.end());
   s.palette.assign(reinterpret_cast<const char*>(picture.palette8), 768);
   return s;
+}
+
+double ContrastToWhite(const Shot& shot, int index) {
+  const auto level = [&shot, index](int k) {
+    return static_cast<std::uint8_t>(static_cast<std::uint8_t>(shot.palette[static_cast<std::size_t>(index * 3 + k)]) >> 2);
+  };
+  return core::ContrastToWhite(level(0), level(1), level(2));
+}
+
+bool ShowsColour(const Shot& shot, int index, const std::string& rgb) {
+  const auto level = [&rgb](int k) { return static_cast<std::uint8_t>(static_cast<std::uint8_t>(rgb[static_cast<std::size_t>(k)]) >> 2); };
+  if (index == 0 && core::ContrastToWhite(level(0), level(1), level(2)) < core::kLeastContrastToWhite)
+    return ContrastToWhite(shot, 0) >= core::kLeastContrastToWhite;
+  return shot.palette.substr(static_cast<std::size_t>(index) * 3, 3) == rgb;
 }
 
 std::string ShotBand(const Shot& s, int x0, int x1, int y, int rows) {

@@ -9,8 +9,14 @@
 
 namespace fnt {
 
+// What a command does with a font file's tail (its settings).
+enum class TailUse {
+  kRefuseDamaged,  // use a good one; a damaged one fails the command (status 1)
+  kReport,         // use a good one; a damaged one is left out, why in set->tail_damage
+  kIgnore,         // --ignore-tail: the set as an older reader sees it, no tail
+};
 // Reads a font file into *set, or fails (status 1) saying why it is not one.
-void LoadFont(const std::string& path, GlyphSet* set);
+void LoadFont(const std::string& path, GlyphSet* set, TailUse use = TailUse::kRefuseDamaged);
 
 // The colours of a PCX or PNG picture at 8 bits into *rgb; fails (status 1) when
 // it is no picture or its colours for the glyphs' colour indices are not
@@ -20,12 +26,18 @@ void PictureColours(const std::string& path, const GlyphSet& set, std::array<uns
 // One band of `cut`. A run band (Y:H:CHARS): rows y to y + h - 1, its runs
 // of ink columns the glyphs of its characters in order. A grid band
 // (X,Y:WxH:CHARS): cells of w x h from (x, y), left to right, a row of cells
-// lower at the picture's right edge, one cell a character.
+// lower at the picture's right edge (or after CutRequest::columns cells),
+// one cell a character. An image-font band (love:CHARS): the glyphs between
+// columns of the separator colour, the top-left pixel's, the whole picture
+// high. An SFont band (sfont:CHARS): the top row marks the gaps between
+// glyphs in its marker colour; each glyph the columns between marks, the
+// rows below the top row.
+enum class BandKind { kRuns, kGrid, kImageFont, kSfont };
 struct Band {
   std::string text;   // as given, for messages
-  bool grid = false;
+  BandKind kind = BandKind::kRuns;
   int x = 0, y = 0, w = 0, h = 0;
-  std::string chars;  // UTF-8
+  std::string chars;  // UTF-8, with the escapes of band_chars.h
 };
 
 struct CutRequest {
@@ -34,6 +46,10 @@ struct CutRequest {
   int gap = 0;           // run bands: runs this many blank columns apart or closer are one glyph
   int space = 0;         // columns of the blank added as the space; 0: none
   bool no_trim = false;  // grid bands: every cell whole
+  int columns = 0;       // grid bands: cells a row; 0: as many as the picture is wide
+  bool fit_check = true; // grid bands: refuse cells whose edges cut through ink
+  bool dry_run = false;  // say what each place becomes; write nothing
+  bool ignore_tail = false;  // --into's tail is not read
 };
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that

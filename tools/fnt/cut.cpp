@@ -19,6 +19,7 @@
 #include "core/pcx.h"
 #include "core/png_picture.h"
 #include "core/utf8.h"
+#include "tools/fnt/band_chars.h"
 #include "tools/fnt/commands.h"
 
 namespace fnt {
@@ -98,32 +99,35 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   pic->pixels = core::BitmapData(pic->bm);
 }
 
-// The glyphs a command will cut, in order: each code and how to make its
-// record, made once every band has been checked.
-using Plan = std::vector<std::pair<std::uint8_t, std::function<core::Sprite*()>>>;
+// One place of a band: the glyph of `code` (kSkip: none) from the
+// picture's rectangle at (x, y), or a blank of w x h; pixels of colour
+// `clear` (a separator, a marker) become 0.
+struct Planned {
+  int code = kSkip;
+  int band = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool blank = false;
+  int clear = -1;
+};
+using Plan = std::vector<Planned>;
 
-std::string Describe(std::uint8_t code) {
+std::string Describe(int code) {
+  if (code == kSkip) return "\\s";
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(code)).c_str(), code);
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(code))).c_str(),
+                code);
   return buf;
 }
 
-// The band's characters as code page 437 codes; the first character without
-// one is named by its code point.
-std::string Codes(const Band& band, int n) {
-  std::string codes;
-  for (std::size_t at = 0; at < band.chars.size();) {
-    char32_t cp = 0;
-    if (!core::utf8::next(band.chars, &at, &cp))
-      Fail(kFailed, "band %d '%s': its characters are not UTF-8", n, band.text.c_str());
-    const int code = core::cp437::from_unicode(cp);
-    if (code < 0)
-      Fail(kFailed, "band %d '%s': '%s' (U+%04X) has no code page 437 code", n, band.text.c_str(),
-           core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp));
-    codes.push_back(static_cast<char>(code));
-  }
+// The band's places as code page 437 codes, kSkip for \s.
+std::vector<int> Codes(const Band& band, int n) {
+  std::vector<int> codes;
+  std::string why;
+  if (!ParseBandChars(band.chars, &codes, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
   return codes;
 }
+
+const char* Plural(std::size_t n, const char* one, const char* more) { return n == 1 ? one : more; }
 
 // "x 1-5, 7-8, 12": the first runs found, for a band whose count is wrong.
 std::string RunList(const std::vector<core::InkRun>& runs) {
@@ -141,16 +145,12 @@ std::string RunList(const std::vector<core::InkRun>& runs) {
   return list;
 }
 
-// The runs of ink columns of rows top to top + rows - 1, left to right; runs
-// at most `gap` blank columns apart are joined into one.
-std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
-  std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
-  core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
-                   static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
-  auto ink = [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; };
+// The runs of columns for which `in(column)` holds, left to right; runs at
+// most `gap` columns apart are joined into one.
+std::vector<core::InkRun> RunsOf(int width, int gap, const std::function<bool(std::int16_t)>& in) {
   std::vector<core::InkRun> runs;
   for (int from = 0;;) {
-    const core::InkRun run = core::FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(pic.width()), ink);
+    const core::InkRun run = core::FindInkRun(static_cast<std::int16_t>(from), static_cast<std::int16_t>(width), in);
     if (!run.found) break;
     if (!runs.empty() && run.first - runs.back().last - 1 <= gap)
       runs.back().last = run.last;
@@ -161,19 +161,57 @@ std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   return runs;
 }
 
-core::Sprite* Record(const Picture& pic, int left, int top, int columns, int rows) {
-  return core::MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
-                    [&pic, left, top](std::int16_t c, std::int16_t r) { return pic.at(left + c, top + r); });
+// The runs of ink columns of rows top to top + rows - 1, left to right; runs
+// at most `gap` blank columns apart are joined into one.
+std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
+  std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
+  core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
+                   static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
+  return RunsOf(pic.width(), gap, [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; });
 }
 
-core::Sprite* Blank(int columns, int rows) {
-  return core::MakeSprite(static_cast<std::int16_t>(columns), static_cast<std::int16_t>(rows),
-                    [](std::int16_t, std::int16_t) { return std::uint8_t{0}; });
+core::Sprite* Make(const Picture& pic, const Planned& p) {
+  if (p.blank)
+    return core::MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
+                      [](std::int16_t, std::int16_t) { return std::uint8_t{0}; });
+  return core::MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
+                    [&pic, &p](std::int16_t c, std::int16_t r) {
+                      const std::uint8_t v = pic.at(p.x + c, p.y + r);
+                      return v == p.clear ? std::uint8_t{0} : v;
+                    });
+}
+
+// The places of a band found as runs (of ink, or between separators or
+// marks): each the glyph of the next code, `rows` rows from `top`; fails
+// when their count is not the band's, naming `what` they are.
+void PlaceRuns(const Band& band, int n, const std::vector<int>& codes, const std::vector<core::InkRun>& runs, int top,
+               int rows, int clear, const char* what, Plan* out) {
+  const char* text = band.text.c_str();
+  if (runs.size() != codes.size())
+    Fail(kFailed, "band %d '%s': %zu %s but %zu %s: %s", n, text, runs.size(), what, codes.size(),
+         Plural(codes.size(), "character", "characters"), runs.empty() ? "none found" : RunList(runs).c_str());
+  if (rows > core::kMaxSpriteSize)
+    Fail(kFailed, "band %d '%s': its glyphs would be %d rows high; a glyph holds %d at most", n, text, rows,
+         core::kMaxSpriteSize);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const core::InkRun run = runs[i];
+    if (codes[i] != kSkip && run.columns() > core::kMaxSpriteSize)
+      Fail(kFailed, "band %d '%s': the glyph of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
+           Describe(codes[i]).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
+    Planned p;
+    p.code = codes[i];
+    p.band = n;
+    p.x = run.first;
+    p.y = top;
+    p.w = run.columns();
+    p.h = rows;
+    p.clear = clear;
+    out->push_back(p);
+  }
 }
 
 // A run band: each run the record F8 makes for it.
-void CutRuns(const Picture& pic, const Band& band, int n, const std::string& codes, int gap,
-             Plan* out) {
+void CutRuns(const Picture& pic, const Band& band, int n, const std::vector<int>& codes, int gap, Plan* out) {
   const char* text = band.text.c_str();
   if (band.y + band.h > pic.height())
     Fail(kFailed, "band %d '%s': rows %d to %d go past the picture's last row, %d", n, text, band.y,
@@ -181,35 +219,121 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::string& cod
   const std::vector<core::InkRun> runs = Runs(pic, band.y, band.h, gap);
   if (runs.empty())
     Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
-         codes.size() == 1 ? "character" : "characters", band.y, band.y + band.h - 1);
-  if (runs.size() != codes.size())
-    Fail(kFailed, "band %d '%s': %zu %s of ink but %zu %s: %s", n, text, runs.size(), runs.size() == 1 ? "run" : "runs",
-         codes.size(), codes.size() == 1 ? "character" : "characters", RunList(runs).c_str());
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::uint8_t code = static_cast<std::uint8_t>(codes[i]);
-    const core::InkRun run = runs[i];
-    if (run.columns() > core::kMaxSpriteSize)
-      Fail(kFailed, "band %d '%s': the ink of %s runs %d columns, %d to %d; a glyph holds %d at most", n, text,
-           Describe(code).c_str(), run.columns(), run.first, run.last, core::kMaxSpriteSize);
-    out->emplace_back(code, [&pic, run, &band] { return Record(pic, run.first, band.y, run.columns(), band.h); });
+         Plural(codes.size(), "character", "characters"), band.y, band.y + band.h - 1);
+  PlaceRuns(band, n, codes, runs, band.y, band.h, -1, runs.size() == 1 ? "run of ink" : "runs of ink", out);
+}
+
+// An image-font band: the glyphs between columns wholly of the separator
+// colour, the top-left pixel's, each the whole picture high.
+void CutImageFont(const Picture& pic, const Band& band, int n, const std::vector<int>& codes, Plan* out) {
+  const std::uint8_t separator = pic.at(0, 0);
+  std::vector<char> glyph_column(static_cast<std::size_t>(pic.width()), 0);
+  for (int r = 0; r < pic.height(); ++r)
+    for (int c = 0; c < pic.width(); ++c)
+      if (pic.at(c, r) != separator) glyph_column[static_cast<std::size_t>(c)] = 1;
+  const std::vector<core::InkRun> runs =
+      RunsOf(pic.width(), -1, [&glyph_column](std::int16_t c) { return glyph_column[static_cast<std::size_t>(c)] != 0; });
+  PlaceRuns(band, n, codes, runs, 0, pic.height(), separator,
+            runs.size() == 1 ? "glyph between separator columns" : "glyphs between separator columns", out);
+}
+
+// An SFont band: the top row's marks (the top-left pixel's colour, or the
+// first colour but 0 in that row) fall between the glyphs; each glyph is
+// the columns between marks, the rows below the top row.
+void CutSfont(const Picture& pic, const Band& band, int n, const std::vector<int>& codes, Plan* out) {
+  int marker = pic.at(0, 0);
+  for (int c = 0; c < pic.width() && marker == 0; ++c) marker = pic.at(c, 0);
+  if (marker == 0)
+    Fail(kFailed, "band %d '%s': the top row holds no marks (any colour but 0 between the glyphs)", n,
+         band.text.c_str());
+  if (pic.height() < 2) Fail(kFailed, "band %d '%s': the picture has no rows below its marks", n, band.text.c_str());
+  const std::vector<core::InkRun> runs =
+      RunsOf(pic.width(), -1, [&pic, marker](std::int16_t c) { return pic.at(c, 0) != marker; });
+  PlaceRuns(band, n, codes, runs, 1, pic.height() - 1, marker,
+            runs.size() == 1 ? "glyph between marks" : "glyphs between marks", out);
+}
+
+// Whether the ink of the picture crosses the vertical line between columns
+// b - 1 and b (`vertical`), or the horizontal one between rows b - 1 and b,
+// anywhere from `from` to `to` - 1 along it; the first such place in *at.
+bool Crosses(const Picture& pic, bool vertical, int b, int from, int to, int* at) {
+  for (int i = from; i < to; ++i) {
+    const bool cross = vertical ? pic.at(b - 1, i) && pic.at(b, i) : pic.at(i, b - 1) && pic.at(i, b);
+    if (cross) {
+      *at = i;
+      return true;
+    }
   }
+  return false;
+}
+
+// "14, 28, 56": the cell sizes along one axis from `origin` that tile the
+// picture's `extent` with no edge through ink, the smallest first.
+std::string FittingSizes(const Picture& pic, bool vertical, int origin, int extent, int across_from, int across_to) {
+  std::string list;
+  int found = 0;
+  for (int size = 1; size <= core::kMaxSpriteSize && found < 3; ++size) {
+    // A size that tiles the picture, with an edge between cells.
+    if ((extent - origin) % size != 0 || size >= extent - origin) continue;
+    bool fits = true;
+    int at = 0;
+    for (int b = origin + size; b < extent && fits; b += size) fits = !Crosses(pic, vertical, b, across_from, across_to, &at);
+    if (!fits) continue;
+    list += (found++ ? ", " : "") + std::to_string(size);
+  }
+  return list;
+}
+
+// The first origin within a cell of `from` (nearest first) from which cells
+// of `size` along one axis have no edge through ink, or -1.
+int FittingOrigin(const Picture& pic, bool vertical, int from, int size, int extent, int across_from, int across_to) {
+  for (int d = 0; d < size; ++d)
+    for (const int origin : {from - d, from + d}) {
+      if (origin < 0 || origin + size > extent) continue;
+      bool fits = true;
+      int at = 0;
+      for (int b = origin + size; b < extent && fits; b += size) fits = !Crosses(pic, vertical, b, across_from, across_to, &at);
+      if (fits) return origin;
+    }
+  return -1;
+}
+
+// What would fit instead: the asked cells from a nearby origin, and the
+// cell sizes that tile the picture from the asked one.
+std::string Suggestions(const Picture& pic, const Band& band) {
+  std::string says;
+  const int x0 = FittingOrigin(pic, true, band.x, band.w, pic.width(), band.y, pic.height());
+  const int y0 = FittingOrigin(pic, false, band.y, band.h, pic.height(), band.x, pic.width());
+  if (x0 >= 0 && y0 >= 0 && (x0 != band.x || y0 != band.y))
+    says = "cells of " + std::to_string(band.w) + " x " + std::to_string(band.h) + " fit from " + std::to_string(x0) +
+           "," + std::to_string(y0) + "; ";
+  const std::string widths = FittingSizes(pic, true, band.x, pic.width(), band.y, pic.height());
+  const std::string heights = FittingSizes(pic, false, band.y, pic.height(), band.x, pic.width());
+  says += widths.empty() ? "no cell width fits from x " + std::to_string(band.x)
+                         : "cell widths that fit from x " + std::to_string(band.x) + ": " + widths;
+  says += heights.empty() ? ", no height from y " + std::to_string(band.y)
+                          : ", heights from y " + std::to_string(band.y) + ": " + heights;
+  return says;
 }
 
 // A grid band: each character the ink columns of its cell, or the whole cell.
-void CutGrid(const Picture& pic, const Band& band, int n, const std::string& codes, bool no_trim,
+void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>& codes, const CutRequest& req,
              Plan* out) {
-  const int across = band.x + band.w <= pic.width() ? (pic.width() - band.x) / band.w : 0;
+  const char* text = band.text.c_str();
+  int across = band.x + band.w <= pic.width() ? (pic.width() - band.x) / band.w : 0;
+  if (req.columns > 0) {
+    if (band.x + req.columns * band.w > pic.width())
+      Fail(kFailed, "band %d '%s': %d cells of %d columns from x %d need %d columns; the picture has %d", n, text,
+           req.columns, band.w, band.x, band.x + req.columns * band.w, pic.width());
+    across = req.columns;
+  }
   const int down = band.y + band.h <= pic.height() ? (pic.height() - band.y) / band.h : 0;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    const std::uint8_t code = static_cast<std::uint8_t>(codes[i]);
-    const int cell = static_cast<int>(i);
-    if (across == 0 || cell / across >= down)
-      Fail(kFailed, "band %d '%s': no cell for %s, character %d: the picture (%d x %d) holds %d cells of %d x %d from (%d, %d)",
-           n, band.text.c_str(), Describe(code).c_str(), cell + 1, pic.width(), pic.height(), across * down, band.w,
-           band.h, band.x, band.y);
+  const std::size_t first_planned = out->size();
+  const int cells = static_cast<int>(std::min<std::size_t>(codes.size(), static_cast<std::size_t>(across * down)));
+  for (int cell = 0; cell < cells; ++cell) {
     const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
     int first = 0, last = band.w - 1;
-    if (!no_trim) {
+    if (!req.no_trim) {
       std::uint8_t ink[core::kMaxSpriteSize];
       core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
                                    static_cast<std::size_t>(left)],
@@ -217,13 +341,37 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::string& cod
       while (first <= last && !ink[first]) ++first;
       while (last >= first && !ink[last]) --last;
     }
-    if (first > last)
-      out->emplace_back(code, [&band] { return Blank(band.w, band.h); });
-    else
-      out->emplace_back(code, [&pic, left, top, first, last, &band] {
-        return Record(pic, left + first, top, last - first + 1, band.h);
-      });
+    Planned p;
+    p.code = codes[static_cast<std::size_t>(cell)];
+    p.band = n;
+    p.y = top;
+    p.h = band.h;
+    p.blank = first > last;
+    p.x = p.blank ? left : left + first;
+    p.w = p.blank ? band.w : last - first + 1;
+    out->push_back(p);
   }
+  // Ink on a cell's right or bottom edge that goes on into the next cell of
+  // the band: the cells do not fit the sheet.
+  for (int cell = 0; cell < cells && req.fit_check; ++cell) {
+    const int left = band.x + cell % across * band.w, top = band.y + cell / across * band.h;
+    int at = 0;
+    std::string where;
+    if (cell % across + 1 < across && cell + 1 < cells && Crosses(pic, true, left + band.w, top, top + band.h, &at))
+      where = "right edge (x " + std::to_string(left + band.w - 1) + ", y " + std::to_string(at) + ")";
+    else if (cell + across < cells && Crosses(pic, false, top + band.h, left, left + band.w, &at))
+      where = "bottom edge (x " + std::to_string(at) + ", y " + std::to_string(top + band.h - 1) + ")";
+    else
+      continue;
+    const Planned& p = (*out)[first_planned + static_cast<std::size_t>(cell)];
+    Fail(kFailed, "band %d '%s': cells of %d x %d cut through ink: in the cell of %s at %d,%d the ink goes on across its %s "
+         "into the next cell; %s (--no-fit-check cuts them anyway)",
+         n, text, band.w, band.h, Describe(p.code).c_str(), left, top, where.c_str(), Suggestions(pic, band).c_str());
+  }
+  if (static_cast<std::size_t>(cells) < codes.size())
+    Fail(kFailed, "band %d '%s': no cell for %s, character %d: the picture (%d x %d) holds %d cells of %d x %d from (%d, %d)",
+         n, text, Describe(codes[static_cast<std::size_t>(cells)]).c_str(), cells + 1, pic.width(), pic.height(),
+         across * down, band.w, band.h, band.x, band.y);
 }
 
 }  // namespace
@@ -236,7 +384,7 @@ int CutCommand(const CutRequest& req) {
 
   GlyphSet set;
   if (!req.into.empty()) {
-    LoadFont(req.into, &set);
+    LoadFont(req.into, &set, req.ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   } else {
     core::FillGlyphSlots(set.fonts);
   }
@@ -249,32 +397,59 @@ int CutCommand(const CutRequest& req) {
   for (std::size_t b = 0; b < req.bands.size(); ++b) {
     const Band& band = req.bands[b];
     const int n = static_cast<int>(b + 1);
-    const std::string codes = Codes(band, n);
+    const std::vector<int> codes = Codes(band, n);
     const std::size_t before = planned.size();
-    if (band.grid) CutGrid(pic, band, n, codes, req.no_trim, &planned);
-    else CutRuns(pic, band, n, codes, req.gap, &planned);
+    switch (band.kind) {
+      case BandKind::kRuns: CutRuns(pic, band, n, codes, req.gap, &planned); break;
+      case BandKind::kGrid: CutGrid(pic, band, n, codes, req, &planned); break;
+      case BandKind::kImageFont: CutImageFont(pic, band, n, codes, &planned); break;
+      case BandKind::kSfont: CutSfont(pic, band, n, codes, &planned); break;
+    }
     for (std::size_t i = before; i < planned.size(); ++i) {
-      const std::uint8_t code = planned[i].first;
+      const int code = planned[i].code;
+      if (code == kSkip) continue;
       if (seen[code])
         Fail(kFailed, "band %d '%s': %s is also cut in band %d", n, band.text.c_str(), Describe(code).c_str(),
              seen[code]);
       seen[code] = n;
+      tallest = std::max(tallest, planned[i].h);
     }
-    tallest = std::max(tallest, band.h);
   }
   const int space = ' ';
   if (req.space > 0 && !seen[space]) {
-    const int columns = req.space;
-    planned.emplace_back(space, [columns, tallest] { return Blank(columns, tallest); });
+    Planned p;
+    p.code = space;
+    p.w = req.space;
+    p.h = tallest;
+    p.blank = true;
+    planned.push_back(p);
+  }
+  std::size_t glyphs = 0;
+  for (const Planned& p : planned) glyphs += p.code != kSkip;
+
+  if (req.dry_run) {
+    for (const Planned& p : planned) {
+      if (p.band == 0)
+        std::printf("--space: %s, blank %d x %d\n", Describe(p.code).c_str(), p.w, p.h);
+      else if (p.code == kSkip)
+        std::printf("band %d: skipped at %d,%d\n", p.band, p.x, p.y);
+      else
+        std::printf("band %d: %s at %d,%d: %s%d x %d\n", p.band, Describe(p.code).c_str(), p.x, p.y,
+                    p.blank ? "blank " : "", p.w, p.h);
+    }
+    std::printf("%zu %s would be cut from %s; nothing written\n", glyphs, Plural(glyphs, "glyph", "glyphs"),
+                req.picture.c_str());
+    return 0;
   }
 
-  for (const auto& [code, make] : planned) core::ReplaceGlyphSlot(set.fonts, code, make());
+  for (const Planned& p : planned)
+    if (p.code != kSkip) core::ReplaceGlyphSlot(set.fonts, static_cast<std::uint8_t>(p.code), Make(pic, p));
   std::memcpy(set.pal, pal, sizeof pal);
-  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts);
+  const std::vector<unsigned char> file = core::BuildFontFile(set.pal, set.fonts, set.tail);
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());
-  std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), planned.size(), planned.size() == 1 ? "glyph" : "glyphs",
+  std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), glyphs, Plural(glyphs, "glyph", "glyphs"),
               req.picture.c_str());
   return 0;
 }

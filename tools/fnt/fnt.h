@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/font_tail.h"
 #include "core/glyph_record.h"
 #include "core/picture_file.h"
 #include "core/read_file.h"
@@ -40,6 +41,8 @@ void AppendF(std::string* out, const char* fmt, ...) __attribute__((format(print
 struct GlyphSet {
   unsigned char pal[256 * 3] = {};
   core::Sprite* fonts[256] = {};
+  core::FontTail tail;       // the set's settings and characters
+  std::string tail_damage;   // why the file's tail was not used, when it was damaged
   GlyphSet() = default;
   GlyphSet(const GlyphSet&) = delete;
   GlyphSet& operator=(const GlyphSet&) = delete;
@@ -99,8 +102,9 @@ std::string RenderText(core::Sprite* const* fonts, const std::string& text, cons
 // The PNG file of `image`; ends the command when it cannot be made.
 std::string EncodePng(const core::PngImage& image, const core::PngCompression& compression);
 
-// `info`'s report: one line per glyph and a summary.
-std::string FormatInfo(const std::string& path, core::Sprite* const* fonts);
+// `info`'s report: one line per glyph with its characters, a summary, the
+// settings and what is wrong with a damaged tail.
+std::string FormatInfo(const std::string& path, const GlyphSet& set);
 
 // A file the command reads, and what to call it when an output would
 // replace it ("the picture being cut").

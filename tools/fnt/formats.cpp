@@ -281,6 +281,9 @@ std::string ExportHelp() {
                    ", the folder)");
   h += HelpLines("  --format F  ", 18, "one of " + FormatNames(", ", ", "));
   for (const OptionEntry& o : Options()) h += OptionHelp(o);
+  h += HelpLines("  --ignore-tail  ", 18,
+                 "read the font file without its tail (its settings), as an older reader does, when the tail is "
+                 "damaged");
   h += "\n";
   h += HelpLines("", 0,
                "Slot 0 is left out of " + NamesWhere([](const Format& f) { return !f.keeps_slot0; }, ", ", " and ") +

@@ -13,6 +13,7 @@
 #include "core/font_file.h"
 #include "core/glyph_table.h"
 #include "core/number.h"
+#include "core/utf8.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/formats.h"
 
@@ -39,6 +40,34 @@ int LowestFreeSlot(const bool* taken) {
 std::string Printable(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "";
   return " '" + core::cp437::utf8(cp) + "'";
+}
+
+// A font's text as a tail holds it: UTF-8 (bytes that are not taken as
+// Latin-1, as old X fonts write them), no NUL, at most the tail's length.
+std::string TailTextOf(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t cp = 0;
+    const std::size_t from = at;
+    if (!core::utf8::next(text, &at, &cp)) cp = static_cast<unsigned char>(text[from]), at = from + 1;
+    if (cp == 0) continue;
+    const std::string bytes = core::cp437::utf8(cp);
+    if (out.size() + bytes.size() > core::kMaxTailText) break;
+    out += bytes;
+  }
+  return out;
+}
+
+// The SPDX identifier of a licence a font's text names, or empty.
+std::string SpdxOf(const std::string& licence) {
+  const struct {
+    const char* says;
+    const char* spdx;
+  } known[] = {{"Open Font License, Version 1.1", "OFL-1.1"}, {"Apache License, Version 2.0", "Apache-2.0"},
+               {"Ubuntu Font Licence", "Ubuntu-font-1.0"}};
+  for (const auto& k : known)
+    if (licence.find(k.says) != std::string::npos) return k.spdx;
+  return "";
 }
 
 }  // namespace
@@ -202,7 +231,21 @@ void FillPart(const core::BitmapFont& font, const ImportPlan& plan, const Import
                                           if (x < 0 || y < 0 || x >= g.width || y >= g.height) return 0;
                                           return g.Pixel(x, y);
                                         }));
+    std::vector<char32_t> chars = plan.chars[i];
+    if (chars.size() > core::kMaxSlotCharacters) chars.resize(core::kMaxSlotCharacters);
+    if (chars != std::vector<char32_t>{core::cp437::to_unicode(static_cast<std::uint8_t>(slot))})
+      set->tail.chars[static_cast<std::size_t>(slot)] = chars;
   }
+  set->tail.baseline = std::min(plan.ascent, 255);
+  set->tail.spacing = 0;
+  const std::pair<core::TailText, const std::string*> texts[] = {
+      {core::TailText::kName, &font.name},           {core::TailText::kFamily, &font.family},
+      {core::TailText::kStyle, &font.style},         {core::TailText::kVersion, &font.version},
+      {core::TailText::kDesigner, &font.designer},   {core::TailText::kDesignerUrl, &font.designer_url},
+      {core::TailText::kCopyright, &font.copyright}, {core::TailText::kLicenceUrl, &font.licence_url},
+  };
+  for (const auto& [which, text] : texts) set->tail.text(which) = TailTextOf(*text);
+  set->tail.text(core::TailText::kLicence) = SpdxOf(font.licence);
 }
 
 int ImportCommand(const ImportArgs& args) {
@@ -216,7 +259,7 @@ int ImportCommand(const ImportArgs& args) {
   for (std::size_t p = 0; p < plan.parts.size(); ++p) {
     GlyphSet set;
     FillPart(font, plan, plan.parts[p], &set);
-    const std::vector<unsigned char> bytes = core::BuildFontFile(set.pal, set.fonts);
+    const std::vector<unsigned char> bytes = core::BuildFontFile(set.pal, set.fonts, set.tail);
     files.emplace_back(PartName(args.output, p), std::string(bytes.begin(), bytes.end()));
   }
   std::string why;
@@ -279,7 +322,8 @@ bool ParseRange(const std::string& text, ImportRequest* request) {
   return true;
 }
 
-bool LoadAnyFont(const std::string& path, const ImportRequest& request, GlyphSet* set, ForeignFont* foreign) {
+bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse use, GlyphSet* set,
+                 ForeignFont* foreign) {
   std::string bytes;
   // A font of another program by its first bytes, and then only when it
   // is not too long; anything else is read as a font file, which says what
@@ -296,7 +340,7 @@ bool LoadAnyFont(const std::string& path, const ImportRequest& request, GlyphSet
   if (!ReadInputJudged(path, SIZE_MAX, kForeignHeaderBytes, foreign_font, &judged, &bytes)) {
     if (judged.foreign)
       Fail(kFailed, "cannot read %s: larger than %zu bytes", path.c_str(), core::kMaxFontBytes);
-    LoadFont(path, set);
+    LoadFont(path, set, use);
     return false;
   }
   foreign->font = ReadForeignFontBytes(path, std::move(bytes), request, nullptr);

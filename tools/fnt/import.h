@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bitmap_font.h"
+#include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 #include "tools/fnt/importers.h"
 
@@ -34,7 +35,9 @@ struct ImportPlan {
 // The plan for the font: which glyphs fit a .fnt and where they go; fails
 // (status 1) when the font's lines are higher than a record can be.
 ImportPlan PlanImport(const std::string& path, const core::BitmapFont& font, const ImportRequest& request);
-// The records and palette of one part.
+// The records, palette and tail of one part: its characters where they are
+// not code page 437's, the baseline at the ascent, spacing 0 (the records
+// hold the advances), the font's names.
 void FillPart(const core::BitmapFont& font, const ImportPlan& plan, const ImportPart& part, GlyphSet* set);
 // "U+0041 'A'", or the glyph's own name when it stands for no character.
 std::string GlyphLabel(const core::FontGlyph& g, const std::vector<char32_t>& chars);
@@ -48,7 +51,9 @@ struct ForeignFont {
   core::BitmapFont font;
   ImportPlan plan;
 };
-bool LoadAnyFont(const std::string& path, const ImportRequest& request, GlyphSet* set, ForeignFont* foreign);
+// A .fnt file's tail is read as `use` says.
+bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse use, GlyphSet* set,
+                 ForeignFont* foreign);
 
 struct ImportArgs {
   std::string font, output;

@@ -30,7 +30,7 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--no-trim] BAND...\n"
+         "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
          "       glyphster-fnt export FONT.fnt --format " +
          FormatNames("|", "|") +
          " -o OUT [OPTIONS]\n"
@@ -60,10 +60,13 @@ constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
     "       glyphster-fnt info FONT [--size N] [--range A-B]\n"
     "\n"
-    "Lists every glyph of the font file, one line each: its code (code page\n"
-    "437), the Unicode code point and character of that code, its width and\n"
-    "its height in pixels; then a summary. A slot counts as a glyph when its\n"
-    "record has columns, as in the editor's viewer.\n"
+    "Lists every glyph of the font file, one line each: its code, the Unicode\n"
+    "code point and character of its slot (code page 437's unless the file's\n"
+    "tail says otherwise), its width and its height in pixels, and the slot's\n"
+    "further characters when it has several; then a summary and the set's\n"
+    "settings. A slot counts as a glyph when its record has columns, as in the\n"
+    "editor's viewer. A damaged tail is reported with the reason, the glyphs\n"
+    "listed without it.\n"
     "\n"
     "FONT may also be a font of another program, as import reads it (see\n"
     "glyphster-fnt import --help; --size and --range as there): one line per\n"
@@ -73,15 +76,19 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--no-trim] BAND...\n"
+    "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS or X,Y:WxH:CHARS. CHARS is UTF-8, taken through code\n"
-    "page 437 as the editor takes typed keys; quote it for the shell. No\n"
-    "character may come twice.\n"
+    "A BAND is Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS. CHARS is\n"
+    "UTF-8, taken through code page 437 as the editor takes typed keys; quote it\n"
+    "for the shell. No character may come twice. In CHARS, \\u{HEX} is the\n"
+    "character of that code point, \\x{HEX} the code page 437 code, \\\\ a\n"
+    "backslash and \\s skips a place (a run, a cell, a glyph); an escape, a\n"
+    "hyphen and a character make a range: \\u{20}-\\u{7E} is every printable\n"
+    "ASCII character (a hyphen after a plain character is itself).\n"
     "\n"
     "Y:H:CHARS, a run band: in rows Y to Y+H-1 of the picture, every run of\n"
     "adjacent columns that hold ink (any colour but 0) in those rows, taken\n"
@@ -91,9 +98,17 @@ constexpr const char* kCutHelp =
     "\n"
     "X,Y:WxH:CHARS, a grid band: cells of W x H pixels from (X, Y), left to\n"
     "right, wrapping to the next row of cells (H lower) at the picture's right\n"
-    "edge; each character of CHARS takes the next cell, a space too. A glyph\n"
-    "is its cell's ink columns (blank columns at its left and right dropped,\n"
-    "all H rows kept); a cell without ink is a blank W columns wide.\n"
+    "edge or after --columns cells; each character of CHARS takes the next\n"
+    "cell, a space too. A glyph is its cell's ink columns (blank columns at its\n"
+    "left and right dropped, all H rows kept); a cell without ink is a blank W\n"
+    "columns wide. Ink on a cell's edge that goes on into the next cell refuses\n"
+    "the cut, naming the cell and the cell sizes that fit the picture.\n"
+    "\n"
+    "love:CHARS, a LOVE image font: the glyphs between the columns of the\n"
+    "separator colour (the top-left pixel's), each the picture's whole height.\n"
+    "sfont:CHARS, an SFont sheet: the top row marks the gaps between glyphs (in\n"
+    "the top-left pixel's colour, or the first colour but 0 of that row); each\n"
+    "glyph is the columns between the marks, the rows below the top row.\n"
     "\n"
     "Options:\n"
     "  -o FILE         the font file to write (with --into, defaults to that file)\n"
@@ -104,13 +119,21 @@ constexpr const char* kCutHelp =
     "                  default 0), so that \" and % cut whole\n"
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
+    "  --columns N     grid bands: N cells a row, the next row again at X\n"
     "  --no-trim       grid bands: every cell whole, W x H\n"
+    "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
+    "                  characters that join their neighbours) without refusing\n"
+    "  --dry-run       print what each place of each band becomes (character,\n"
+    "                  position, size) and write nothing\n"
+    "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
+    "                  an older reader does, when the tail is damaged\n"
     "\n"
     "The font file gets the picture's palette, as when the editor saves after\n"
     "importing the picture. Nothing is written when any band fails.\n"
     "\n"
     "Examples: glyphster-fnt cut sheet.pcx -o font.fnt 0:16:ABCDEFGH 20:16:abcdefgh\n"
-    "          glyphster-fnt cut sheet.pcx -o font.fnt --space 3 0,0:8x8:ABCDEFGHIJKLMNOP\n";
+    "          glyphster-fnt cut sheet.png -o font.fnt --columns 16 '0,0:8x8:\\u{20}-\\u{7E}'\n"
+    "          glyphster-fnt cut font.png -o font.fnt 'love: \\u{21}-\\u{7E}'\n";
 
 constexpr const char* kRenderHelp =
     "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
@@ -137,7 +160,9 @@ constexpr const char* kRenderHelp =
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
-    "                  the set's is refused\n";
+    "                  the set's is refused\n"
+    "  --ignore-tail   read the font file without its tail (its settings), as an\n"
+    "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
   std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
@@ -229,10 +254,10 @@ int Info(int argc, char** argv) {
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
   GlyphSet set;
   ForeignFont foreign;
-  if (LoadAnyFont(a.rest[0], FontRequest("info", a), &set, &foreign))
+  if (LoadAnyFont(a.rest[0], FontRequest("info", a), TailUse::kReport, &set, &foreign))
     std::fputs(FormatForeignInfo(a.rest[0], foreign.font, foreign.plan).c_str(), stdout);
   else
-    std::fputs(FormatInfo(a.rest[0], set.fonts).c_str(), stdout);
+    std::fputs(FormatInfo(a.rest[0], set).c_str(), stdout);
   return 0;
 }
 
@@ -254,11 +279,21 @@ int Import(int argc, char** argv) {
   return ImportCommand(args);
 }
 
-// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included.
+// "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included;
+// or "love:CHARS", "sfont:CHARS".
 Band ParseBand(std::size_t i, const std::string& b) {
   const std::string what = "band " + std::to_string(i) + " '" + b + "'";
+  for (const auto& [prefix, kind] : {std::pair{"love:", BandKind::kImageFont}, std::pair{"sfont:", BandKind::kSfont}})
+    if (b.rfind(prefix, 0) == 0) {
+      Band band;
+      band.text = b;
+      band.kind = kind;
+      band.chars = b.substr(std::strlen(prefix));
+      return band;
+    }
   const std::size_t c1 = b.find(':'), c2 = c1 == std::string::npos ? c1 : b.find(':', c1 + 1);
-  if (c2 == std::string::npos) UsageError("cut", what + " is not Y:H:CHARS or X,Y:WxH:CHARS");
+  if (c2 == std::string::npos)
+    UsageError("cut", what + " is not Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   Band band;
   band.text = b;
   band.chars = b.substr(c2 + 1);
@@ -271,7 +306,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
   }
   const std::size_t by = size.find('x');
   if (by == std::string::npos) UsageError("cut", what + " is not X,Y:WxH:CHARS");
-  band.grid = true;
+  band.kind = BandKind::kGrid;
   band.x = Number("cut", what + ": X", place.substr(0, comma), 0, 65535);
   band.y = Number("cut", what + ": Y", place.substr(comma + 1), 0, 65535);
   band.w = Number("cut", what + ": W", size.substr(0, by), 1, core::kMaxSpriteSize);
@@ -280,7 +315,8 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space"}, {"--no-trim"});
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns"},
+                       {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::fputs(kCutHelp, stdout);
     return 0;
@@ -292,19 +328,25 @@ int Cut(int argc, char** argv) {
   if (const std::string* out = a.Get("-o")) req.output = *out;
   else if (!req.into.empty()) req.output = req.into;
   else UsageError("cut", "no output given: -o FONT.fnt");
-  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS or X,Y:WxH:CHARS");
+  if (a.rest.size() < 2) UsageError("cut", "no band given: Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS");
   for (std::size_t i = 1; i < a.rest.size(); ++i) req.bands.push_back(ParseBand(i, a.rest[i]));
   bool runs = false, grid = false;
-  for (const Band& b : req.bands) (b.grid ? grid : runs) = true;
+  for (const Band& b : req.bands) {
+    runs = runs || b.kind == BandKind::kRuns;
+    grid = grid || b.kind == BandKind::kGrid;
+  }
   if (const std::string* v = a.Get("--gap")) {
     if (!runs) UsageError("cut", "--gap applies to run bands (Y:H:CHARS) only");
     req.gap = Number("cut", "--gap", *v, 0, core::kMaxSpriteSize);
   }
-  if (a.Get("--no-trim")) {
-    if (!grid) UsageError("cut", "--no-trim applies to grid bands (X,Y:WxH:CHARS) only");
-    req.no_trim = true;
-  }
+  for (const char* option : {"--no-trim", "--no-fit-check", "--columns"})
+    if (a.Get(option) && !grid) UsageError("cut", std::string(option) + " applies to grid bands (X,Y:WxH:CHARS) only");
+  req.no_trim = a.Get("--no-trim") != nullptr;
+  req.fit_check = a.Get("--no-fit-check") == nullptr;
+  req.dry_run = a.Get("--dry-run") != nullptr;
+  if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
+  req.ignore_tail = a.Get("--ignore-tail") != nullptr;
   return CutCommand(req);
 }
 
@@ -327,7 +369,7 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
 }
 
 int Export(int argc, char** argv) {
-  std::vector<std::string> known{"-o", "--format"}, flags;
+  std::vector<std::string> known{"-o", "--format"}, flags{"--ignore-tail"};
   for (const OptionEntry& o : Options()) (o.value ? known : flags).push_back(o.flag);
   const Args a = Parse("export", argc, argv, known, flags);
   if (a.help) {
@@ -346,7 +388,7 @@ int Export(int argc, char** argv) {
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
   for (const auto& [flag, value] : a.options) {
-    if (flag == "-o" || flag == "--format") continue;
+    if (flag == "-o" || flag == "--format" || flag == "--ignore-tail") continue;
     const OptionEntry* option = FindOption(flag);
     const FormatOption* taken = TakesOption(*fmt, option->id);
     if (!taken) UsageError("export", flag + " does not apply to --format " + f);
@@ -378,7 +420,7 @@ int Export(int argc, char** argv) {
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
 
   GlyphSet set;
-  LoadFont(a.rest[0], &set);
+  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
   int glyphs = 0;
   for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
   const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
@@ -402,7 +444,8 @@ int Export(int argc, char** argv) {
 }
 
 int Render(int argc, char** argv) {
-  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette", "--size"});
+  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette", "--size"},
+                       {"--ignore-tail"});
   if (a.help) {
     std::fputs(kRenderHelp, stdout);
     return 0;
@@ -422,7 +465,8 @@ int Render(int argc, char** argv) {
   ForeignFont foreign;
   // A font of another program is set as it sets itself: its records hold
   // its advances, on its baseline.
-  if (LoadAnyFont(a.rest[0], FontRequest("render", a), &set, &foreign)) {
+  if (LoadAnyFont(a.rest[0], FontRequest("render", a),
+                  a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged, &set, &foreign)) {
     if (!a.Get("--spacing")) o.spacing = 0;
     if (!a.Get("--baseline")) o.baseline = foreign.plan.ascent;
   }

@@ -8,6 +8,7 @@
 
 #include "core/cp437.h"
 #include "core/utf8.h"
+#include "tools/fnt/ot_tables.h"
 
 namespace fnt {
 
@@ -122,35 +123,28 @@ void UnicodeRanges(const OtFont& f, std::uint32_t bits[4]) {
       if (cp >= b.first && cp <= b.last) bits[b.bit / 32] |= 1u << (b.bit % 32);
 }
 
-std::string Head(const OtFont& f, bool long_offsets) {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+ot::Head Head(const OtFont& f, bool long_offsets) {
+  ot::Head t;
   bool any = false;
   for (const OtGlyph& g : f.glyphs) {
     if (!g.Draws()) continue;
-    x0 = any ? std::min(x0, g.x0) : g.x0, y0 = any ? std::min(y0, g.y0) : g.y0;
-    x1 = any ? std::max(x1, g.x1) : g.x1, y1 = any ? std::max(y1, g.y1) : g.y1;
+    t.xMin = static_cast<std::int16_t>(any ? std::min<int>(t.xMin, g.x0 * f.unit) : g.x0 * f.unit);
+    t.yMin = static_cast<std::int16_t>(any ? std::min<int>(t.yMin, g.y0 * f.unit) : g.y0 * f.unit);
+    t.xMax = static_cast<std::int16_t>(any ? std::max<int>(t.xMax, g.x1 * f.unit) : g.x1 * f.unit);
+    t.yMax = static_cast<std::int16_t>(any ? std::max<int>(t.yMax, g.y1 * f.unit) : g.y1 * f.unit);
     any = true;
   }
-  core::sfnt::Writer w;
-  w.U16(1), w.U16(0);
-  w.U32(0x00010000);  // font revision 1.0
-  w.U32(0);           // checkSumAdjustment, set when the file is assembled
-  w.U32(0x5F0F3CF5);
+  t.fontRevision = 0x00010000;  // 1.0
   // Baseline at y 0, left side bearing at x 0, whole-pixel sizes only.
-  w.U16(1 | 2 | 8);
-  w.U16(static_cast<unsigned>(f.upem()));
-  w.I64(f.modified + kFrom1904);
-  w.I64(f.modified + kFrom1904);
-  w.I16(x0 * f.unit), w.I16(y0 * f.unit), w.I16(x1 * f.unit), w.I16(y1 * f.unit);
-  w.U16(0);                                   // macStyle
-  w.U16(static_cast<unsigned>(f.ppem));       // lowestRecPPEM
-  w.I16(2);                                   // fontDirectionHint
-  w.I16(long_offsets ? 1 : 0);
-  w.I16(0);
-  return w.bytes;
+  t.flags = 1 | 2 | 8;
+  t.unitsPerEm = static_cast<std::uint16_t>(f.upem());
+  t.created = t.modified = f.modified + kFrom1904;
+  t.lowestRecPPEM = static_cast<std::uint16_t>(f.ppem);
+  t.indexToLocFormat = long_offsets ? 1 : 0;
+  return t;
 }
 
-std::string Hhea(const OtFont& f) {
+ot::Hhea Hhea(const OtFont& f) {
   int max_advance = 0, min_lsb = 0, min_rsb = 0, max_extent = 0;
   bool any = false;
   for (const OtGlyph& g : f.glyphs) {
@@ -162,41 +156,39 @@ std::string Hhea(const OtFont& f) {
     max_extent = any ? std::max(max_extent, g.x1) : g.x1;
     any = true;
   }
-  core::sfnt::Writer w;
-  w.U16(1), w.U16(0);
-  w.I16(f.ascent * f.unit), w.I16(-f.descent * f.unit), w.I16(0);
-  w.U16(static_cast<unsigned>(max_advance * f.unit));
-  w.I16(min_lsb * f.unit), w.I16(min_rsb * f.unit), w.I16(max_extent * f.unit);
-  w.I16(1), w.I16(0), w.I16(0);  // an upright caret
-  for (int i = 0; i < 4; ++i) w.I16(0);
-  w.I16(0);
-  w.U16(static_cast<unsigned>(f.glyphs.size()));
-  return w.bytes;
+  ot::Hhea t;
+  t.ascender = static_cast<std::int16_t>(f.ascent * f.unit);
+  t.descender = static_cast<std::int16_t>(-f.descent * f.unit);
+  t.advanceWidthMax = static_cast<std::uint16_t>(max_advance * f.unit);
+  t.minLeftSideBearing = static_cast<std::int16_t>(min_lsb * f.unit);
+  t.minRightSideBearing = static_cast<std::int16_t>(min_rsb * f.unit);
+  t.xMaxExtent = static_cast<std::int16_t>(max_extent * f.unit);
+  t.numberOfHMetrics = static_cast<std::uint16_t>(f.glyphs.size());
+  return t;
 }
 
-std::string Hmtx(const OtFont& f) {
-  core::sfnt::Writer w;
-  for (const OtGlyph& g : f.glyphs) {
-    w.U16(static_cast<unsigned>(g.advance * f.unit));
-    w.I16(g.Draws() ? g.x0 * f.unit : 0);
-  }
-  return w.bytes;
+ot::Hmtx Hmtx(const OtFont& f) {
+  ot::Hmtx t;
+  for (const OtGlyph& g : f.glyphs)
+    t.hMetrics.push_back({static_cast<std::uint16_t>(g.advance * f.unit),
+                          static_cast<std::int16_t>(g.Draws() ? g.x0 * f.unit : 0)});
+  return t;
 }
 
-std::string Maxp(const OtFont& f, const OutlineCounts* outlines) {
-  core::sfnt::Writer w;
-  w.U32(outlines ? 0x00010000 : 0x00005000);
-  w.U16(static_cast<unsigned>(f.glyphs.size()));
-  if (!outlines) return w.bytes;
-  w.U16(static_cast<unsigned>(outlines->points));
-  w.U16(static_cast<unsigned>(outlines->contours));
-  w.U16(0), w.U16(0);  // no composite glyphs
-  w.U16(2);            // zones: the glyph's own and the twilight zone
-  for (int i = 0; i < 8; ++i) w.U16(0);  // no instructions, so none of their resources
-  return w.bytes;
+ot::Maxp Maxp(const OtFont& f, const OutlineCounts* outlines) {
+  ot::Maxp t;
+  t.numGlyphs = static_cast<std::uint16_t>(f.glyphs.size());
+  if (!outlines) return t;
+  t.version = 0x00010000;
+  t.maxPoints = static_cast<std::uint16_t>(outlines->points);
+  t.maxContours = static_cast<std::uint16_t>(outlines->contours);
+  // No composite glyphs; the glyph's own zone and the twilight zone; no
+  // instructions, so none of their resources.
+  t.maxZones = 2;
+  return t;
 }
 
-std::string Os2(const OtFont& f) {
+ot::Os2 Os2(const OtFont& f) {
   long sum = 0;
   int counted = 0;
   for (const OtGlyph& g : f.glyphs)
@@ -210,54 +202,65 @@ std::string Os2(const OtFont& f) {
     return 0;
   };
   const int em = f.upem();
-  core::sfnt::Writer w;
-  w.U16(4);
-  w.I16(static_cast<int>(counted ? (sum + counted / 2) / counted : 0));
-  w.U16(400), w.U16(5);  // regular weight, normal width
-  w.U16(0);              // installable: no embedding restrictions
+  auto i16 = [](long v) { return static_cast<std::int16_t>(v); };
+  ot::Os2 t;
+  t.xAvgCharWidth = i16(counted ? (sum + counted / 2) / counted : 0);
+  t.usWeightClass = 400;  // regular
+  t.usWidthClass = 5;     // normal
+  t.fsType = 0;           // installable: no embedding restrictions
   // Sub- and superscripts at 60% of the em, strike-out one pixel thick.
-  w.I16(em * 6 / 10), w.I16(em * 6 / 10), w.I16(0), w.I16(em / 10);
-  w.I16(em * 6 / 10), w.I16(em * 6 / 10), w.I16(0), w.I16(em * 4 / 10);
-  w.I16(f.unit), w.I16(f.ascent * f.unit / 2);
-  w.I16(0);  // no family class
+  t.ySubscriptXSize = t.ySubscriptYSize = i16(em * 6 / 10);
+  t.ySubscriptYOffset = i16(em / 10);
+  t.ySuperscriptXSize = t.ySuperscriptYSize = i16(em * 6 / 10);
+  t.ySuperscriptYOffset = i16(em * 4 / 10);
+  t.yStrikeoutSize = i16(f.unit);
+  t.yStrikeoutPosition = i16(f.ascent * f.unit / 2);
   // PANOSE: Latin text of any kind, monospaced when it is.
-  const unsigned char panose[10] = {2, 0, 0, static_cast<unsigned char>(f.monospaced ? 9 : 0), 0, 0, 0, 0, 0, 0};
-  for (unsigned char p : panose) w.U8(p);
-  for (std::uint32_t r : ranges) w.U32(r);
-  w.Tag("GSX ");
-  w.U16(0x40 | 0x80);  // regular; the typographic metrics are the ones to use
+  t.panose = {2, 0, 0, static_cast<std::uint8_t>(f.monospaced ? 9 : 0), 0, 0, 0, 0, 0, 0};
+  t.ulUnicodeRange1 = ranges[0], t.ulUnicodeRange2 = ranges[1], t.ulUnicodeRange3 = ranges[2],
+  t.ulUnicodeRange4 = ranges[3];
+  t.achVendID = core::sfnt::Tag("GSX ");
+  t.fsSelection = 0x40 | 0x80;  // regular; the typographic metrics are the ones to use
   char32_t first = 0xFFFF, last = 0;
   for (const auto& [cp, gid] : f.cmap) first = std::min(first, cp), last = std::max(last, cp);
   if (f.cmap.empty()) first = last = 0;
-  w.U16(first), w.U16(last);
-  w.I16(f.ascent * f.unit), w.I16(-f.descent * f.unit), w.I16(0);
-  w.U16(static_cast<unsigned>(f.ascent * f.unit)), w.U16(static_cast<unsigned>(f.descent * f.unit));
-  w.U32(1u), w.U32(1u << 31);  // code pages: Latin 1 and the PC's 437
-  w.I16(top('x')), w.I16(top('H'));
-  w.U16(0), w.U16(' ');  // default character .notdef, break character space
-  w.U16(0);              // no contextual lookups
-  return w.bytes;
+  t.usFirstCharIndex = static_cast<std::uint16_t>(first);
+  t.usLastCharIndex = static_cast<std::uint16_t>(last);
+  t.sTypoAscender = i16(f.ascent * f.unit);
+  t.sTypoDescender = i16(-f.descent * f.unit);
+  t.sTypoLineGap = 0;
+  t.usWinAscent = static_cast<std::uint16_t>(f.ascent * f.unit);
+  t.usWinDescent = static_cast<std::uint16_t>(f.descent * f.unit);
+  t.ulCodePageRange1 = 1u;        // Latin 1
+  t.ulCodePageRange2 = 1u << 31;  // the PC's 437
+  t.sxHeight = i16(top('x'));
+  t.sCapHeight = i16(top('H'));
+  t.usDefaultChar = 0;    // .notdef
+  t.usBreakChar = ' ';
+  t.usMaxContext = 0;     // no contextual lookups
+  return t;
 }
 
-std::string Name(const OtFont& f) {
+ot::Name Name(const OtFont& f) {
   const std::string ps = PostScriptName(f.family);
-  const std::string strings[][2] = {{"1", f.family}, {"2", "Regular"}, {"3", "glyphster: " + f.family},
-                                    {"4", f.family}, {"5", "Version 1.000"}, {"6", ps}};
-  core::sfnt::Writer w, data;
-  const unsigned count = sizeof strings / sizeof strings[0];
-  w.U16(0), w.U16(count), w.U16(6 + 12 * count);
+  const std::pair<std::uint16_t, std::string> strings[] = {{1, f.family}, {2, "Regular"}, {3, "glyphster: " + f.family},
+                                                           {4, f.family}, {5, "Version 1.000"}, {6, ps}};
+  ot::Name t;
   for (const auto& [id, text] : strings) {
-    const std::string utf16 = Utf16(text).substr(0, 0xFFFE);
-    w.U16(3), w.U16(1), w.U16(0x409), w.U16(static_cast<unsigned>(std::stoi(id)));  // Windows, Unicode BMP, English
-    w.U16(static_cast<unsigned>(utf16.size())), w.U16(static_cast<unsigned>(data.size()));
-    data.bytes += utf16;
+    ot::NameRecord r;
+    r.platformID = 3, r.encodingID = 1, r.languageID = 0x409;  // Windows, Unicode BMP, English
+    r.nameID = id;
+    r.string = Utf16(text).substr(0, 0xFFFE);
+    t.nameRecord.push_back(std::move(r));
   }
-  return w.bytes + data.bytes;
+  std::size_t which = 0;
+  ot::NameLayout(&t, &which);
+  return t;
 }
 
 // Format 4, one segment for each run of consecutive code points that maps to
 // consecutive glyphs, under both Unicode and Windows' Unicode encoding.
-std::string Cmap(const OtFont& f) {
+ot::Cmap Cmap(const OtFont& f) {
   struct Segment {
     unsigned start, end;
     int gid;
@@ -270,44 +273,35 @@ std::string Cmap(const OtFont& f) {
       segs.push_back({static_cast<unsigned>(cp), static_cast<unsigned>(cp), gid});
   }
   segs.push_back({0xFFFF, 0xFFFF, 0});
-  const unsigned n = static_cast<unsigned>(segs.size());
-  unsigned power = 1, log2 = 0;
-  while (power * 2 <= n) power *= 2, ++log2;
-  core::sfnt::Writer sub;
-  sub.U16(4), sub.U16(16 + 8 * n), sub.U16(0);
-  sub.U16(2 * n), sub.U16(2 * power), sub.U16(log2), sub.U16(2 * n - 2 * power);
-  for (const Segment& s : segs) sub.U16(s.end);
-  sub.U16(0);
-  for (const Segment& s : segs) sub.U16(s.start);
-  for (const Segment& s : segs) sub.U16(s.start == 0xFFFF ? 1 : static_cast<unsigned>(s.gid - static_cast<int>(s.start)) & 0xffff);
-  for (std::size_t i = 0; i < segs.size(); ++i) sub.U16(0);
-  core::sfnt::Writer w;
-  w.U16(0), w.U16(2);
-  w.U16(0), w.U16(3), w.U32(20);
-  w.U16(3), w.U16(1), w.U32(20);
-  return w.bytes + sub.bytes;
+  ot::Cmap t;
+  t.encodingRecords = {{0, 3}, {3, 1}};
+  for (const Segment& s : segs) {
+    t.subtable.endCode.push_back(static_cast<std::uint16_t>(s.end));
+    t.subtable.startCode.push_back(static_cast<std::uint16_t>(s.start));
+    t.subtable.idDelta.push_back(
+        static_cast<std::int16_t>(s.start == 0xFFFF ? 1 : static_cast<unsigned>(s.gid - static_cast<int>(s.start)) & 0xffff));
+    t.subtable.idRangeOffsets.push_back(0);
+  }
+  return t;
 }
 
 // Version 2: every glyph named, .notdef by the standard list.
-std::string Post(const OtFont& f) {
-  core::sfnt::Writer w, names;
-  w.U32(0x00020000);
-  w.U32(0);  // upright
-  w.I16(-f.unit), w.I16(f.unit);  // underline one pixel under the baseline, one pixel thick
-  w.U32(f.monospaced ? 1 : 0);
-  for (int i = 0; i < 4; ++i) w.U32(0);
-  w.U16(static_cast<unsigned>(f.glyphs.size()));
+ot::Post Post(const OtFont& f) {
+  ot::Post t;
+  t.underlinePosition = static_cast<std::int16_t>(-f.unit);  // one pixel under the baseline,
+  t.underlineThickness = static_cast<std::int16_t>(f.unit);  // one pixel thick
+  t.isFixedPitch = f.monospaced ? 1 : 0;
+  t.numGlyphs = static_cast<std::uint16_t>(f.glyphs.size());
   unsigned next = 258;
   for (const OtGlyph& g : f.glyphs) {
     if (g.name == ".notdef") {
-      w.U16(0);
+      t.glyphNameIndex.push_back(0);
       continue;
     }
-    w.U16(next++);
-    names.U8(static_cast<unsigned>(g.name.size()));
-    names.bytes += g.name;
+    t.glyphNameIndex.push_back(static_cast<std::uint16_t>(next++));
+    t.stringData.push_back(g.name);
   }
-  return w.bytes + names.bytes;
+  return t;
 }
 
 }  // namespace
@@ -389,8 +383,10 @@ OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers)
 }
 
 std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines) {
-  return {{"head", Head(f, true)}, {"hhea", Hhea(f)}, {"maxp", Maxp(f, outlines)}, {"OS/2", Os2(f)},
-          {"name", Name(f)},       {"cmap", Cmap(f)}, {"post", Post(f)},            {"hmtx", Hmtx(f)}};
+  return {{"head", ot::Serialise(Head(f, true))}, {"hhea", ot::Serialise(Hhea(f))},
+          {"maxp", ot::Serialise(Maxp(f, outlines))}, {"OS/2", ot::Serialise(Os2(f))},
+          {"name", ot::Serialise(Name(f))},          {"cmap", ot::Serialise(Cmap(f))},
+          {"post", ot::Serialise(Post(f))},          {"hmtx", ot::Serialise(Hmtx(f))}};
 }
 
 }  // namespace fnt
