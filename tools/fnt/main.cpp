@@ -72,7 +72,11 @@ constexpr const char* kInfoHelp =
     "glyphster-fnt import --help; --size and --range as there): one line per\n"
     "glyph with its code point, character, bitmap size, left bearing, rows above\n"
     "the baseline and advance, then the font's names and metrics and what\n"
-    "import makes of it.\n";
+    "import makes of it.\n"
+    "\n"
+    "Options (a font of another program only):\n"
+    "  --size N        OpenType: the strike, or the size the outlines are drawn at\n"
+    "  --range A-B     only the characters A to B (65, 0x41 or U+0041)\n";
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
