@@ -4,8 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
+#include FT_MODULE_H
+#include FT_SYSTEM_H
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <new>
@@ -14,19 +17,47 @@ namespace core {
 
 namespace {
 
+// FreeType's memory through malloc, noting whether any allocation failed:
+// FreeType often reports a failed allocation as some other error (a driver
+// that could not load the face), which is then memory running out after all.
+struct Memory {
+  FT_MemoryRec_ rec{};
+  bool failed = false;
+  static void* Alloc(FT_Memory m, long size) {
+    void* p = std::malloc(static_cast<std::size_t>(size));
+    if (!p) static_cast<Memory*>(m->user)->failed = true;
+    return p;
+  }
+  static void Free(FT_Memory, void* block) { std::free(block); }
+  static void* Realloc(FT_Memory m, long, long size, void* block) {
+    void* p = std::realloc(block, static_cast<std::size_t>(size));
+    if (!p) static_cast<Memory*>(m->user)->failed = true;
+    return p;
+  }
+  Memory() {
+    rec.user = this;
+    rec.alloc = Alloc;
+    rec.free = Free;
+    rec.realloc = Realloc;
+  }
+};
+
 // FreeType's library and face, released however the reading ends.
 struct Face {
+  Memory memory;
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
   ~Face() {
     if (face) FT_Done_Face(face);
-    if (lib) FT_Done_FreeType(lib);
+    if (lib) FT_Done_Library(lib);
+  }
+  // Memory running out ends the program as a failed operator new does.
+  void CheckMemory(FT_Error e) const {
+    if (e != FT_Err_Out_Of_Memory && !memory.failed) return;
+    if (const std::new_handler h = std::get_new_handler()) h();
+    throw std::bad_alloc();
   }
 };
-
-void ThrowIfNoMemory(FT_Error e) {
-  if (e == FT_Err_Out_Of_Memory) throw std::bad_alloc();
-}
 
 // A name of the name table: Windows' Unicode English first, then any
 // Unicode one, then Macintosh Roman (taken as ASCII).
@@ -86,18 +117,24 @@ bool IsSfnt(const unsigned char* data, std::size_t size) {
 bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& request, BitmapFont* font,
               std::string* why) {
   Face f;
-  FT_Error e = FT_Init_FreeType(&f.lib);
+  FT_Error e = FT_New_Library(&f.memory.rec, &f.lib);
   if (e) {
-    ThrowIfNoMemory(e);
+    f.CheckMemory(e);
     return *why = "FreeType cannot start", false;
   }
+  FT_Add_Default_Modules(f.lib);
+  FT_Set_Default_Properties(f.lib);
   e = FT_New_Memory_Face(f.lib, data, static_cast<FT_Long>(size), 0, &f.face);
   if (e) {
-    ThrowIfNoMemory(e);
+    f.CheckMemory(e);
     return *why = "FreeType cannot read it as a font", false;
   }
   FT_Face face = f.face;
-  if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return *why = "it has no Unicode character map", false;
+  e = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  if (e) {
+    f.CheckMemory(e);
+    return *why = "it has no Unicode character map", false;
+  }
 
   // The strike of the size asked for, else the outlines at that size.
   int strike = -1;
@@ -117,7 +154,7 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
     return *why = "it has strikes of " + sizes + " pixels, none of " + std::to_string(request.size), false;
   e = strike >= 0 ? FT_Select_Size(face, strike) : FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.size));
   if (e) {
-    ThrowIfNoMemory(e);
+    f.CheckMemory(e);
     return *why = "FreeType cannot set its size", false;
   }
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME |
@@ -143,6 +180,7 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
   std::map<FT_UInt, std::vector<char32_t>> chars;
   FT_UInt gid = 0;
   for (FT_ULong cp = FT_Get_First_Char(face, &gid); gid != 0; cp = FT_Get_Next_Char(face, cp, &gid)) {
+    f.CheckMemory(0);
     if (cp < request.first || cp > request.last) continue;
     if (chars.size() >= kMaxFontGlyphs && !chars.count(gid)) return *why = "it has too many glyphs", false;
     chars[gid].push_back(static_cast<char32_t>(cp));
@@ -155,7 +193,7 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
   for (const auto& [first, g] : order) {
     e = FT_Load_Glyph(face, g, load);
     if (e) {
-      ThrowIfNoMemory(e);
+      f.CheckMemory(e);
       // A glyph the strike leaves out is none of the font at this size.
       if (strike >= 0) continue;
       return *why = "FreeType cannot draw the glyph of character " + std::to_string(first), false;
@@ -181,6 +219,7 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
     }
     out.glyphs.push_back(std::move(glyph));
   }
+  f.CheckMemory(0);
   *font = std::move(out);
   return true;
 }

@@ -23,7 +23,8 @@ struct SfntRequest {
 // within [first, last]: from the strike of `size` pixels when it has one,
 // else its outlines at `size` pixels. False with *why when FreeType cannot
 // read it, or when no size is given and the font has no single strike.
-// Memory running out throws std::bad_alloc.
+// Memory running out ends the program through the new handler when one is
+// set, else throws std::bad_alloc.
 bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& request, BitmapFont* font,
               std::string* why);
 

@@ -68,7 +68,11 @@ CharsetMap::CharsetMap(const X11Properties& props) {
     // named alike in both.
     std::string name = r == "ISO8859" ? "ISO-8859-" + e : e.empty() ? r : r + "-" + e;
     const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1) && errno == ENOMEM) throw std::bad_alloc();
+    // Memory running out ends the program as a failed operator new does.
+    if (cd == reinterpret_cast<iconv_t>(-1) && errno == ENOMEM) {
+      if (const std::new_handler h = std::get_new_handler()) h();
+      throw std::bad_alloc();
+    }
     if (cd != reinterpret_cast<iconv_t>(-1)) {
       converter_ = cd;
       kind_ = Kind::kConverter;

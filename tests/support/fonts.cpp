@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
+#include "core/font_file.h"
+#include "core/font_tail.h"
+#include "core/glyph_table.h"
+#include "core/widen.h"
 #include "tests/support/files.h"
 #include "tests/support/run.h"
 #include "tests/support/tools.h"
@@ -120,6 +125,55 @@ std::map<char32_t, InkGlyph> FontInk(const std::string& kind, const std::string&
     out[static_cast<char32_t>(cp)] = g;
   }
   return out;
+}
+
+std::map<char32_t, InkGlyph> FntInk(const std::vector<std::string>& paths, bool colours) {
+  std::map<char32_t, InkGlyph> out;
+  for (const std::string& path : paths) {
+    const std::string bytes = ReadFile(path);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    unsigned char pal[768];
+    core::Sprite* records[256] = {};
+    const char* why = nullptr;
+    EXPECT_TRUE(core::ParseFontFile(data, bytes.size(), pal, records, &why)) << path << ": " << (why ? why : "");
+    if (why) continue;
+    const std::size_t end = core::FontRecordsEnd(data);
+    const core::TailRead tail = core::ReadFontTail(data + end, bytes.size() - end);
+    EXPECT_NE(tail.state, core::TailState::kDamaged) << path << ": " << tail.why;
+    const int baseline = tail.tail.baseline.value_or(-1), spacing = tail.tail.spacing.value_or(1);
+    std::map<char32_t, InkGlyph> one;
+    for (int slot = 0; slot < 256; ++slot) {
+      const core::Sprite* r = records[slot];
+      if (r[0] == 0) continue;
+      const int w = r[0], h = r[1], base = baseline < 0 ? h : baseline;
+      InkGlyph g;
+      g.advance = w + spacing;
+      // Column by column, each from the top: the order of (x, y) sorted.
+      std::vector<std::pair<int, int>> ink;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (r[2 + y * w + x]) ink.emplace_back(x, base - y);
+      std::sort(ink.begin(), ink.end());
+      for (const auto& [x, y] : ink) {
+        g.ink += " " + std::to_string(x) + "," + std::to_string(y);
+        if (colours) {
+          const unsigned char v = r[2 + (base - y) * w + x];
+          char hex[8];
+          std::snprintf(hex, sizeof hex, ",%02x%02x%02x", core::widen6(pal[v * 3]), core::widen6(pal[v * 3 + 1]),
+                        core::widen6(pal[v * 3 + 2]));
+          g.ink += hex;
+        }
+      }
+      for (const char32_t cp : core::SlotCharacters(tail.tail, slot)) one[cp] = g;
+    }
+    core::ReleaseGlyphSlots(records);
+    AddInk(&out, one);
+  }
+  return out;
+}
+
+void AddInk(std::map<char32_t, InkGlyph>* all, const std::map<char32_t, InkGlyph>& more) {
+  for (const auto& [cp, g] : more) EXPECT_TRUE(all->emplace(cp, g).second) << "U+" << std::hex << static_cast<unsigned>(cp) << " comes twice";
 }
 
 }  // namespace test_support

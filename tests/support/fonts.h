@@ -37,5 +37,12 @@ struct InkGlyph {
   std::string ink;
 };
 std::map<char32_t, InkGlyph> FontInk(const std::string& kind, const std::string& path, int size = 0);
+// The same of .fnt files as their tails place the glyphs: each slot's
+// characters, its record standing on the tail's baseline, its advance its
+// width plus the tail's spacing. With `colours`, each pixel's colour too,
+// the palette widened.
+std::map<char32_t, InkGlyph> FntInk(const std::vector<std::string>& paths, bool colours = false);
+// Adds `more` to `all`; false (and a failure) when a character comes twice.
+void AddInk(std::map<char32_t, InkGlyph>* all, const std::map<char32_t, InkGlyph>& more);
 
 }  // namespace test_support
