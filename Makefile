@@ -4,6 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD ?= build-web
 # Seconds each fuzz target runs: short in make test, longer in make fuzz.
 TEST_FUZZ_SECONDS ?= 12
 FUZZ_SECONDS ?= 300
@@ -18,13 +19,13 @@ BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zl
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
-# fontTools, OTS, woff2_decompress, pango-view and Chromium; the imports
-# read real fonts of Debian's font packages, checked through FreeType's
-# Python binding.
+# fontTools, OTS, woff2_decompress, pango-view and Chromium; python3-debian \
+  python3-freetype xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core
+# reads the package's machine-readable copyright.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
-  man-db desktop-file-utils appstream bash-completion $(DEB_PACKAGES) \
-  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium \
+  man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
+  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium python3-debian \
   python3-freetype xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
@@ -34,33 +35,47 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm py
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
   dosbox nasm
 
+# What the browser build needs: Debian's emscripten, apt-get source's
+# unpacking (dpkg-source) for the libraries' sources, node to run mkfont at
+# build time and the browser tests (npm fetches their puppeteer-core), and
+# the Chromium they drive.
+WEB_PACKAGES := emscripten dpkg-dev nodejs python3 chromium
+
 # make test builds as developers and CI do: the tests (and the test build of
 # the programs) on, warnings errors. make run and make build build the
 # programs alone, as a packager would.
 TEST_CMAKE_FLAGS := -DGLYPHSTER_TESTS=ON -DGLYPHSTER_WERROR=ON
 
+# Root installs packages itself, anyone else through sudo when there is one;
+# without either, make says what to install as root and stops.
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CAN_INSTALL := $(shell [ "$$(id -u)" = 0 ] && echo root || command -v sudo)
+
+# The packages of a list that are not installed.
+missing_packages = $(sort $(shell for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done))
 
 define install_missing
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
+	$(eval missing := $(call missing_packages,$(1)))
+	$(if $(missing),$(if $(CAN_INSTALL),,$(error glyphster needs these Debian packages: $(missing). \
+	  Install them as root, then run make again: su -c 'apt-get install $(missing)')))
+	@if [ -n "$(missing)" ]; then \
+	  echo "Installing: $(missing)"; \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $(missing); \
 	fi
 endef
 
-.PHONY: all build run test bench demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
+.PHONY: all build run test bench web web-test-deps demo screenshots fuzz fuzz-configure install deb deps test-deps builds clean
 
 all: build
 
 deps:
 	$(call install_missing,$(BUILD_PACKAGES))
 
-test-deps: deps
-	$(call install_missing,$(TEST_PACKAGES))
+# One list, so that a user without root is told every package at once.
+test-deps:
+	$(call install_missing,$(BUILD_PACKAGES) $(TEST_PACKAGES))
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -78,10 +93,31 @@ build: deps $(BUILD)/CMakeCache.txt
 run: build
 	cd $(BUILD)/examples && ../glyphster $(ARGS) alphabet.pcx
 
-# The whole test suite, then again with AddressSanitizer and UBSan (no
-# window), then the fuzzers for a short while.
-test: test-deps fuzz-configure
-	cmake -S . -B $(BUILD) $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
+# The browser build in $(WEB_BUILD): the page (index.html, the programs'
+# .js and .wasm, and glyphster.html, all in one file) at its top, the CMake
+# build in cmake/, the libraries' Debian sources in sources/. A second run
+# rebuilds only what changed.
+web:
+	$(call install_missing,$(WEB_PACKAGES))
+	web/fetch_sources.sh $(WEB_BUILD)/sources
+	emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=MinSizeRel -DGLYPHSTER_WERROR=ON \
+	  -DGLYPHSTER_WEB_OUT=$(CURDIR)/$(WEB_BUILD) -DGLYPHSTER_WEB_SOURCES=$(CURDIR)/$(WEB_BUILD)/sources >/dev/null
+	cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	@echo "Wrote $(WEB_BUILD)/index.html; serve it with: cd $(WEB_BUILD) && python3 -m http.server"
+
+# The browser tests' puppeteer-core, as tests/web/package-lock.json pins it,
+# in $(WEB_BUILD)/node; again only when the lock file changed.
+web-test-deps: web
+	@command -v npm >/dev/null || $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends npm
+	@mkdir -p $(WEB_BUILD)/node
+	@if ! cmp -s tests/web/package-lock.json $(WEB_BUILD)/node/package-lock.json; then \
+	  cp tests/web/package.json tests/web/package-lock.json $(WEB_BUILD)/node/ && \
+	  (cd $(WEB_BUILD)/node && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); fi
+
+# The whole test suite (the browser build's page too), then again with
+# AddressSanitizer and UBSan (no window), then the fuzzers for a short while.
+test: test-deps web-test-deps fuzz-configure
+	cmake -S . -B $(BUILD) $(TEST_CMAKE_FLAGS) -DGLYPHSTER_WEB_PAGE=$(CURDIR)/$(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
@@ -132,10 +168,11 @@ install: deps $(BUILD)/CMakeCache.txt
 	cmake --install $(BUILD)
 
 # The Debian package of both programs, built in $(DEB_BUILD) and checked by
-# lintian: apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
+# lintian (as nobody when make runs as root, as lintian asks):
+# apt-get install ./$(DEB_BUILD)/glyphster_*.deb installs it.
 deb: deps
 	$(call install_missing,$(DEB_PACKAGES))
-	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && lintian --fail-on error "$$deb" && echo "Wrote $$deb"
+	@deb=$$(JOBS=$(JOBS) packaging/make_deb.sh $(DEB_BUILD)) && packaging/lint_deb.sh "$$deb" && echo "Wrote $$deb"
 
 # Every build type with GCC and with clang, warnings errors, the programs
 # and the tests (not run): what packagers and developers may build.
@@ -150,4 +187,4 @@ builds: test-deps
 	@echo "every build type builds with GCC and clang"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) build-gcc-* build-clang-*
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(DEB_BUILD) $(WEB_BUILD) build-gcc-* build-clang-*

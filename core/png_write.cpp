@@ -1,10 +1,17 @@
 #include "core/png_write.h"
 
 #include <png.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace core {
 
@@ -48,10 +55,163 @@ int Filters(int filter) {
     default: return PNG_ALL_FILTERS;
   }
 }
+
+// ---- the rows in strips, compressed at once --------------------------------
+
+constexpr std::size_t kStripBytes = 1u << 20;  // of filtered rows, about
+constexpr int kMostStrips = 16;
+
+std::size_t SampleBytes(PngImage::Type type) {
+  return type == PngImage::kIndexed ? 1u : type == PngImage::kRgb ? 3u : 4u;
+}
+
+// Row `row` of the picture with the PNG filter `filter` (1 to 4; 0 none), its
+// filter byte first, into `to` (1 + stride bytes).
+void FilterRow(const PngImage& image, int filter, int row, std::uint8_t* to) {
+  const std::size_t bpp = SampleBytes(image.type), stride = bpp * static_cast<std::size_t>(image.width);
+  const std::uint8_t* p = image.pixels + stride * static_cast<std::size_t>(row);
+  const std::uint8_t* up = row > 0 ? p - stride : nullptr;
+  *to++ = static_cast<std::uint8_t>(filter);
+  switch (filter) {
+    case 1:
+      for (std::size_t i = 0; i < stride; ++i) to[i] = static_cast<std::uint8_t>(p[i] - (i >= bpp ? p[i - bpp] : 0));
+      return;
+    case 2:
+      for (std::size_t i = 0; i < stride; ++i) to[i] = static_cast<std::uint8_t>(p[i] - (up ? up[i] : 0));
+      return;
+    case 3:
+      for (std::size_t i = 0; i < stride; ++i)
+        to[i] = static_cast<std::uint8_t>(p[i] - (((i >= bpp ? p[i - bpp] : 0) + (up ? up[i] : 0)) >> 1));
+      return;
+    case 4:
+      for (std::size_t i = 0; i < stride; ++i) {
+        const int a = i >= bpp ? p[i - bpp] : 0, b = up ? up[i] : 0, c = up && i >= bpp ? up[i - bpp] : 0;
+        const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+        to[i] = static_cast<std::uint8_t>(p[i] - (pa <= pb && pa <= pc ? a : pb <= pc ? b : c));
+      }
+      return;
+    default:
+      std::memcpy(to, p, stride);
+  }
+}
+
+struct Strip {
+  int first = 0, rows = 0;
+  std::string deflated;  // raw deflate, ending on a byte boundary (or the end)
+  uLong adler = 1;       // of the filtered rows
+  bool failed = false;
+};
+
+void DeflateStrip(const PngImage& image, const PngCompression& c, bool last, Strip* strip) {
+  const std::size_t stride = SampleBytes(image.type) * static_cast<std::size_t>(image.width);
+  try {
+    z_stream z{};
+    if (deflateInit2(&z, c.level < 0 ? Z_DEFAULT_COMPRESSION : c.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+      strip->failed = true;
+      return;
+    }
+    std::vector<std::uint8_t> row(stride + 1);
+    strip->deflated.resize(deflateBound(&z, static_cast<uLong>((stride + 1) * static_cast<std::size_t>(strip->rows))) +
+                           16);
+    z.next_out = reinterpret_cast<Bytef*>(strip->deflated.data());
+    z.avail_out = static_cast<uInt>(strip->deflated.size());
+    bool ok = true;
+    for (int r = 0; r < strip->rows && ok; ++r) {
+      FilterRow(image, c.filter, strip->first + r, row.data());
+      strip->adler = adler32(strip->adler, row.data(), static_cast<uInt>(row.size()));
+      z.next_in = row.data();
+      z.avail_in = static_cast<uInt>(row.size());
+      const int flush = r + 1 < strip->rows ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+      const int status = deflate(&z, flush);
+      ok = z.avail_in == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);
+    }
+    strip->deflated.resize(strip->deflated.size() - z.avail_out);
+    deflateEnd(&z);
+    strip->failed = !ok;
+  } catch (const std::bad_alloc&) {
+    strip->failed = true;
+  }
+}
+
+void PutU32(std::string* out, std::uint32_t v) {
+  const char b[4] = {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                     static_cast<char>(v)};
+  out->append(b, 4);
+}
+
+void PutChunk(std::string* out, const char* type, const std::string& data) {
+  PutU32(out, static_cast<std::uint32_t>(data.size()));
+  const std::size_t at = out->size();
+  out->append(type, 4);
+  out->append(data);
+  PutU32(out, static_cast<std::uint32_t>(
+                  crc32(0, reinterpret_cast<const Bytef*>(out->data() + at), static_cast<uInt>(data.size() + 4))));
+}
+
+bool EncodeInStrips(const PngImage& image, const PngCompression& c, std::string* out) {
+  const std::size_t stride = SampleBytes(image.type) * static_cast<std::size_t>(image.width) + 1;
+  const std::size_t total = stride * static_cast<std::size_t>(image.height);
+  const int count = static_cast<int>(std::clamp<std::size_t>(total / kStripBytes, 1, kMostStrips));
+  std::vector<Strip> strips(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    strips[static_cast<std::size_t>(i)].first = static_cast<int>(static_cast<long long>(image.height) * i / count);
+    strips[static_cast<std::size_t>(i)].rows =
+        static_cast<int>(static_cast<long long>(image.height) * (i + 1) / count) - strips[static_cast<std::size_t>(i)].first;
+  }
+  // The first strip in this thread, the others on threads of their own while
+  // the machine has cores for them; a thread that cannot be had leaves its
+  // strip to this one.
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> threads;
+  std::vector<char> done(static_cast<std::size_t>(count), 0);
+  for (int i = 1; i < count && static_cast<int>(threads.size()) + 1 < cores; ++i) {
+    try {
+      threads.emplace_back(DeflateStrip, std::cref(image), std::cref(c), i + 1 == count, &strips[static_cast<std::size_t>(i)]);
+      done[static_cast<std::size_t>(i)] = 1;
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  for (int i = 0; i < count; ++i)
+    if (!done[static_cast<std::size_t>(i)]) DeflateStrip(image, c, i + 1 == count, &strips[static_cast<std::size_t>(i)]);
+  for (std::thread& t : threads) t.join();
+
+  std::string ihdr;
+  PutU32(&ihdr, static_cast<std::uint32_t>(image.width));
+  PutU32(&ihdr, static_cast<std::uint32_t>(image.height));
+  const char type = image.type == PngImage::kIndexed ? 3 : image.type == PngImage::kRgb ? 2 : 6;
+  ihdr += std::string{8, type, 0, 0, 0};  // 8 bits, deflate, adaptive filtering, no interlace
+  std::string idat = "\x78\x01";          // zlib: deflate with a 32 KiB window
+  uLong adler = 1;
+  for (const Strip& s : strips) {
+    if (s.failed) return false;
+    idat += s.deflated;
+    adler = adler32_combine(adler, s.adler, static_cast<z_off_t>(stride * static_cast<std::size_t>(s.rows)));
+  }
+  PutU32(&idat, static_cast<std::uint32_t>(adler));
+  out->append("\x89PNG\r\n\x1a\n", 8);
+  PutChunk(out, "IHDR", ihdr);
+  if (image.type == PngImage::kIndexed)
+    PutChunk(out, "PLTE", std::string(reinterpret_cast<const char*>(image.palette), static_cast<std::size_t>(image.entries) * 3));
+  PutChunk(out, "IDAT", idat);
+  PutChunk(out, "IEND", "");
+  return true;
+}
 }  // namespace
 
 bool EncodePng(const PngImage& image, const PngCompression& compression, std::string* out, std::string* why) {
   const std::size_t start = out->size();
+  if (compression.strips && compression.filter >= 0 && compression.filter <= 4 && image.width > 0 &&
+      image.height > 0 && (image.type != PngImage::kIndexed || (image.entries >= 1 && image.entries <= 256))) {
+    try {
+      if (EncodeInStrips(image, compression, out)) return true;
+    } catch (const std::bad_alloc&) {
+    }
+    out->resize(start);
+    *why = "out of memory (png)";
+    return false;
+  }
   Sink sink{out};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, Error, Quiet);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -24,6 +24,12 @@ struct PngCompression {
   static constexpr int kAllFilters = -1;
   int filter = kAllFilters;  // or one of the PNG filter types, 0 (none) to 4 (Paeth)
   int level = -1;            // zlib level 0 to 9; -1 zlib's default
+  // With one filter: the rows in strips of some megabytes, compressed at
+  // once on the machine's cores and joined into the one zlib stream (each
+  // strip's output ends on a byte boundary, as pigz does). The strips
+  // follow from the picture's size alone, so the file is the same on every
+  // machine; it is a little larger than in one piece.
+  bool strips = false;
 };
 
 // Appends the PNG file of `image` to *out. False with *why (out of memory,

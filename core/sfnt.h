@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +17,10 @@ struct Tag {
     if (t[4] != '\0') throw "a tag is four characters";
   }
   std::string str() const { return std::string(c.data(), 4); }
-  auto operator<=>(const Tag&) const = default;
+  // Compared as their characters (spelled out: not every standard library
+  // that builds this has std::array's <=>).
+  bool operator==(const Tag&) const = default;
+  bool operator<(const Tag& o) const { return c < o.c; }
 };
 
 // A table's bytes, appended field by field, most significant byte first.

@@ -11,6 +11,8 @@
 # usage: packaging/install_test.sh PACKAGE.deb
 set -euo pipefail
 deb=$(readlink -f "$1")
+# The completion does nothing without bash-completion's loader.
+[ "$(dpkg-deb -f "$deb" Recommends)" = bash-completion ] || { echo "FAIL: the package does not recommend bash-completion"; exit 1; }
 if [ "$(id -u)" != 0 ] || ! unshare --mount true 2> /dev/null; then
   echo "skipped: installing into a scratch root needs root and a mount namespace"
   exit 77
@@ -18,16 +20,32 @@ fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch"/{upper,work,root}
-cp "$deb" "$scratch/upper/"
+# The README's commands for checking the package by hand, run as written:
+# from the repository's folder, where make deb puts it in build-deb/. apt-get
+# asks nothing in the scratch root.
+src=$(cd "$(dirname "$0")/.." && pwd)
+awk '/^```sh$/ { block = ""; inside = 1; next }
+     /^```$/ && inside { if (block ~ /apt-get install \.\/build-deb\//) { printf "%s", block; exit } inside = 0; next }
+     inside { block = block $0 "\n" }' "$src/README.md" > "$scratch/upper/readme-commands"
+[ "$(wc -l < "$scratch/upper/readme-commands")" = 4 ] || { echo "FAIL: the README's four commands to check the package are not found"; exit 1; }
+mkdir -p "$scratch/upper/src/build-deb" "$scratch/upper/etc/apt/apt.conf.d"
+cp "$deb" "$scratch/upper/src/build-deb/"
+echo 'APT::Get::Assume-Yes "true";' > "$scratch/upper/etc/apt/apt.conf.d/90glyphster-check"
 
 # Runs inside the scratch root.
 cat > "$scratch/upper/check.sh" <<'INSIDE'
 set -euo pipefail
 fail() { echo "FAIL: $*"; exit 1; }
 export DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 HOME=/root
+# Line N of the README's commands, run as a user types it, from the
+# repository's folder.
+readme() {
+  local line
+  line=$(sed -n "$1p" /readme-commands)
+  (cd /src && bash -c "$line") > "/readme-$1.log" 2>&1 || { cat "/readme-$1.log"; fail "README: $line"; }
+}
 [ ! -e /usr/bin/glyphster ] || fail "glyphster is installed already"
-apt-get install -y -qq --no-install-recommends /glyphster_*.deb > /apt-install.log 2>&1 ||
-  { cat /apt-install.log; fail "apt-get install"; }
+readme 1
 dpkg-query -L glyphster | sort > /installed.list
 
 mkdir /tmp/elsewhere && cd /tmp/elsewhere
@@ -47,11 +65,20 @@ for size in 16 32 48 64 128 256; do
 done
 desktop-file-validate /usr/share/applications/glyphster.desktop || fail "desktop entry"
 grep -qx 'Icon=glyphster' /usr/share/applications/glyphster.desktop || fail "desktop entry names no icon"
+# dpkg's triggers made the media type known and glyphster offered for it.
+printf 'GSX' > font.fnt && head -c 1280 /dev/zero >> font.fnt && cp font.fnt saved-without-extension
+for f in font.fnt saved-without-extension; do
+  type=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
+  [ "$type" = application/x-glyphster-font ] || fail "$f is $type, not application/x-glyphster-font"
+done
+gio mime application/x-glyphster-font | grep -qx $'\tglyphster.desktop' || fail "glyphster not offered for its font files"
 bash -c '. /usr/share/bash-completion/bash_completion
          _completion_loader glyphster-fnt; _completion_loader glyphster
          complete -p glyphster-fnt && complete -p glyphster' > /dev/null || fail "completion not found"
 
-apt-get remove -y -qq glyphster > /apt-remove.log 2>&1 || { cat /apt-remove.log; fail "apt-get remove"; }
+readme 2
+readme 3
+readme 4
 state=$(dpkg-query -W -f='${db:Status-Status}' glyphster 2> /dev/null || echo not-installed)
 [ "$state" = not-installed ] || fail "after apt-get remove the package is $state"
 left=""
@@ -91,7 +118,7 @@ esac
 # What the package left in the root, by name. Only records may stay: logs,
 # dpkg's and apt's, and the pages man formatted for reading (man-db's cache,
 # which its daily job clears).
-left=$(cd "$scratch/upper" && find . -path '*glyphster*' ! -path "./$(basename "$deb")" \
+left=$(cd "$scratch/upper" && find . -path '*glyphster*' ! -path './src/*' ! -path './etc/apt/apt.conf.d/90glyphster-check' \
          ! -path './var/log/*' ! -path './var/lib/dpkg/*' ! -path './var/cache/apt/*' \
          ! -path './var/cache/man/cat*' | sort)
 if [ -n "$left" ]; then

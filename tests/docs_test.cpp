@@ -6,8 +6,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/font_file.h"
 #include "tests/support/run.h"
 #include "tests/support/shot.h"
 
@@ -122,6 +124,38 @@ TEST(Docs, PngPicturesLoadWithTheBackgroundColourZero) {
   ASSERT_EQ(RunShell(dir, "convert " + std::string(kPngCases[2].draw) + " few.png").status, 0);
   const RunResult r = RunFnt(dir, {"cut", "drawing.png", "-o", "x.fnt", "4:16:AB"});
   EXPECT_NE(r.err.find("too many colours"), std::string::npos) << r.err;
+}
+
+// "Using the font": every command block runs as written on a fresh account
+// (no ~/.local/share/fonts yet), with the build's glyphster-fnt on the PATH
+// as the section says, in a folder holding a font.fnt. setfont, which needs
+// a console, is a stand-in that takes a PSF2 file only.
+TEST(Docs, UsingTheFontCommandsRunAsWritten) {
+  const std::string readme = ReadFile(kReadme);
+  const std::size_t from = readme.find("\n## Using the font\n"), to = readme.find("\n## ", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  const std::string section = readme.substr(from, to - from);
+  std::vector<std::string> blocks;
+  for (std::size_t at = section.find("\n```\n"); at != std::string::npos;) {
+    const std::size_t end = section.find("\n```\n", at + 5);
+    ASSERT_NE(end, std::string::npos);
+    const std::string block = section.substr(at + 5, end - at - 4);
+    if (block.rfind("glyphster-fnt ", 0) == 0 || block.rfind("mkdir ", 0) == 0) blocks.push_back(block);
+    at = section.find("\n```\n", end + 5);
+  }
+  EXPECT_GE(blocks.size(), 5u) << "the section's commands were not found";
+  const std::string dir = ScratchDir("docs_using");
+  WriteFile(dir + "/font.fnt", SampleFont().FileBytes());
+  fs::create_directories(dir + "/home");
+  fs::create_directories(dir + "/bin");
+  WriteFile(dir + "/bin/setfont", "#!/bin/sh\n[ \"$(head -c 4 \"$1\" | od -An -tx1 | tr -d ' ')\" = 72b54a86 ]\n");
+  fs::permissions(dir + "/bin/setfont", fs::perms::owner_all);
+  const std::string path = "PATH=" + dir + "/bin:" + fs::path(GLYPHSTER_FNT_BINARY).parent_path().string() + ":/usr/bin:/bin";
+  for (const std::string& block : blocks) {
+    const RunResult r = RunShell(dir, "set -e\n" + block, {path, "HOME=" + dir + "/home"});
+    EXPECT_EQ(r.status, 0) << block << r.err;
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir + "/home/.local/share/fonts/pixel.otb"));
 }
 
 }  // namespace

@@ -134,9 +134,13 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0:2:Ab"}, 1, "band 1 '0:2:Ab': 0 runs of ink but 2 characters: rows 0 to 1 hold colour 0 only\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--codepage", "cp437", "2:8:A€é"}, 1, "band 1 '2:8:A€é': '€' (U+20AC) is not in code page cp437"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--codepage", "cp999", "2:8:Abé"}, 2, "unknown code page 'cp999': cp437, cp850, "},
+      {{"cut", "sheet.pcx", "--into", "full.fnt", "-o", "out.fnt", "2:8:Ab€"}, 1,
+       "band 1 '2:8:Ab€': no free slot for '€' (U+20AC): the set has room for 0 of the 1 characters without a code page "
+       "437 code; cut the rest into a second set"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\\xffé': its characters are not UTF-8"},  // shown escaped
-      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) has no code page 437 code"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "--codepage", "cp1252", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) is not in code page cp1252"},
       {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,
        "30 runs of ink but 1 character: x 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32, 34, 36, 38, ...\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-fit-check", "0,0:8x8:ABCDEFGHIJKLMNOP"}, 1,
@@ -172,7 +176,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{42}-\\u{41}"}, 1, "the range '\\u{42}-\\u{41}' ends before it starts"},
       {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{41}-\\s"}, 1,
        "the range '\\u{41}-\\s' does not end in a character of its kind"},
-      {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\u{20AC}"}, 1, "'€' (U+20AC) has no code page 437 code"},
+      {{"cut", "grid.pcx", "-o", "out.fnt", "--codepage", "cp437", "0,0:10x10:\\u{20AC}"}, 1, "'€' (U+20AC) is not in code page cp437"},
       {{"cut", "grid.pcx", "-o", "out.fnt", "0,0:10x10:\\x{41}A"}, 1, "'A' (code 65) is also cut in band 1"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--columns", "2", "2:8:Abé"}, 2, "--columns applies to grid bands"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--no-fit-check", "2:8:Abé"}, 2, "--no-fit-check applies to grid bands"},
@@ -198,9 +202,12 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "2:8:Abé"}, 2, "no output given"},
       {{"cut", "sheet.pcx", "-o", "out.fnt"}, 2, "no band given"},
   };
+  TestFont full;  // a glyph in every slot but 0
+  for (int code = 1; code < 256; ++code) full.SetRaw(code, 1, 1, "\x07");
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
     const std::string dir = ScratchDir("fnt-cut-refused");
+    WriteFile(dir + "/full.fnt", full.FileBytes());
     WriteFile(dir + "/sheet.pcx", s.Pcx(f));
     WriteFile(dir + "/wide.pcx", wide.Pcx(f));
     WriteFile(dir + "/many.pcx", many.Pcx(f));
@@ -212,7 +219,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "full.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
                                                    "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }

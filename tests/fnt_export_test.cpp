@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +19,7 @@
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tests/support/tools.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -530,7 +532,11 @@ TEST(FntExportPng, SheetIsPixelForPixelTheReferenceDrawing) {
 TEST(FntExportC, HeaderCompilesAsCAndCxxAndHoldsTheSet) {
   const std::string cc = Tool("cc"), cxx = Tool("c++");
   if (cc.empty() || cxx.empty()) GTEST_SKIP() << "needs the system's C and C++ compilers";
-  const TestFont f = SampleFont();
+  TestFont f = SampleFont();
+  // Every colour index, of one, two and three digits.
+  std::string all(256, '\0');
+  for (int i = 0; i < 256; ++i) all[static_cast<std::size_t>(i)] = static_cast<char>(i);
+  f.SetRaw(200, 16, 16, all);
   const std::string dir = FontDir("fnt-c", f);
   const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "c", "-o", "my-font.h"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -602,6 +608,41 @@ TEST(FntExport, LongNamesAreWrittenWholeAndReadBack) {
   EXPECT_EQ(d.face, name);
   EXPECT_EQ(d.chars.size(), 10u);
   EXPECT_EQ(d.file, "long_0.png");
+}
+
+// The fonts users make are theirs: no export of a set carries a licence or
+// a copyright of its own, no OpenType name 0, 13 or 14, no such words in a
+// text or a PNG chunk.
+TEST(FntExport, NoOutputCarriesALicence) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools (make test installs it)";
+  const std::string names =
+      "import sys\nfrom fontTools.ttLib import TTFont\n"
+      "print(sorted({n.nameID for n in TTFont(sys.argv[1])['name'].names} & {0, 13, 14}))\n";
+  for (const fnt::Format& f : fnt::Formats()) {
+    const std::string dir = FontDir(std::string("fnt-no-licence-") + f.name);
+    const std::string out = f.folder ? "out" : std::string("out.") + f.extension;
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", f.name, "-o", out});
+    ASSERT_EQ(r.status, 0) << f.name << ": " << r.err;
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+      if (e.is_regular_file() && e.path().filename() != "font.fnt" && e.path().filename().string()[0] != '.')
+        files.push_back(e.path().string());
+    ASSERT_FALSE(files.empty()) << f.name;
+    for (const std::string& file : files) {
+      const std::string ext = std::filesystem::path(file).extension().string();
+      if (ext == ".ttf" || ext == ".otb" || ext == ".woff2") {
+        const RunResult t = RunTool(dir, py, {"-c", names, file});
+        ASSERT_EQ(t.status, 0) << file << ": " << t.err;
+        EXPECT_EQ(t.out, "[]\n") << f.name << ": " << file << " names a copyright or licence";
+        continue;
+      }
+      std::string bytes = ReadFile(file);
+      for (char& c : bytes) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (const char* word : {"licen", "copyright", "all rights"})
+        EXPECT_EQ(bytes.find(word), std::string::npos) << f.name << ": " << file << " holds '" << word << "'";
+    }
+  }
 }
 
 // ---- info -------------------------------------------------------------------
@@ -720,7 +761,7 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
   }
   const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, export, render or import (see glyphster-fnt --help)\n");
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export, render or import (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as

@@ -258,6 +258,34 @@ class Desktop(unittest.TestCase):
                                 self.fail(f"pixel ({x}, {y}) is not its source pixel's colour")
 
 
+class Licence(unittest.TestCase):
+    """MIT: the LICENSE file, the package's machine-readable copyright (Expat,
+    Debian's name for it) with the same text, and the software-centre data."""
+
+    def read(self, *path):
+        with open(os.path.join(*path), encoding="utf-8") as f:
+            return f.read()
+
+    def test_copyright_is_machine_readable_and_expat(self):
+        import debian.copyright
+        with open(os.path.join(SOURCE, "packaging", "copyright"), encoding="utf-8") as f:
+            c = debian.copyright.Copyright(f, strict=True)
+        self.assertEqual(c.header.upstream_name, "glyphster")
+        files = list(c.all_files_paragraphs())
+        self.assertTrue(files)
+        for p in files:
+            self.assertEqual(p.license.synopsis, "Expat", p.files)
+        (expat,) = [p for p in c.all_license_paragraphs() if p.license.synopsis == "Expat"]
+        words = lambda text: " ".join(text.replace("\n.\n", " ").split())
+        licence = self.read(SOURCE, "LICENSE")
+        self.assertIn(words(expat.license.text), words(licence))
+        self.assertTrue(licence.startswith("MIT License"))
+
+    def test_metainfo_names_the_project_licence(self):
+        text = self.read(BUILD, "org.example.glyphster.metainfo.xml")
+        self.assertRegex(text, r"<project_license>MIT</project_license>")
+
+
 if __name__ == "__main__":
     BUILD, SOURCE = (os.path.abspath(p) for p in sys.argv[1:3])
     VERSION = sys.argv[3]

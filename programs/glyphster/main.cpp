@@ -24,6 +24,8 @@
 #include "platform/host/script_file.h"
 #if GLYPHSTER_WINDOW
 #include "platform/host/window_host.h"
+#elif GLYPHSTER_WEB
+#include "platform/host/web_host.h"
 #endif
 
 #ifndef GLYPHSTER_DATADIR
@@ -168,6 +170,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     machine::set_host(host);
+#elif GLYPHSTER_WEB
+    // In a page: the page is the window, its folder the current folder.
+    (void)scale;
+    read_start_file();
+    host::WebOptions options;
+    options.record_path = record_path;
+    options.start_file = start_file;
+    host::WebHost* web = host::open_web_host(options);
+    machine::set_host(web);
+    SetEditorReports(web);
 #else
     (void)scale;
     read_start_file();

@@ -1,5 +1,5 @@
-// The characters of a `cut` band: escapes, ranges and skips taken into code
-// page 437 codes.
+// The characters of a `cut` band: escapes, ranges and skips taken into
+// characters, codes and skipped places.
 #include "tools/fnt/band_chars.h"
 
 #include <cstdio>
@@ -72,26 +72,25 @@ bool NextItem(const std::string& chars, std::size_t* at, Item* item, std::string
   return true;
 }
 
-bool Code(const Item& item, int* code, std::string* why) {
-  if (item.kind == Item::kCode) {
-    *code = static_cast<int>(item.value);
-    return true;
-  }
-  *code = core::cp437::from_unicode(item.value);
-  if (*code < 0) *why = Named(item.value) + " has no code page 437 code";
-  return *code >= 0;
+BandPlace Place(const Item& item) {
+  BandPlace p;
+  p.kind = item.kind == Item::kCode ? BandPlace::kCode : BandPlace::kCharacter;
+  p.value = item.value;
+  return p;
 }
 
 }  // namespace
 
-bool ParseBandChars(const std::string& chars, std::vector<int>* codes, std::string* why) {
-  codes->clear();
+bool ParseBandChars(const std::string& chars, std::vector<BandPlace>* places, std::string* why) {
+  places->clear();
   for (std::size_t at = 0; at < chars.size();) {
     const std::size_t start = at;
     Item first;
     if (!NextItem(chars, &at, &first, why)) return false;
     if (first.kind == Item::kSkipped) {
-      codes->push_back(kSkip);
+      BandPlace skip;
+      skip.kind = BandPlace::kSkipped;
+      places->push_back(skip);
       continue;
     }
     // A range: an escape, a hyphen and one more character, counted in the
@@ -107,8 +106,11 @@ bool ParseBandChars(const std::string& chars, std::vector<int>* codes, std::stri
         return false;
       }
       if (first.kind == Item::kCode && !last.escaped) {
-        int code = 0;
-        if (!Code(last, &code, why)) return false;
+        const int code = core::cp437::from_unicode(last.value);
+        if (code < 0) {
+          *why = "the range '" + range + "' of codes ends in " + Named(last.value) + ", which has no code page 437 code";
+          return false;
+        }
         end = static_cast<char32_t>(code);
       }
       if (end < first.value) {
@@ -119,15 +121,11 @@ bool ParseBandChars(const std::string& chars, std::vector<int>* codes, std::stri
       for (char32_t v = first.value; v <= end; ++v) {
         Item each = first;
         each.value = v;
-        int code = 0;
-        if (!Code(each, &code, why)) return false;
-        codes->push_back(code);
+        places->push_back(Place(each));
       }
       continue;
     }
-    int code = 0;
-    if (!Code(first, &code, why)) return false;
-    codes->push_back(code);
+    places->push_back(Place(first));
   }
   return true;
 }

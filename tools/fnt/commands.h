@@ -2,9 +2,13 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
+#include "core/font_tail.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -50,7 +54,21 @@ struct CutRequest {
   bool fit_check = true; // grid bands: refuse cells whose edges cut through ink
   bool dry_run = false;  // say what each place becomes; write nothing
   bool ignore_tail = false;  // --into's tail is not read
+  // --codepage: every character by its byte in this code page, the whole set
+  // numbered by it; null: code page 437 codes, other characters in free slots.
+  const core::codepage::CodePage* codepage = nullptr;
 };
+
+// `set`: each setting given, the rest as the file has them.
+struct SetRequest {
+  std::string path;
+  bool ignore_tail = false;                 // start from no tail (one that is damaged)
+  std::optional<int> baseline, spacing;     // given: the value, or -1 to take it out
+  std::vector<std::pair<core::TailText, std::string>> texts;  // given: the text, "" to take it out
+  std::vector<std::pair<int, std::vector<char32_t>>> chars;   // --char SLOT=...: the slot's characters
+};
+// Writes the settings into the font file's tail; fails (status 1) saying why.
+int SetCommand(const SetRequest& req);
 
 // Cuts the bands and writes the font file; fails (status 1) on any band that
 // does not match, with nothing written.

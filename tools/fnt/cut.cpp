@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/cp437.h"
+#include "core/font_tail.h"
 #include "core/font_file.h"
 #include "core/glyph_table.h"
 #include "core/heap.h"
@@ -111,19 +113,95 @@ struct Planned {
 };
 using Plan = std::vector<Planned>;
 
+// The set whose characters messages name slots by.
+const core::FontTail* named_by = nullptr;
+
+// A slot as messages name it: its character and its code.
 std::string Describe(int code) {
   if (code == kSkip) return "\\s";
+  const std::vector<char32_t> chars = named_by ? core::SlotCharacters(*named_by, code)
+                                               : std::vector<char32_t>{core::cp437::to_unicode(static_cast<std::uint8_t>(code))};
   char buf[48];
-  std::snprintf(buf, sizeof buf, "'%s' (code %d)", core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(code))).c_str(),
-                code);
+  std::snprintf(buf, sizeof buf, "'%s' (code %d)", chars.empty() ? "" : core::cp437::utf8(chars[0]).c_str(), code);
   return buf;
 }
 
-// The band's places as code page 437 codes, kSkip for \s.
-std::vector<int> Codes(const Band& band, int n) {
-  std::vector<int> codes;
+// The band's places.
+std::vector<BandPlace> Places(const Band& band, int n) {
+  std::vector<BandPlace> places;
   std::string why;
-  if (!ParseBandChars(band.chars, &codes, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
+  if (!ParseBandChars(band.chars, &places, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
+  return places;
+}
+
+[[noreturn]] void NotInPage(const Band& band, std::size_t n, char32_t cp, const char* page) {
+  Fail(kFailed, "band %zu '%s': '%s' (U+%04X) is not in code page %s", n, band.text.c_str(),
+       core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp), page);
+}
+
+// Numbers the whole set by the code page: every slot's character becomes
+// the page's (code page 437's own: no entry in the tail).
+void NumberByPage(const core::codepage::CodePage& page, core::FontTail* tail) {
+  for (int slot = 0; slot < 256; ++slot) {
+    const char32_t cp = core::codepage::ToUnicode(page, static_cast<std::uint8_t>(slot));
+    auto& chars = tail->chars[static_cast<std::size_t>(slot)];
+    const bool as_cp437 = slot == 0 ? cp == 0 : cp == core::cp437::to_unicode(static_cast<std::uint8_t>(slot));
+    if (as_cp437) chars.reset();
+    else chars = cp ? std::vector<char32_t>{cp} : std::vector<char32_t>{};
+  }
+}
+
+// The code of every place of the bands (kSkip for a skip). A code given as
+// \x{} is that code. A character the set already has a slot for (its code
+// page 437 code, or one the tail gives it) takes that slot; any other takes
+// the lowest slot from 1 on that holds no glyph and that no place of this
+// cut needs, and the tail records it. With a code page, each character's
+// byte in it, the whole set numbered by it.
+std::vector<std::vector<int>> CodesOf(const std::vector<Band>& bands, const core::Sprite* const* fonts, bool space,
+                                      const core::codepage::CodePage* page, core::FontTail* tail) {
+  std::vector<std::vector<BandPlace>> places;
+  for (std::size_t b = 0; b < bands.size(); ++b) places.push_back(Places(bands[b], static_cast<int>(b + 1)));
+  if (page) NumberByPage(*page, tail);
+  bool taken[256] = {};
+  if (space) taken[static_cast<unsigned char>(' ')] = true;
+  std::vector<std::pair<std::size_t, char32_t>> unplaced;  // (band, character)
+  for (std::size_t b = 0; b < bands.size(); ++b)
+    for (const BandPlace& p : places[b]) {
+      if (p.kind == BandPlace::kSkipped) continue;
+      const int slot = p.kind == BandPlace::kCode ? static_cast<int>(p.value) : core::SlotOf(*tail, p.value);
+      if (slot >= 0) taken[slot] = true;
+      else if (page) NotInPage(bands[b], b + 1, p.value, page->name);
+      else unplaced.emplace_back(b, p.value);
+    }
+  std::size_t free = 0, needed = 0;
+  for (int slot = 1; slot < 256; ++slot) free += !taken[slot] && !IsGlyph(fonts[slot]);
+  for (std::size_t i = 0; i < unplaced.size(); ++i) {
+    bool again = false;
+    for (std::size_t j = 0; j < i; ++j) again = again || unplaced[j].second == unplaced[i].second;
+    needed += !again;
+  }
+  for (const auto& [b, cp] : unplaced) {
+    if (core::SlotOf(*tail, cp) >= 0) continue;  // a character given twice
+    bool busy[256];
+    for (int s = 0; s < 256; ++s) busy[s] = taken[s] || IsGlyph(fonts[s]);
+    const int slot = core::LowestFreeSlot(busy);
+    if (slot < 0)
+      Fail(kFailed,
+           "band %zu '%s': no free slot for '%s' (U+%04X): the set has room for %zu of the %zu characters without "
+           "a code page 437 code; cut the rest into a second set (export and render merge sets)",
+           b + 1, bands[b].text.c_str(), core::cp437::utf8(cp).c_str(), static_cast<unsigned>(cp), free, needed);
+    taken[slot] = true;
+    tail->chars[static_cast<std::size_t>(slot)] = std::vector<char32_t>{cp};
+  }
+  std::vector<std::vector<int>> codes;
+  for (const std::vector<BandPlace>& band : places) {
+    std::vector<int> c;
+    for (const BandPlace& p : band)
+      c.push_back(p.kind == BandPlace::kSkipped ? kSkip
+                  : p.kind == BandPlace::kCode  ? static_cast<int>(p.value)
+                                                : core::SlotOf(*tail, p.value));
+    codes.push_back(c);
+  }
   return codes;
 }
 
@@ -390,6 +468,8 @@ int CutCommand(const CutRequest& req) {
   }
 
   // Every band is checked before anything is cut or written.
+  const std::vector<std::vector<int>> band_codes = CodesOf(req.bands, set.fonts, req.space > 0, req.codepage, &set.tail);
+  named_by = &set.tail;
   Plan planned;
   int seen[256];
   std::memset(seen, 0, sizeof seen);
@@ -397,7 +477,7 @@ int CutCommand(const CutRequest& req) {
   for (std::size_t b = 0; b < req.bands.size(); ++b) {
     const Band& band = req.bands[b];
     const int n = static_cast<int>(b + 1);
-    const std::vector<int> codes = Codes(band, n);
+    const std::vector<int>& codes = band_codes[b];
     const std::size_t before = planned.size();
     switch (band.kind) {
       case BandKind::kRuns: CutRuns(pic, band, n, codes, req.gap, &planned); break;

@@ -105,7 +105,7 @@ BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
   page.height = page_h;
   page.type = core::PngImage::kRgba;
   page.pixels = rgba.data();
-  return {d, EncodePng(page, core::PngCompression{})};
+  return {d, EncodePng(page, kRgbaCompression)};
 }
 
 }  // namespace fnt

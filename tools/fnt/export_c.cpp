@@ -2,7 +2,9 @@
 // of 256 glyphs by code with their sizes and pixels, and the palette.
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "tools/fnt/fnt.h"
 
@@ -25,6 +27,31 @@ std::string Describe(int code) {
   return buf;
 }
 
+// The decimal digits of each colour index: the pixels, most of the text,
+// are copied rather than formatted one by one.
+struct PixelTexts {
+  char text[256][4];
+  unsigned char size[256];
+  PixelTexts() {
+    for (int i = 0; i < 256; ++i) size[i] = static_cast<unsigned char>(std::snprintf(text[i], 4, "%d", i));
+  }
+};
+
+// Appends one row of pixels as " N, N, ... N,".
+void AppendRow(std::string* out, const std::uint8_t* pixels, int w) {
+  static const PixelTexts texts;
+  const std::size_t at = out->size();
+  out->resize(at + 5 * static_cast<std::size_t>(w));  // " 255," at most
+  char* p = out->data() + at;
+  for (int col = 0; col < w; ++col) {
+    const std::uint8_t v = pixels[col];
+    *p++ = ' ';
+    std::memcpy(p, texts.text[v], 3);  // shorter texts are followed by their terminator
+    p += texts.size[v];
+    *p++ = ',';
+  }
+  out->resize(static_cast<std::size_t>(p - out->data()));
+}
 
 }  // namespace
 
@@ -35,6 +62,11 @@ std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
   guard += "_H";
 
   std::string out;
+  long total = 0;
+  for (int c = 0; c < 256; ++c)
+    if (IsGlyph(fonts[c])) total += static_cast<long>(Width(fonts[c])) * Height(fonts[c]);
+  // Each pixel takes at most 5 characters; the rest is some 30 KB.
+  out.reserve(static_cast<std::size_t>(total) * 5 + 64 * 1024);
   AppendF(&out,
          "/* %s: a glyph set, written by glyphster-fnt.\n"
          " *\n"
@@ -48,9 +80,6 @@ std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
          id.c_str(), id.c_str(), id.c_str(), guard.c_str(), guard.c_str());
   AppendF(&out, "struct %s_glyph {\n  unsigned char width, height;\n  const unsigned char *pixels;\n};\n\n", id.c_str());
 
-  long total = 0;
-  for (int c = 0; c < 256; ++c)
-    if (IsGlyph(fonts[c])) total += static_cast<long>(Width(fonts[c])) * Height(fonts[c]);
   // C has no empty arrays: a set of blanks only still gets one pixel.
   AppendF(&out, "static const unsigned char %s_pixels[%ld] = {\n", id.c_str(), total ? total : 1);
   if (total == 0) out += "  0\n";
@@ -65,7 +94,7 @@ std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
     AppendF(&out, "  /* %s: %d x %d */\n", Describe(c).c_str(), w, h);
     for (int r = 0; r < h; ++r) {
       out += " ";
-      for (int col = 0; col < w; ++col) AppendF(&out, " %u,", Pixels(s)[r * w + col]);
+      AppendRow(&out, Pixels(s) + static_cast<std::size_t>(r) * static_cast<std::size_t>(w), w);
       out += "\n";
     }
     at += static_cast<long>(w) * h;

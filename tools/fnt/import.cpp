@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <map>
 #include <set>
 
+#include "core/codepage.h"
 #include "core/cp437.h"
 #include "core/font_file.h"
 #include "core/glyph_table.h"
@@ -24,18 +26,29 @@ namespace {
 constexpr int kMax = core::kMaxSpriteSize;
 constexpr std::size_t kSlotsPerFile = 255;  // slot 0 is no character
 
-// The slot a character takes by its code, or -1.
-int CodeOf(char32_t cp) {
-  const int code = core::cp437::from_unicode(cp);
-  return code > 0 && code < 256 ? code : -1;
-}
+// The slot a character takes by its code in the code page (code page 437
+// when none is given), or -1; slot 0 is none.
+class Codes {
+ public:
+  explicit Codes(const core::codepage::CodePage* page) {
+    if (!page || page == &core::codepage::kCp437) return;
+    for (int b = 1; b < 256; ++b)
+      if (const char32_t cp = core::codepage::ToUnicode(*page, static_cast<std::uint8_t>(b))) byte_of_.emplace(cp, b);
+    page_ = true;
+  }
+  int Of(char32_t cp) const {
+    if (page_) {
+      const auto it = byte_of_.find(cp);
+      return it == byte_of_.end() ? -1 : it->second;
+    }
+    const int code = core::cp437::from_unicode(cp);
+    return code > 0 && code < 256 ? code : -1;
+  }
 
-// The lowest slot from 1 not yet taken, or -1.
-int LowestFreeSlot(const bool* taken) {
-  for (int s = 1; s < 256; ++s)
-    if (!taken[s]) return s;
-  return -1;
-}
+ private:
+  bool page_ = false;
+  std::map<char32_t, int> byte_of_;
+};
 
 std::string Printable(char32_t cp) {
   if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "";
@@ -183,6 +196,7 @@ ImportPlan PlanImport(const std::string& path, const core::BitmapFont& font, con
 
   // Files of at most 255 glyphs, in character order; in each, a glyph's slot
   // is its character's code, else the lowest free slot.
+  const Codes codes(request.page);
   for (std::size_t from = 0; from < taken.size(); from += kSlotsPerFile) {
     const std::size_t to = std::min(taken.size(), from + kSlotsPerFile);
     ImportPart part;
@@ -192,7 +206,7 @@ ImportPlan PlanImport(const std::string& path, const core::BitmapFont& font, con
       const std::size_t i = taken[k];
       int slot = -1;
       for (const char32_t cp : plan.chars[i])
-        if (const int code = CodeOf(cp); code > 0 && !used[code]) {
+        if (const int code = codes.Of(cp); code > 0 && !used[code]) {
           slot = code;
           break;
         }
@@ -204,7 +218,7 @@ ImportPlan PlanImport(const std::string& path, const core::BitmapFont& font, con
       part.slots.emplace_back(slot, i);
     }
     for (const std::size_t i : later) {
-      const int slot = LowestFreeSlot(used);
+      const int slot = core::LowestFreeSlot(used);
       used[slot] = true;
       part.slots.emplace_back(slot, i);
     }
@@ -304,7 +318,9 @@ std::string ImportHelp() {
       "                  screen (1 to 255; needed unless the font has one strike)\n"
       "  --range A-B     only the characters A to B, each a code point as 65, 0x41\n"
       "                  or U+0041\n"
-      "  --codepage NAME the code page that gives the slots (437, the default)\n";
+      "  --codepage NAME the code page whose codes give the slots, characters it\n"
+      "                  lacks the lowest free ones:\n";
+  h += HelpLines("", 18, core::codepage::Names() + " (cp437, the format's own, unless given)");
   return h;
 }
 
@@ -348,10 +364,11 @@ bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse 
   foreign->plan = PlanImport(path, foreign->font, request);
   ImportPart part;
   bool used[256] = {true};
+  const Codes codes(nullptr);
   for (const ImportPart& p : foreign->plan.parts)
     for (const auto& [slot, i] : p.slots)
       for (const char32_t cp : foreign->plan.chars[i])
-        if (const int code = CodeOf(cp); code > 0 && !used[code]) {
+        if (const int code = codes.Of(cp); code > 0 && !used[code]) {
           used[code] = true;
           part.slots.emplace_back(code, i);
           break;

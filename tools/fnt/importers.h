@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/bitmap_font.h"
+#include "core/codepage.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -17,6 +18,8 @@ struct ImportRequest {
   int size = 0;                         // --size: pixels, 0 when not given
   char32_t first = 0, last = 0x10FFFF;  // --range
   bool range = false;
+  // --codepage: the slots by this code page's codes; null: code page 437's.
+  const core::codepage::CodePage* page = nullptr;
 };
 
 struct Importer {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "core/memory_use.h"
 #include "core/number.h"
+#include "core/utf8.h"
 #include "core/widen.h"
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
@@ -30,11 +32,14 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
-         "       glyphster-fnt export FONT.fnt --format " +
+         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
+         "                         BAND...\n"
+         "       glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--char SLOT=U+XXXX]\n"
+         "                         [--family ...] [--licence SPDX] ... (see set --help)\n"
+         "       glyphster-fnt export FONT.fnt [FONT.fnt...] --format " +
          FormatNames("|", "|") +
          " -o OUT [OPTIONS]\n"
-         "       glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
+         "       glyphster-fnt render FONT.fnt [FONT.fnt...] TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
          "                            [--palette PICTURE] [--size N]\n"
          "       glyphster-fnt import FONT -o OUT.fnt [--size N] [--range A-B] [--codepage NAME]\n"
          "       glyphster-fnt COMMAND --help\n"
@@ -46,8 +51,9 @@ std::string Help() {
              "glyphster-fnt: the glyph sets of glyphster's .fnt files on the command line.\n"
              "\n"
              "Commands:\n"
-             "  info     list the glyphs of a font file\n"
-             "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n") +
+             "  info     list the glyphs of a font file, their characters and the set's settings\n"
+             "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n"
+             "  set      write the set's settings: baseline, spacing, name, licence, characters\n") +
          HelpLines("  export   ", 11, "write a glyph set in another program's format: " + FormatNames(", ", " or ")) +
          "  render   set a text in a glyph set, as a PNG\n" +
          HelpLines("  import   ", 11, "make .fnt files of a font of another program: " + ImporterNames()) +
@@ -80,15 +86,19 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--columns N] [--no-trim] [--no-fit-check] [--dry-run] BAND...\n"
+    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
+    "                         BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
     "numbered as the editor's F2 numbers them: transparency, or else the\n"
     "top-left pixel's colour, is colour 0.\n"
-    "A BAND is Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS. CHARS is\n"
-    "UTF-8, taken through code page 437 as the editor takes typed keys; quote it\n"
-    "for the shell. No character may come twice. In CHARS, \\u{HEX} is the\n"
+    "A BAND is Y:H:CHARS, X,Y:WxH:CHARS, love:CHARS or sfont:CHARS. CHARS is any\n"
+    "UTF-8 text; quote it for the shell. No character may come twice. A\n"
+    "character with a code page 437 code takes that code's slot, as the editor\n"
+    "takes typed keys; any other character takes the lowest free slot (no glyph\n"
+    "in it, no character of the cut needing it), and the font file's tail\n"
+    "records it. In CHARS, \\u{HEX} is the\n"
     "character of that code point, \\x{HEX} the code page 437 code, \\\\ a\n"
     "backslash and \\s skips a place (a run, a cell, a glyph); an escape, a\n"
     "hyphen and a character make a range: \\u{20}-\\u{7E} is every printable\n"
@@ -124,6 +134,10 @@ constexpr const char* kCutHelp =
     "  --space N       the set gets a space (code 32), a blank N columns wide (1 to\n"
     "                  127) and as high as the tallest band, unless a band cuts one\n"
     "  --columns N     grid bands: N cells a row, the next row again at X\n"
+    "  --codepage NAME number the whole set by this 8-bit code page instead: each\n"
+    "                  character takes its byte's slot, and every character must\n"
+    "                  be in it; NAME is one of\n"
+    "@CODEPAGES@"
     "  --no-trim       grid bands: every cell whole, W x H\n"
     "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
     "                  characters that join their neighbours) without refusing\n"
@@ -190,7 +204,7 @@ struct Args {
 // Options take a value, as "--name VALUE" or "--name=VALUE", except the
 // `flags`, which stand alone; "--" ends them.
 Args Parse(const char* command, int argc, char** argv, const std::vector<std::string>& known,
-           const std::vector<std::string>& flags = {}) {
+           const std::vector<std::string>& flags = {}, const std::vector<std::string>& repeatable = {}) {
   Args a;
   bool options_over = false;
   for (int i = 0; i < argc; ++i) {
@@ -224,8 +238,10 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
       if (i + 1 >= argc) UsageError(command, s + " needs a value");
       value = argv[++i];
     }
+    bool again = false;
+    for (const std::string& k : repeatable) again = again || k == s;
     for (const auto& [k, v] : a.options)
-      if (k == s) UsageError(command, s + " given twice");
+      if (k == s && !again) UsageError(command, s + " given twice");
     a.options.emplace_back(s, value);
   }
   return a;
@@ -278,9 +294,121 @@ int Import(int argc, char** argv) {
   if (!out) UsageError("import", "no output given: -o OUT.fnt");
   args.output = *out;
   args.request = FontRequest("import", a);
-  if (const std::string* cp = a.Get("--codepage"); cp && *cp != "437" && *cp != "cp437")
-    UsageError("import", "unknown code page '" + *cp + "'");
+  if (const std::string* cp = a.Get("--codepage")) {
+    args.request.page = core::codepage::Find(*cp);
+    if (!args.request.page) UsageError("import", "unknown code page '" + *cp + "': " + core::codepage::Names());
+  }
   return ImportCommand(args);
+}
+
+std::string SetHelp() {
+  std::string h =
+      "usage: glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--family ...]\n"
+      "                         [--licence SPDX] [--char SLOT=U+XXXX] ... [--ignore-tail]\n"
+      "\n"
+      "Writes the set's own settings into the font file's tail, through a safe\n"
+      "replace: its glyphs and palette stay byte for byte, the editor carries the\n"
+      "tail through F3 and F4, and every export and render takes its defaults\n"
+      "from it (an option on their command line still wins). Settings not given\n"
+      "stay as they are; an empty text (or none for a number) takes one out.\n"
+      "\n"
+      "Options:\n";
+  h += HelpLines("  --baseline N  ", 18,
+                 "the baseline lies N rows below a glyph's top (0 to 255), for every export and render");
+  h += HelpLines("  --spacing N  ", 18, "a glyph's advance is its width plus N (0 to 255)");
+  for (const core::TailTextInfo& t : core::kTailTexts) {
+    std::string what = std::string("the font's ") + t.label;
+    if (t.which == core::TailText::kLicence)
+      what = "the licence as an SPDX identifier (OFL-1.1, CC-BY-4.0, MIT ...); its URL becomes SPDX's page for it "
+             "unless --licence-url is given";
+    if (t.which == core::TailText::kSample) what = "the sample text the specimen and font viewers show";
+    if (t.which == core::TailText::kVersion) what = "the font's version, such as 1.002 (a number for the font's revision)";
+    h += HelpLines(std::string("  --") + t.key + " TEXT  ", 18, what);
+  }
+  h += HelpLines("  --char SLOT=CHARS  ", 18,
+                 "slot SLOT (0 to 255, or 0x00 to 0xff) stands for CHARS: U+XXXX or a character, several "
+                 "separated by commas for one glyph of several characters (65=U+0041,U+0410,U+0391), nothing for "
+                 "none; may be given again for other slots");
+  h += HelpLines("  --ignore-tail  ", 18, "start from no settings: for a file whose tail is damaged");
+  h += "\nExample: glyphster-fnt set font.fnt --baseline 7 --name \"Pixel Sans\" --licence OFL-1.1\n";
+  return h;
+}
+
+// "U+0041,U+0410" or one character: the code points; false when not.
+bool SlotCharacters(const std::string& spec, std::vector<char32_t>* out) {
+  out->clear();
+  if (spec.empty()) return true;
+  std::size_t at = 0;
+  char32_t cp = 0;
+  if (core::utf8::next(spec, &at, &cp) && at == spec.size()) {
+    out->push_back(cp);
+    return true;
+  }
+  for (std::size_t from = 0; from <= spec.size();) {
+    const std::size_t comma = std::min(spec.find(',', from), spec.size());
+    const std::string item = spec.substr(from, comma - from);
+    at = 0;
+    if (item.size() > 2 && (item[0] == 'U' || item[0] == 'u') && item[1] == '+') {
+      const std::optional<long> n = core::parse_number("0x" + item.substr(2), 0, 0x10FFFF, core::NumberForm::kDecimalOrHex);
+      if (!n || (*n >= 0xD800 && *n <= 0xDFFF)) return false;
+      out->push_back(static_cast<char32_t>(*n));
+    } else if (core::utf8::next(item, &at, &cp) && at == item.size()) {
+      out->push_back(cp);
+    } else {
+      return false;
+    }
+    from = comma + 1;
+  }
+  return out->size() <= core::kMaxSlotCharacters;
+}
+
+int Set(int argc, char** argv) {
+  std::vector<std::string> known{"--baseline", "--spacing", "--char"};
+  for (const core::TailTextInfo& t : core::kTailTexts) known.push_back(std::string("--") + t.key);
+  const Args a = Parse("set", argc, argv, known, {"--ignore-tail"}, {"--char"});
+  if (a.help) {
+    std::fputs(SetHelp().c_str(), stdout);
+    return 0;
+  }
+  if (a.rest.size() != 1) UsageError("set", a.rest.empty() ? "no font file given" : "one font file at a time");
+  SetRequest req;
+  req.path = a.rest[0];
+  req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  for (const auto& [flag, value] : a.options) {
+    if (flag == "--baseline" || flag == "--spacing") {
+      (flag == "--baseline" ? req.baseline : req.spacing) =
+          value == "none" ? -1 : Number("set", flag, value, 0, 255);
+    } else if (flag == "--char") {
+      const std::size_t eq = value.find('=');
+      std::vector<char32_t> chars;
+      const std::optional<long> slot = eq == std::string::npos
+                                           ? std::nullopt
+                                           : core::parse_number(value.substr(0, eq), 0, 255, core::NumberForm::kDecimalOrHex);
+      if (!slot || !SlotCharacters(value.substr(eq + 1), &chars))
+        UsageError("set", "--char '" + value + "' is not SLOT=U+XXXX (a slot 0 to 255, characters U+XXXX or typed, " +
+                              "at most " + std::to_string(core::kMaxSlotCharacters) + ")");
+      req.chars.emplace_back(static_cast<int>(*slot), chars);
+    } else if (flag != "--ignore-tail") {
+      for (const core::TailTextInfo& t : core::kTailTexts) {
+        if (flag != std::string("--") + t.key) continue;
+        std::size_t at = 0;
+        char32_t cp = 0;
+        while (at < value.size() && core::utf8::next(value, &at, &cp)) {}
+        if (at < value.size() || value.find('\0') != std::string::npos)
+          UsageError("set", flag + " is not UTF-8 text");
+        if (value.size() > core::kMaxTailText)
+          UsageError("set", flag + " is " + std::to_string(value.size()) + " bytes long; it takes " +
+                                std::to_string(core::kMaxTailText) + " at most");
+        if (t.which == core::TailText::kLicence &&
+            value.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-+") !=
+                std::string::npos)
+          UsageError("set", "--licence takes an SPDX identifier, such as OFL-1.1, CC-BY-4.0 or MIT");
+        req.texts.emplace_back(t.which, value);
+      }
+    }
+  }
+  if (a.options.size() == (req.ignore_tail ? 1u : 0u)) UsageError("set", "nothing to set: give a setting");
+  return SetCommand(req);
 }
 
 // "X,Y:WxH:CHARS" or "Y:H:CHARS": the numbers, then CHARS, colons included;
@@ -319,10 +447,12 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns"},
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage"},
                        {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
-    std::fputs(kCutHelp, stdout);
+    std::string help = kCutHelp;
+    help.replace(help.find("@CODEPAGES@"), 11, HelpLines("", 18, core::codepage::Names()));
+    std::fputs(help.c_str(), stdout);
     return 0;
   }
   if (a.rest.empty()) UsageError("cut", "no picture given");
@@ -351,6 +481,10 @@ int Cut(int argc, char** argv) {
   if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  if (const std::string* v = a.Get("--codepage")) {
+    req.codepage = core::codepage::Find(*v);
+    if (!req.codepage) UsageError("cut", "unknown code page '" + *v + "': " + core::codepage::Names());
+  }
   return CutCommand(req);
 }
 
@@ -467,13 +601,12 @@ int Render(int argc, char** argv) {
 
   GlyphSet set;
   ForeignFont foreign;
-  // A font of another program is set as it sets itself: its records hold
-  // its advances, on its baseline.
-  if (LoadAnyFont(a.rest[0], FontRequest("render", a),
-                  a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged, &set, &foreign)) {
-    if (!a.Get("--spacing")) o.spacing = 0;
-    if (!a.Get("--baseline")) o.baseline = foreign.plan.ascent;
-  }
+  // A font of another program comes with the settings its import writes:
+  // set as it sets itself, its records holding its advances.
+  LoadAnyFont(a.rest[0], FontRequest("render", a), a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged,
+              &set, &foreign);
+  if (set.tail.baseline && !a.Get("--baseline")) o.baseline = *set.tail.baseline;
+  if (set.tail.spacing && !a.Get("--spacing")) o.spacing = *set.tail.spacing;
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
   std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
@@ -491,7 +624,7 @@ int Render(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace fnt;
   core::set_program_name("glyphster-fnt");
-  if (argc < 2) UsageError(nullptr, "no command given: info, cut, export, render or import");
+  if (argc < 2) UsageError(nullptr, "no command given: info, cut, set, export, render or import");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(Help().c_str(), stdout);
@@ -508,8 +641,9 @@ int main(int argc, char** argv) {
   core::end_on_out_of_memory([](const char* what) { Fail(kFailed, "out of memory (%s)", what); }, argv[1]);
   if (command == "info") return Info(argc - 2, argv + 2);
   if (command == "cut") return Cut(argc - 2, argv + 2);
+  if (command == "set") return Set(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
   if (command == "render") return Render(argc - 2, argv + 2);
   if (command == "import") return Import(argc - 2, argv + 2);
-  UsageError(nullptr, "unknown command '" + command + "': info, cut, export, render or import");
+  UsageError(nullptr, "unknown command '" + command + "': info, cut, set, export, render or import");
 }

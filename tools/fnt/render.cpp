@@ -117,7 +117,7 @@ std::string RenderText(core::Sprite* const* fonts, const std::string& text, cons
   image.height = sh;
   image.type = core::PngImage::kRgba;
   image.pixels = o.scale > 1 ? scaled.data() : rgba.data();
-  return EncodePng(image, core::PngCompression{});
+  return EncodePng(image, kRgbaCompression);
 }
 
 }  // namespace fnt

@@ -1,0 +1,62 @@
+# The libraries of the browser build, compiled from the Debian source
+# packages that web/fetch_sources.sh unpacks into GLYPHSTER_WEB_SOURCES.
+# Nothing is looked for on the build machine: its libraries and headers are
+# for another processor. The targets take the names the native build's
+# find rules give (ZLIB::ZLIB, PNG::PNG, PkgConfig::WOFF2ENC), so the layers link them
+# alike.
+set(GLYPHSTER_WEB_SOURCES "${CMAKE_BINARY_DIR}/../sources" CACHE PATH
+    "The unpacked source packages of zlib, libpng1.6, brotli and woff2")
+set(_src "${GLYPHSTER_WEB_SOURCES}")
+foreach(package zlib libpng1.6 brotli woff2)
+  if(NOT EXISTS "${_src}/${package}")
+    message(FATAL_ERROR "${_src}/${package} is missing: web/fetch_sources.sh ${_src} unpacks it")
+  endif()
+endforeach()
+
+# Their code is theirs: compiled with their own warnings, not ours.
+add_library(web_zlib STATIC
+  ${_src}/zlib/adler32.c ${_src}/zlib/compress.c ${_src}/zlib/crc32.c ${_src}/zlib/deflate.c
+  ${_src}/zlib/infback.c ${_src}/zlib/inffast.c ${_src}/zlib/inflate.c ${_src}/zlib/inftrees.c
+  ${_src}/zlib/trees.c ${_src}/zlib/uncompr.c ${_src}/zlib/zutil.c)
+target_include_directories(web_zlib SYSTEM PUBLIC ${_src}/zlib)
+target_compile_definitions(web_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+add_library(ZLIB::ZLIB ALIAS web_zlib)
+
+# libpng with the configuration its sources ship ready-made.
+set(_png ${_src}/libpng1.6)
+configure_file(${_png}/scripts/pnglibconf.h.prebuilt ${CMAKE_BINARY_DIR}/web-png/pnglibconf.h COPYONLY)
+add_library(web_png STATIC
+  ${_png}/png.c ${_png}/pngerror.c ${_png}/pngget.c ${_png}/pngmem.c ${_png}/pngpread.c
+  ${_png}/pngread.c ${_png}/pngrio.c ${_png}/pngrtran.c ${_png}/pngrutil.c ${_png}/pngset.c
+  ${_png}/pngtrans.c ${_png}/pngwio.c ${_png}/pngwrite.c ${_png}/pngwtran.c ${_png}/pngwutil.c)
+target_include_directories(web_png SYSTEM PUBLIC ${_png} ${CMAKE_BINARY_DIR}/web-png)
+target_link_libraries(web_png PUBLIC web_zlib)
+add_library(PNG::PNG ALIAS web_png)
+
+# Brotli's encoder and Google's WOFF2 encoder over it.
+set(_br ${_src}/brotli/c)
+add_library(web_brotlienc STATIC
+  ${_br}/common/constants.c ${_br}/common/context.c ${_br}/common/dictionary.c
+  ${_br}/common/platform.c ${_br}/common/transform.c
+  ${_br}/enc/backward_references.c ${_br}/enc/backward_references_hq.c ${_br}/enc/bit_cost.c
+  ${_br}/enc/block_splitter.c ${_br}/enc/brotli_bit_stream.c ${_br}/enc/cluster.c
+  ${_br}/enc/command.c ${_br}/enc/compress_fragment.c ${_br}/enc/compress_fragment_two_pass.c
+  ${_br}/enc/dictionary_hash.c ${_br}/enc/encode.c ${_br}/enc/encoder_dict.c
+  ${_br}/enc/entropy_encode.c ${_br}/enc/fast_log.c ${_br}/enc/histogram.c
+  ${_br}/enc/literal_cost.c ${_br}/enc/memory.c ${_br}/enc/metablock.c ${_br}/enc/static_dict.c
+  ${_br}/enc/utf8_util.c)
+target_include_directories(web_brotlienc SYSTEM PUBLIC ${_br}/include)
+
+set(_w2 ${_src}/woff2)
+add_library(web_woff2enc STATIC
+  ${_w2}/src/table_tags.cc ${_w2}/src/variable_length.cc ${_w2}/src/woff2_common.cc
+  ${_w2}/src/font.cc ${_w2}/src/glyph.cc ${_w2}/src/normalize.cc ${_w2}/src/transform.cc
+  ${_w2}/src/woff2_enc.cc)
+target_include_directories(web_woff2enc SYSTEM PUBLIC ${_w2}/include)
+target_link_libraries(web_woff2enc PUBLIC web_brotlienc)
+add_library(PkgConfig::WOFF2ENC ALIAS web_woff2enc)
+
+# mkfont runs at build time under node, on the real files.
+# Node's own fetch would make the program take node for a browser.
+find_program(GLYPHSTER_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${GLYPHSTER_NODE};--no-experimental-fetch" CACHE STRING "" FORCE)

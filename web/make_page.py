@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Writes the page: OUT/index.html, which loads glyphster.js (and
+glyphster-fnt.js when an export is asked for), and OUT/glyphster.html, the
+same page with both programs, their WebAssembly inside, in the one file, so
+that it opens from file:// too.
+
+usage: make_page.py SOURCE_DIR EDITOR_SINGLE_JS FNT_SINGLE_JS OUT
+"""
+import os
+import sys
+
+
+def read(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def write(path, text):
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
+
+
+def inline(code):
+    # A script's text ends at the first "</script"; the programs' code never
+    # needs one, but a string in it may.
+    return "<script>\n" + code.replace("</script", "<\\/script") + "\n</script>"
+
+
+def main():
+    source, editor, fnt, out = sys.argv[1:5]
+    template = read(os.path.join(source, "index.html")).replace("/*STYLE*/", read(os.path.join(source, "page.css")))
+    page_js = read(os.path.join(source, "page.js"))
+    served = '<script src="glyphster.js"></script>\n' + inline(page_js)
+    single = inline(read(editor)) + "\n" + inline(read(fnt)) + "\n" + inline(page_js)
+    os.makedirs(out, exist_ok=True)
+    write(os.path.join(out, "index.html"), template.replace("<!--SCRIPTS-->", served))
+    write(os.path.join(out, "glyphster.html"), template.replace("<!--SCRIPTS-->", single))
+
+
+if __name__ == "__main__":
+    main()
