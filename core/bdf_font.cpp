@@ -1,5 +1,6 @@
 #include "core/bdf_font.h"
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -54,7 +55,7 @@ void Property(std::string_view rest, X11Properties* props) {
       s.push_back(value[i]);
     }
     props->strings[name] = s;
-  } else if (const std::optional<long> n = parse_number(value, -(1L << 31), (1L << 31) - 1, NumberForm::kLooseDecimal)) {
+  } else if (const std::optional<long> n = parse_number(value, INT32_MIN, INT32_MAX, NumberForm::kLooseDecimal)) {
     props->numbers[name] = *n;
   } else {
     props->strings[name] = std::string(value);
