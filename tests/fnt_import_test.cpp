@@ -208,6 +208,38 @@ TEST(FntImport, WhatAFntCannotHoldIsSaidGlyphByGlyph) {
   EXPECT_EQ(mini.at(' ').ink, "");
 }
 
+// With a code page, a character's slot is its code there; one it lacks
+// takes the lowest free slot, as without.
+TEST(FntImport, ACodePageGivesTheSlots) {
+  const std::string dir = ScratchDir("codepage");
+  std::string bdf = PatternBdf(3, 4, 6, 0x430);  // а б в, then the euro sign
+  bdf.replace(bdf.find("CHARS 3"), 7, "CHARS 4");
+  bdf.insert(bdf.rfind("ENDFONT"), "STARTCHAR euro\nENCODING 8364\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 1 1 0 0\nBITMAP\n80\nENDCHAR\n");
+  WriteFile(dir + "/f.bdf", bdf);
+  for (const auto& [page, slots] :
+       {std::pair<std::string, std::string>{"koi8-r", "1 8364\n193 1072\n194 1073\n215 1074\n"},
+        {"cp437", "1 1072\n2 1073\n3 1074\n4 8364\n"},
+        {"cp1251", "136 8364\n224 1072\n225 1073\n226 1074\n"}}) {
+    SCOPED_TRACE(page);
+    const RunResult r = RunFnt(dir, {"import", "f.bdf", "--codepage", page, "-o", "out.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult info = RunFnt(dir, {"info", "out.fnt"});
+    std::string got;
+    std::istringstream lines(info.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      int code = -1;
+      std::string u;
+      if (words >> code >> u) got += std::to_string(code) + " " + std::to_string(std::stoul(u, nullptr, 16)) + "\n";
+    }
+    EXPECT_EQ(got, slots) << info.out;
+  }
+  const RunResult bad = RunFnt(dir, {"import", "f.bdf", "--codepage", "cp9999", "-o", "out.fnt"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("unknown code page 'cp9999'"), std::string::npos) << bad.err;
+}
+
 TEST(FntImport, BadFontsAreRefusedInOneLineWritingNothing) {
   const std::string bdf = MiniBdf();
   // A page of 300 colours for a BMFont.
