@@ -31,9 +31,10 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm py
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
 # module for the TrueType export, DOSBox running bench/dosbox/box.asm, built
-# with nasm, for the window).
+# with nasm, for the window; xxd for the C header; strace counting the idle
+# window's system calls).
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool hyperfine time netpbm python3 python3-pil python3-numpy python3-fontforge \
-  dosbox nasm
+  dosbox nasm xxd strace
 
 # What the browser build needs: Debian's emscripten, apt-get source's
 # unpacking (dpkg-source) for the libraries' sources, node to run mkfont at

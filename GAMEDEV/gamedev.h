@@ -7,6 +7,7 @@
 
 #include "core/bitmap.h"
 #include "core/pcx.h"
+#include "core/picture.h"
 #include "core/picture_limits.h"
 
 void SetModeX();
@@ -17,11 +18,18 @@ extern int screen_height;
 extern int row_bytes;
 }  // namespace gamedev
 
-// Reads the file FileName and decodes it as DecodePCX does. Its header is
-// read and checked first: a longer file than kMaxPcxFileBytes ("file too
-// large") or a picture beyond the limits is refused having read no more.
-core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why = nullptr,
-                       const core::PictureLimits& limits = {}, core::PcxSize* header_size = nullptr);
+// Reads the file FileName and decodes it as a PCX through the one picture
+// decoder (core/picture.h), its palette into Palette (256 entries of red,
+// green, blue, 0 to 63). Its header is read and checked first: a longer file
+// than kMaxPcxFileBytes ("file too large") or a picture beyond the limits is
+// refused having read no more. NULL when refused, with *refusal saying why
+// (what the file system refuses is a bad file: "cannot be opened", "cannot
+// be read", "file too large"); Palette is then left alone.
+core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, core::PictureRefusal* refusal = nullptr,
+                             const core::PictureLimits& limits = {});
+// A decoded picture as a bitmap block from the heap, its origin at 0, 0; NULL
+// when the heap has no room.
+core::LINEAR_BITMAP* PictureBitmap(const core::Picture& picture);
 core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM);
 void BltPlanar(core::PLANAR_BITMAP* PlanarBM, int x, int y, std::uint16_t PageOffset);
 // Draws the part of the bitmap from its pixel (sx, sy), at most w x h pixels

@@ -1,5 +1,7 @@
 // The PCX loader, the planar conversion and the planar blit.
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "GAMEDEV/gamedev.h"
@@ -11,47 +13,79 @@
 namespace {
 constexpr std::size_t kHeaderBytes = core::kPcxHeaderBytes;
 
-core::LINEAR_BITMAP* Fail(const char** why, const char* reason) {
-  if (why) *why = reason;
+core::LINEAR_BITMAP* Fail(core::PictureRefusal* refusal, const char* reason) {
+  if (refusal) {
+    *refusal = core::PictureRefusal{};
+    refusal->why = core::PictureRefusal::kBad;
+    std::snprintf(refusal->reason, sizeof refusal->reason, "%s", reason);
+  }
+  return nullptr;
+}
+
+core::LINEAR_BITMAP* Fail(core::PictureRefusal* refusal, const core::PictureRefusal& why) {
+  if (refusal) *refusal = why;
   return nullptr;
 }
 }  // namespace
 
-core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, const char** why, const core::PictureLimits& limits,
-                       core::PcxSize* header_size) {
+core::LINEAR_BITMAP* PictureBitmap(const core::Picture& picture) {
+  auto* bm = static_cast<core::LINEAR_BITMAP*>(core::heap_alloc(sizeof(core::LINEAR_BITMAP) + picture.pixels.size()));
+  if (!bm) return nullptr;
+  bm->Width = static_cast<std::uint16_t>(picture.width);
+  bm->Height = static_cast<std::uint16_t>(picture.height);
+  bm->OriginX = bm->OriginY = 0;
+  std::memcpy(core::BitmapData(bm), picture.pixels.data(), picture.pixels.size());
+  return bm;
+}
+
+core::LINEAR_BITMAP* LoadPCX(const char* FileName, unsigned char* Palette, core::PictureRefusal* refusal,
+                             const core::PictureLimits& limits) {
   const int f = machine::file_open(FileName, 0);
-  if (f < 0) return Fail(why, "cannot be opened");
+  if (f < 0) return Fail(refusal, "cannot be opened");
   // The header first: what is not a file of bytes fails here, before its
   // size is asked, and a picture that cannot be taken is refused before the
   // rest of the file is read.
   unsigned char header[kHeaderBytes];
   const std::size_t got = machine::file_read(f, header, kHeaderBytes);
+  std::string bytes;
   if (got < kHeaderBytes) {
     machine::file_close(f);
-    return core::DecodePCX(header, got, Palette, why, limits, header_size);
-  }
-  const long size = machine::file_seek(f, 0, 2);
-  if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
+    bytes.assign(reinterpret_cast<const char*>(header), got);
+  } else {
+    const long size = machine::file_seek(f, 0, 2);
+    if (size < static_cast<long>(kHeaderBytes) || machine::file_seek(f, 0, 0) != 0) {
+      machine::file_close(f);
+      return Fail(refusal, "cannot be read");
+    }
+    // A larger file is no picture anyone drew; reading it whole would end the
+    // editor for want of memory.
+    if (static_cast<unsigned long>(size) > core::kMaxPcxFileBytes) {
+      machine::file_close(f);
+      return Fail(refusal, "file too large");
+    }
+    if (const core::PictureRefusal r = core::JudgePictureHeader(header, got, static_cast<std::size_t>(size),
+                                                                core::PictureFormat::kPcx, limits)) {
+      machine::file_close(f);
+      return Fail(refusal, r);
+    }
+    const core::ReadResult read =
+        core::read_open_file(f, core::kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
     machine::file_close(f);
-    return Fail(why, "cannot be read");
+    if (read == core::ReadResult::kTooLarge) return Fail(refusal, "file too large");
+    if (read != core::ReadResult::kRead) return Fail(refusal, "cannot be read");
   }
-  // A larger file is no picture anyone drew; reading it whole would end the
-  // editor for want of memory.
-  if (static_cast<unsigned long>(size) > core::kMaxPcxFileBytes) {
-    machine::file_close(f);
-    return Fail(why, "file too large");
+  core::Picture picture;
+  if (const core::PictureRefusal r = core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                         bytes.size(), core::PictureFormat::kPcx, limits, &picture))
+    return Fail(refusal, r);
+  core::LINEAR_BITMAP* bm = PictureBitmap(picture);
+  if (!bm) {
+    core::PictureRefusal r;
+    r.why = core::PictureRefusal::kNoMemory;
+    return Fail(refusal, r);
   }
-  if (const char* bad = core::CheckPcxHeader(header, got, static_cast<std::size_t>(size), limits, header_size)) {
-    machine::file_close(f);
-    return Fail(why, bad);
-  }
-  std::string bytes;
-  const core::ReadResult read = core::read_open_file(f, core::kMaxPcxFileBytes, core::Longer::kRefuse, &bytes, nullptr);
-  machine::file_close(f);
-  if (read == core::ReadResult::kTooLarge) return Fail(why, "file too large");
-  if (read != core::ReadResult::kRead) return Fail(why, "cannot be read");
-  return core::DecodePCX(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), Palette, why, limits,
-                   header_size);
+  std::memcpy(Palette, picture.palette, sizeof picture.palette);
+  return bm;
 }
 
 core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM) {

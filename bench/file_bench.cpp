@@ -13,7 +13,7 @@
 
 #include "GAMEDEV/gamedev.h"
 #include "bench/bench_support.h"
-#include "core/png_picture.h"
+#include "core/picture.h"
 #include "editor/editor.h"
 #include "files/files.h"
 #include "glyphs/glyphs.h"
@@ -28,15 +28,13 @@ std::vector<unsigned char> ReadBytes(const char* path) {
 
 void BM_DecodePcx(benchmark::State& state) {
   const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE);
-  unsigned char palette[768];
   for (auto _ : state) {
-    core::LINEAR_BITMAP* bm = core::DecodePCX(file.data(), file.size(), palette, nullptr);
-    if (!bm) {
+    core::Picture picture;
+    if (core::DecodePicture(file.data(), file.size(), core::PictureFormat::kPcx, {}, &picture)) {
       state.SkipWithError("the page does not decode");
       break;
     }
-    benchmark::DoNotOptimize(bm);
-    core::FreeBitmap(bm);
+    benchmark::DoNotOptimize(picture.pixels.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 320 * 240);
   state.SetLabel("320 x 240");
@@ -46,10 +44,10 @@ BENCHMARK(BM_DecodePcx);
 // The same page as an RGBA PNG on transparency, its colours numbered.
 void BM_DecodePng(benchmark::State& state) {
   const std::vector<unsigned char> file = ReadBytes(GLYPHSTER_BENCH_PAGE_PNG);
-  const core::PngLimits page{320, 240, 320 * 240};
+  const core::PictureLimits page{320, 240, 320 * 240};
   for (auto _ : state) {
-    core::PngPicture pic;
-    if (core::DecodePNG(file.data(), file.size(), page, &pic).status != core::PngStatus::kOk) {
+    core::Picture pic;
+    if (core::DecodePicture(file.data(), file.size(), core::PictureFormat::kPng, page, &pic)) {
       state.SkipWithError("the page does not decode");
       break;
     }

@@ -13,7 +13,8 @@ FRAME_MS = 1000 / 60  # one frame at 60 Hz
 
 def main():
     whole = dict(line.strip().split("=", 1) for line in open(sys.argv[1]) if "=" in line)
-    whole = {k: float(v) for k, v in whole.items()}
+    refused = {"%s=%s" % kv for kv in whole.items() if kv[1] == "refused"}
+    whole = {k: float(v) for k, v in whole.items() if v != "refused"}
     micro = {}
     if len(sys.argv) > 2 and sys.argv[2]:
         for b in json.load(open(sys.argv[2]))["benchmarks"]:
@@ -77,7 +78,7 @@ def main():
                 goal or None, w["dosbox_%s_median" % name] <= limit)
 
         against("start-up to the first frame in the window (Xvfb, process start to first non-black pixel)",
-                "ours_start", "their_start", "ms", "start_ratio", "ratio <= 0.8", 0.8)
+                "ours_start", "their_start", "ms", "start_ratio", "ratio <= 0.7", 0.7)
         against("CPU while idle in the window, program", "ours_idle", "their_idle", "% of one core", "idle_ratio",
                 "ratio < 0.04", 0.04)
         against("CPU while the pointer moves, 100 moves a second, program + X server, --scale 3", "ours_moving",
@@ -88,6 +89,54 @@ def main():
             w["dosbox_scale5_median"], "% of one core",
             "--scale 1: %.3f %%; %s" % (w["dosbox_scale1_median"], ratios("scale_ratio")), "ratio <= 1.3",
             w["dosbox_scale_ratio_median"] <= 1.3)
+    if "dosbox_idle_main_median" in w:
+        def spread(name):
+            return "min %s, median %s, max %s" % tuple(("%.3f" % w["dosbox_%s_%s" % (name, k)]).rstrip("0").rstrip(".")
+                                                       for k in ("min", "median", "max"))
+        for name, where in (("idle_main", "in the main loop"), ("idle_help", "on the help screen"),
+                            ("idle_prompt", "at the F2 prompt")):
+            row("system calls in 5 s, idle in the window %s (strace -c)" % where, w["dosbox_%s_median" % name],
+                "calls", spread(name), "at most 10", w["dosbox_%s_max" % name] <= 10)
+        row("CPU time over 20 s, idle in the window", w["dosbox_idle_cpu_median"], "ms", spread("idle_cpu"),
+            "none measurable (< 1 ms)", w["dosbox_idle_cpu_max"] < 1)
+        row("the first pointer move after a minute of idle, until the window shows it", w["dosbox_idle_latency_median"],
+            "ms", spread("idle_latency") + "; a frame is 16.7 ms", "by the next frame (< 2 frames)",
+            w["dosbox_idle_latency_max"] < 2 * FRAME_MS)
+    if "c_header_median" in w:
+        def hyper(name):
+            return "min %.1f, median %.1f, max %.1f ms" % tuple(w["%s_%s" % (name, k)] for k in ("min", "median", "max"))
+
+        def ratios(a, b):
+            return "ratio min %.3f, median %.3f, max %.3f" % tuple(w["%s_%s" % (a, k)] / w["%s_%s" % (b, k)]
+                                                                 for k in ("min", "median", "max"))
+        ratio = w["c_header_median"] / w["xxd_median"]
+        row("`export --format c` of 256 glyphs of 127 x 127 (whole process)", w["c_header_median"], "ms",
+            "`xxd -i` of the same .fnt: %s; %s" % (hyper("xxd"), ratios("c_header", "xxd")), "ratio <= 0.5",
+            ratio <= 0.5)
+        for export, peer, what in (("bmfont", "pillow_page", "the BMFont page"), ("render", "pillow_render", "`render`")):
+            sizes = [k[len(export) + 1:-len("_median")] for k in w if k.startswith(export + "_") and k.endswith("_median")]
+            if not sizes:
+                continue
+            worst = max(sizes, key=lambda t: w["%s_%s_median" % (export, t)] / w["%s_%s_median" % (peer, t)])
+            r = w["%s_%s_median" % (export, worst)] / w["%s_%s_median" % (peer, worst)]
+            row("%s against Pillow, the same pixels, at every size of the grid (whole process)" % what,
+                w["%s_%s_median" % (export, worst)], "ms",
+                "at its worst, %s glyphs of %s: Pillow %s; %s" % (tuple(worst.split("_")) + (
+                    hyper("%s_%s" % (peer, worst)), ratios("%s_%s" % (export, worst), "%s_%s" % (peer, worst)))),
+                "ratio <= 0.2 at every size", r <= 0.2)
+    for kind in ("pcx", "png"):
+        key = "cut_%s_peak_mb" % kind
+        if key in w or ("%s=refused" % key) in refused:
+            theirs = w.get("numpy_cut_%s_peak_mb" % kind, 0)
+            if key not in w:
+                row("`cut` of the 32767 x 4096 sheet as %s: peak memory" % kind.upper(), 0, "MB", "refused",
+                    "at most 1/6 of numpy's", False)
+                continue
+            ratio = w[key] / theirs if theirs else 0
+            row("`cut` of the 32767 x 4096 sheet as %s: peak memory" % kind.upper(), w[key], "MB",
+                "the numpy script on the same file: %.1f MB, %.3fx; time %.0f ms against numpy's %.0f ms" % (
+                    theirs, ratio, w.get("cut_%s_median" % kind, 0), w.get("numpy_cut_%s_median" % kind, 0)),
+                "at most 1/6 of numpy's", ratio <= 1 / 6)
     if "demo_ms" in w:
         row("`make demo`: the alphabet cut, %d glyphs (whole process)" % w["demo_glyphs"], w["demo_ms"], "ms",
             "the Pillow script (%d glyphs, the same file) takes %.1fx as long" % (w["pillow_glyphs"],
@@ -133,6 +182,46 @@ def main():
     print("| what | figure | compared | goal met |")
     print("|---|---|---|---|")
     print("\n".join(rows))
+    grid(whole, refused)
+
+
+def grid(w, refused):
+    """How each export's cost grows: time and peak memory of every format at
+    16, 64 and 256 glyphs of 8, 32 and 127 pixels square."""
+    sizes = [(g, s) for g in (16, 64, 256) for s in (8, 32, 127)]
+    formats = []
+    for key in list(w) + [r.split("=")[0] for r in refused]:
+        if key.startswith("grid_") and key.endswith("_ms"):
+            f = key.split("_")[1]
+            if f not in formats:
+                formats.append(f)
+    if not formats:
+        return
+    print()
+    print("| format | " + " | ".join("%d x %d px" % (g, s) for g, s in sizes) + " |")
+    print("|---|" + "---|" * len(sizes))
+    for f in formats:
+        cells = []
+        for g, s in sizes:
+            key = "grid_%s_%d_%d" % (f, g, s)
+            if key + "_ms" in w:
+                cells.append("%.1f ms, %.1f MB" % (w[key + "_ms"], w.get(key + "_mb", 0)))
+            else:
+                cells.append("refused" if "%s_ms=refused" % key in refused else "")
+        print("| %s | %s |" % (f, " | ".join(cells)))
+    print()
+    print("| at every size | " + " | ".join("%d x %d px" % (g, s) for g, s in sizes) + " |")
+    print("|---|" + "---|" * len(sizes))
+    for export, peer, what in (("bmfont", "pillow_page", "BMFont page / Pillow"),
+                               ("render", "pillow_render", "render / Pillow")):
+        cells = []
+        for g, s in sizes:
+            t = "%d_%d" % (g, s)
+            if "%s_%s_median" % (export, t) in w:
+                cells.append("%.3f" % (w["%s_%s_median" % (export, t)] / w["%s_%s_median" % (peer, t)]))
+            else:
+                cells.append("")
+        print("| %s | %s |" % (what, " | ".join(cells)))
 
 
 if __name__ == "__main__":

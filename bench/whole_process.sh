@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-process figures: start-up, the demo, memory, the window against
-# DOSBox, the TrueType export, and the same work by the tools a user would
-# otherwise pick. Each time is
+# DOSBox (idle too), the exports and their growth, and the same work by the
+# tools a user would otherwise pick. Each time is
 # the median of several runs. Prints a Markdown table that also takes in the
 # micro-benchmarks' results when their JSON file is given.
 #
@@ -107,6 +107,9 @@ echo "TrueType export against FontForge..." >&2
 "$py" "$here/make_font95.py" font95.fnt
 put ttf_export_ms "$(median_ms ttf_export "$build/glyphster-fnt export font95.fnt --format ttf -o font95.ttf")"
 put fontforge_ttf_ms "$(median_ms fontforge_ttf "$py $here/fontforge_squares.py font95.fnt fontforge.ttf")"
+
+# The exports against xxd and Pillow, cut's memory, and the growth grid.
+"$here/exports_vs_peers.sh" "$build" "$results"
 
 # The window, against DOSBox running a box loop of the same kind.
 "$here/window_vs_dosbox.sh" "$build" "$results"

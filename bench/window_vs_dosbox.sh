@@ -11,7 +11,11 @@
 #   peak       the program's peak resident set.
 # Then the window alone at --scale 1 and --scale 5 (under a larger Xvfb, so
 # the window is not made smaller), the pointer making the same moves in
-# screen pixels. Appends NAME=VALUE lines to RESULTS; ratios of each sample
+# screen pixels. Last, the window left alone: its system calls in 5 s
+# (strace -c) in the main loop, on the help screen and at the F2 prompt,
+# its CPU time over 20 s in the main loop, and how soon a pointer move after
+# BENCH_IDLE_SECONDS (60) of idle shows (input_latency), each sample one
+# run. Appends NAME=VALUE lines to RESULTS; ratios of each sample
 # as NAME_min, NAME_median, NAME_max.
 #
 # Both programs run as an ordinary user, as people run them: when the
@@ -28,11 +32,13 @@ results=${2:?usage: window_vs_dosbox.sh BUILD_DIR RESULTS}
 here=$(cd "$(dirname "$0")" && pwd)
 program=${BENCH_PROGRAM:-$build/glyphster}  # another build of it, to compare
 first_frame=$build/bench/first_frame
+input_latency=$build/bench/input_latency
+idle_seconds=${BENCH_IDLE_SECONDS:-60}
 seconds=${BENCH_CPU_SECONDS:-5}
 samples=${BENCH_CPU_SAMPLES:-3}
 starts=${BENCH_START_RUNS:-10}
 
-for tool in Xvfb xdotool dosbox nasm "$first_frame"; do
+for tool in Xvfb xdotool dosbox nasm strace "$first_frame" "$input_latency"; do
   command -v "$tool" >/dev/null || { echo "window_vs_dosbox.sh: $tool is missing (make bench installs it)" >&2; exit 1; }
 done
 
@@ -151,7 +157,36 @@ for _ in $(seq "$samples"); do
 done
 stop_x
 
-for name in ours_start their_start start_ratio ours_idle their_idle idle_ratio ours_moving their_moving \
+echo "the window left alone..." >&2
+start_x 960x720
+# The system calls of the process in 5 s.
+calls() {
+  strace -c -f -p "$1" -o "$work/calls" 2>/dev/null & local tracer=$!
+  sleep 5
+  kill -INT "$tracer"; wait "$tracer" 2>/dev/null || true
+  awk '/total$/ {print $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1)}' "$work/calls" | tail -1
+}
+idle_main=() idle_help=() idle_prompt=() idle_cpu=() idle_latency=()
+for _ in $(seq "$samples"); do
+  "${ours[@]}" --scale 3 >/dev/null 2>&1 & running=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^glyphster$' | head -1)
+  xdotool windowfocus --sync "$window" mousemove --window "$window" 150 150
+  sleep 1.5
+  a=$(cpu_ns "$running"); sleep 20; b=$(cpu_ns "$running")
+  idle_cpu+=("$(awk -v d=$((b - a)) 'BEGIN {printf "%.3f", d / 1e6}')")
+  n=$(calls "$running"); idle_main+=("${n:-0}")
+  xdotool key F1; sleep 1.5
+  n=$(calls "$running"); idle_help+=("${n:-0}")
+  xdotool key Escape; sleep 0.5; xdotool key F2; sleep 1.5
+  n=$(calls "$running"); idle_prompt+=("${n:-0}")
+  xdotool key Return; sleep 0.5; xdotool key Return; sleep 0.5
+  idle_latency+=("$("$input_latency" "$window" "$idle_seconds" 400 300)")
+  kill -9 "$running"; wait "$running" 2>/dev/null || true
+  running=
+done
+stop_x
+
+for name in idle_main idle_help idle_prompt idle_cpu idle_latency ours_start their_start start_ratio ours_idle their_idle idle_ratio ours_moving their_moving \
     moving_ratio ours_peak their_peak peak_ratio scale1 scale5 scale_ratio; do
   declare -n values=$name
   put_spread "dosbox_$name" "${values[@]}"

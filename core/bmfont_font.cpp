@@ -134,7 +134,7 @@ bool IsPlainPageName(const std::string& name) {
   return true;
 }
 
-bool BuildBmfont(const BmfontDescriptor& d, const std::vector<PngPicture>& pages, BitmapFont* font, std::string* why) {
+bool BuildBmfont(const BmfontDescriptor& d, const std::vector<Picture>& pages, BitmapFont* font, std::string* why) {
   BitmapFont f;
   f.format = "BMFont";
   f.name = f.family = d.face;
@@ -145,7 +145,7 @@ bool BuildBmfont(const BmfontDescriptor& d, const std::vector<PngPicture>& pages
   std::map<std::uint32_t, unsigned char> index_of;
   PixelBudget budget;
   for (const BmfontChar& c : d.chars) {
-    const PngPicture& page = pages.at(static_cast<std::size_t>(c.page));
+    const Picture& page = pages.at(static_cast<std::size_t>(c.page));
     const std::string what = "char " + std::to_string(c.id);
     if (c.x + c.width > static_cast<long>(page.width) || c.y + c.height > static_cast<long>(page.height))
       return *why = what + " lies outside its page", false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/bitmap_font.h"
-#include "core/png_picture.h"
+#include "core/picture.h"
 
 namespace core {
 
@@ -31,11 +31,11 @@ bool ReadBmfontDescriptor(const unsigned char* data, std::size_t size, BmfontDes
 // not absolute, no ".." part.
 bool IsPlainPageName(const std::string& name);
 // The largest page taken.
-constexpr PngLimits kBmfontPageLimits{8192, 8192, std::size_t{1} << 24};
+constexpr PictureLimits kBmfontPageLimits{8192, 8192, std::size_t{1} << 24};
 // The font of a descriptor and its pages, decoded, in page id order: each
 // glyph the pixels of its rectangle; colours told apart by their 8-bit red,
 // green and blue, the transparent ones the background. False with *why for
 // a rectangle outside its page or more than 255 ink colours.
-bool BuildBmfont(const BmfontDescriptor& d, const std::vector<PngPicture>& pages, BitmapFont* font, std::string* why);
+bool BuildBmfont(const BmfontDescriptor& d, const std::vector<Picture>& pages, BitmapFont* font, std::string* why);
 
 }  // namespace core

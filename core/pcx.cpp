@@ -1,13 +1,10 @@
 #include "core/pcx.h"
 
+#include <cstdio>
 #include <cstring>
-
-#include "core/heap.h"
+#include <utility>
 
 namespace core {
-
-const char PcxNoMemory[] = "out of memory";
-const char PcxTooLarge[] = "larger than the caller takes";
 
 namespace {
 // The 128-byte header, as ZSoft laid it out (16-bit fields little-endian).
@@ -29,55 +26,64 @@ constexpr unsigned kMaxRun = 0x3F;
 
 unsigned Word(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
-LINEAR_BITMAP* Fail(const char** why, const char* reason) {
-  if (why) *why = reason;
-  return nullptr;
+PictureRefusal Refuse(PictureRefusal::Why why, const char* reason = "", unsigned width = 0, unsigned height = 0) {
+  PictureRefusal r;
+  r.why = why;
+  r.kind = PictureKind::kPcx;
+  r.width = width;
+  r.height = height;
+  std::snprintf(r.reason, sizeof r.reason, "%s", reason);
+  return r;
+}
+
+// The palette of a PCX file of at least its 128-byte header, as the file
+// holds it, 0 to 255.
+void Colours(const unsigned char* data, std::size_t size, unsigned char* colours) {
+  const unsigned char* h = data;
+  const unsigned char* pal = nullptr;
+  if (h[kVersion] == kPaletteVersion && size >= kPaletteBytes + 1 && data[size - kPaletteBytes - 1] == kPaletteMarker)
+    pal = data + size - kPaletteBytes;
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) colours[i] = pal ? pal[i] : i < 48 ? h[kColorMap + i] : 0;
 }
 }  // namespace
 
-const char* CheckPcxHeader(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
-                           const PictureLimits& limits, PcxSize* size) {
-  if (header_bytes < kHeaderBytes || file_bytes < kHeaderBytes) return "short header";
+PictureRefusal JudgePcxHeader(const unsigned char* header, std::size_t header_bytes, std::size_t file_bytes,
+                              const PictureLimits& limits) {
+  if (header_bytes < kHeaderBytes || file_bytes < kHeaderBytes) return Refuse(PictureRefusal::kBad, "short header");
   const unsigned char* h = header;
-  if (h[kManufacturer] != kZSoft) return "not a PCX file";
-  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return "not 8 bits in one plane";
-  if (h[kEncoding] != kRunLength) return "not run-length encoded";
+  if (h[kManufacturer] != kZSoft) return Refuse(PictureRefusal::kBad, "not a PCX file");
+  if (h[kBitsPerPixel] != 8 || h[kPlanes] != 1) return Refuse(PictureRefusal::kBad, "not 8 bits in one plane");
+  if (h[kEncoding] != kRunLength) return Refuse(PictureRefusal::kBad, "not run-length encoded");
   const unsigned x0 = Word(h + kXMin), y0 = Word(h + kYMin), x1 = Word(h + kXMax), y1 = Word(h + kYMax);
-  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF) return "bad picture size";
-  const std::size_t width = x1 - x0 + 1, height = y1 - y0 + 1;
+  if (x1 < x0 || y1 < y0 || x1 - x0 + 1 > 0xFFFF || y1 - y0 + 1 > 0xFFFF)
+    return Refuse(PictureRefusal::kBad, "bad picture size");
+  const unsigned width = x1 - x0 + 1, height = y1 - y0 + 1;
   const std::size_t line = Word(h + kBytesPerLine);
-  if (line < width) return "bad line length";
+  if (line < width) return Refuse(PictureRefusal::kBad, "bad line length");
 
   // The data are one stream of scan lines, each `line` bytes, of which the
   // first `width` are pixels; it ends with the picture's last pixel. A run
   // pair of two bytes gives at most 63 of them, so the file bounds the size.
-  const std::size_t stream = (height - 1) * line + width;
+  const std::size_t stream = (std::size_t{height} - 1) * line + width;
   const std::size_t coded = file_bytes - kHeaderBytes;
-  if (stream > coded / 2 * kMaxRun + coded % 2) return "larger than its data";
-  if (size) *size = {static_cast<unsigned>(width), static_cast<unsigned>(height)};
-  if (!limits.Fit(static_cast<unsigned>(width), static_cast<unsigned>(height))) return PcxTooLarge;
-  return nullptr;
+  if (stream > coded / 2 * kMaxRun + coded % 2) return Refuse(PictureRefusal::kBad, "larger than its data", width, height);
+  if (!limits.Fit(width, height)) return Refuse(PictureRefusal::kTooLarge, "", width, height);
+  return PictureRefusal{};
 }
 
-LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned char* Palette, const char** why,
-                         const PictureLimits& limits, PcxSize* header_size) {
-  PcxSize found;
-  if (const char* bad = CheckPcxHeader(data, size, size, limits, &found)) {
-    if (header_size) *header_size = found;
-    return Fail(why, bad);
-  }
-  if (header_size) *header_size = found;
+PictureRefusal DecodePcx(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out) {
+  if (PictureRefusal r = JudgePcxHeader(data, size, size, limits)) return r;
   const unsigned char* h = data;
-  const std::size_t width = found.width, height = found.height;
+  const std::size_t width = Word(h + kXMax) - Word(h + kXMin) + 1u, height = Word(h + kYMax) - Word(h + kYMin) + 1u;
   const std::size_t line = Word(h + kBytesPerLine);
   const std::size_t stream = (height - 1) * line + width;
 
-  LINEAR_BITMAP* bm = static_cast<LINEAR_BITMAP*>(core::heap_alloc(sizeof(LINEAR_BITMAP) + width * height));
-  if (!bm) return Fail(why, PcxNoMemory);
-  bm->Width = static_cast<std::uint16_t>(width);
-  bm->Height = static_cast<std::uint16_t>(height);
-  bm->OriginX = bm->OriginY = 0;
-  unsigned char* row = BitmapData(bm);
+  Picture pic;
+  pic.kind = PictureKind::kPcx;
+  pic.width = static_cast<unsigned>(width);
+  pic.height = static_cast<unsigned>(height);
+  pic.pixels.resize(width * height);
+  unsigned char* row = pic.pixels.data();
 
   // A run reaching past the end of a scan line goes on into the next; the
   // pad bytes beyond the width are dropped.
@@ -85,18 +91,12 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   const unsigned char* const end = data + size;
   std::size_t left = stream, col = 0;
   while (left > 0) {
-    if (p == end) {
-      core::heap_free(bm);
-      return Fail(why, "data end early");
-    }
+    if (p == end) return Refuse(PictureRefusal::kBad, "data end early", pic.width, pic.height);
     std::size_t count = 1;
     unsigned char value = *p++;
     if ((value & kRunFlag) == kRunFlag) {
       count = value & kMaxRun;
-      if (p == end) {
-        core::heap_free(bm);
-        return Fail(why, "data end early");
-      }
+      if (p == end) return Refuse(PictureRefusal::kBad, "data end early", pic.width, pic.height);
       value = *p++;
     }
     if (count > left) count = left;
@@ -123,18 +123,10 @@ LINEAR_BITMAP* DecodePCX(const unsigned char* data, std::size_t size, unsigned c
   }
 
   // Components are 0 to 255 in the file, 0 to 63 for the display.
-  unsigned char rgb[kPaletteBytes];
-  PCXColours(data, size, rgb);
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) Palette[i] = static_cast<unsigned char>(rgb[i] / 4);
-  return bm;
-}
-
-void PCXColours(const unsigned char* data, std::size_t size, unsigned char* Colours) {
-  const unsigned char* h = data;
-  const unsigned char* pal = nullptr;
-  if (h[kVersion] == kPaletteVersion && size >= kPaletteBytes + 1 && data[size - kPaletteBytes - 1] == kPaletteMarker)
-    pal = data + size - kPaletteBytes;
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) Colours[i] = pal ? pal[i] : i < 48 ? h[kColorMap + i] : 0;
+  Colours(data, size, pic.palette8);
+  for (std::size_t i = 0; i < kPaletteBytes; ++i) pic.palette[i] = static_cast<unsigned char>(pic.palette8[i] / 4);
+  *out = std::move(pic);
+  return PictureRefusal{};
 }
 
 }  // namespace core

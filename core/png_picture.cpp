@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
+
+#include <zlib.h>
 
 namespace core {
 
@@ -29,6 +33,17 @@ constexpr std::uint64_t kMaxInflation = 1032;
 constexpr int kColours = 256;
 constexpr unsigned long kMaxInk = 255;
 
+// Once the last row is read, libpng goes on inflating the compressed
+// stream to its end, for nothing: a stream that goes on for gigabytes after
+// the rows would take minutes. It is let read this many bytes more of the
+// file (the stream's check value and the next chunk's header, in any sound
+// file), then stopped.
+constexpr std::size_t kMostAfterRows = 8192;
+
+// How the rows' reading ended: the error handler's jump, or the stop after
+// the rows.
+constexpr int kErrorJump = 1, kStopJump = 2;
+
 // Everything libpng's callbacks reach. Plain data only: the error handler
 // leaves with longjmp, which must not skip a destructor.
 struct Run {
@@ -39,19 +54,32 @@ struct Run {
   char message[96];
   png_structp png;
   png_infop info;
+  // The rows libpng hands to the transformations, of all of them; from the
+  // last on, the bytes it reads in the same call.
+  std::uint64_t rows_read, rows_total;
+  bool reading_rows;
+  std::size_t read_after_rows;
 };
 
 void ReadBytes(png_structp png, png_bytep out, std::size_t n) {
   Run* run = static_cast<Run*>(png_get_io_ptr(png));
+  if (run->reading_rows && run->rows_read == run->rows_total) {
+    run->read_after_rows += n;
+    if (run->read_after_rows > kMostAfterRows) std::longjmp(run->jump, kStopJump);
+  }
   if (n > run->size - run->at) png_error(png, "data end early");
   std::memcpy(out, run->data + run->at, n);
   run->at += n;
 }
 
+// Counts the rows as they are read: called once for each row of each pass,
+// after its pixels are inflated.
+void CountRow(png_structp png, png_row_infop, png_bytep) { ++static_cast<Run*>(png_get_io_ptr(png))->rows_read; }
+
 [[noreturn]] void OnError(png_structp png, png_const_charp message) {
   Run* run = static_cast<Run*>(png_get_error_ptr(png));
   std::snprintf(run->message, sizeof run->message, "%s", message);
-  std::longjmp(run->jump, 1);
+  std::longjmp(run->jump, kErrorJump);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
@@ -131,27 +159,65 @@ bool Start(Run* run, Header* h) {
     png_set_add_alpha(run->png, 0xFF, PNG_FILLER_AFTER);
   }
   png_set_interlace_handling(run->png);
+  png_set_read_user_transform_fn(run->png, CountRow);
   png_read_update_info(run->png, run->info);
   h->row_bytes = png_get_rowbytes(run->png, run->info);
+  // Rows of passes without a column are not read.
+  run->rows_total = 0;
+  if (interlace == PNG_INTERLACE_NONE)
+    run->rows_total = h->height;
+  else
+    for (int pass = 0; pass < 7; ++pass)
+      if (PNG_PASS_COLS(h->width, pass) > 0) run->rows_total += PNG_PASS_ROWS(h->height, pass);
   return true;
 }
 
-bool Finish(Run* run, png_bytepp rows) {
-  if (setjmp(run->jump)) return false;
+// How reading the rows and the rest of the file went.
+enum class Finished { kWhole, kStoppedAfterRows, kFailed };
+
+Finished Finish(Run* run, png_bytepp rows) {
+  const int jumped = setjmp(run->jump);
+  if (jumped) return jumped == kStopJump ? Finished::kStoppedAfterRows : Finished::kFailed;
+  run->reading_rows = true;
   png_read_image(run->png, rows);
+  run->reading_rows = false;
   // The rest of the file must be whole too: a file cut short after its
   // pixels is as broken as one cut short inside them.
   png_read_end(run->png, nullptr);
-  return true;
+  return Finished::kWhole;
+}
+
+std::uint32_t Be32(const unsigned char* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// What png_read_end would have found wrong in a file whose reading stopped
+// after the rows, without inflating anything: each chunk whole up to IEND,
+// and the CRC of every critical chunk right. Null when sound.
+const char* RestUnsound(const unsigned char* data, std::size_t size, char* message, std::size_t room) {
+  for (std::size_t at = 8;;) {
+    if (size - at < 12) return "data end early";
+    const std::uint32_t n = Be32(data + at);
+    if (n > 0x7FFFFFFFu || n > size - at - 12) return "data end early";
+    const unsigned char* type = data + at + 4;
+    const bool critical = (type[0] & 0x20) == 0;
+    if (critical && crc32(crc32(0, nullptr, 0), type, 4 + n) != Be32(type + 4 + n)) {
+      std::snprintf(message, room, "%.4s: CRC error", reinterpret_cast<const char*>(type));
+      return message;
+    }
+    if (std::memcmp(type, "IEND", 4) == 0) return nullptr;
+    at += 12 + std::size_t{n};
+  }
 }
 
 void Stop(Run* run) {
   if (run->png) png_destroy_read_struct(&run->png, run->info ? &run->info : nullptr, nullptr);
 }
 
-PngResult Status(PngStatus s, const char* reason = "") {
-  PngResult r;
-  r.status = s;
+PictureRefusal Refuse(PictureRefusal::Why why, const char* reason = "") {
+  PictureRefusal r;
+  r.why = why;
+  r.kind = PictureKind::kPng;
   const std::size_t n = std::min(std::strlen(reason), sizeof r.reason - 1);
   std::memcpy(r.reason, reason, n);
   r.reason[n] = 0;
@@ -252,8 +318,10 @@ bool LargerThanData(std::uint64_t width, std::uint64_t height, int depth, int co
   return stored_rows > kMaxInflation * size;
 }
 
-PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out) {
-  if (!IsPng(data, size)) return Status(PngStatus::kBad, "not a PNG file");
+}  // namespace
+
+PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out) {
+  if (!IsPng(data, size)) return Refuse(PictureRefusal::kBad, "not a PNG file");
   Run run{};
   run.data = data;
   run.size = size;
@@ -262,7 +330,7 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
     ~Stopper() { Stop(run); }
   } stopper{&run};
   auto failed = [&run] {
-    return run.no_memory ? Status(PngStatus::kNoMemory) : Status(PngStatus::kBad, run.message);
+    return run.no_memory ? Refuse(PictureRefusal::kNoMemory) : Refuse(PictureRefusal::kBad, run.message);
   };
 
   Header h;
@@ -270,22 +338,31 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
   // The sizes, from the header alone: what the data cannot hold, then what
   // the caller does not take.
   if (LargerThanData(h.width, h.height, h.depth, h.colour_type, size))
-    return Status(PngStatus::kBad, "larger than its data");
+    return Refuse(PictureRefusal::kBad, "larger than its data");
   const std::size_t count = std::size_t{h.width} * h.height;
   if (!limits.Fit(h.width, h.height)) {
-    PngResult r = Status(PngStatus::kTooLarge);
+    PictureRefusal r = Refuse(PictureRefusal::kTooLarge);
     r.width = h.width;
     r.height = h.height;
     return r;
   }
-  if (h.row_bytes != std::size_t{h.width} * (h.indexed ? 1 : 4)) return Status(PngStatus::kBad, "unexpected row layout");
+  if (h.row_bytes != std::size_t{h.width} * (h.indexed ? 1 : 4))
+    return Refuse(PictureRefusal::kBad, "unexpected row layout");
 
   std::vector<unsigned char> decoded(h.row_bytes * h.height);
   std::vector<png_bytep> rows(h.height);
   for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = decoded.data() + y * h.row_bytes;
-  if (!Finish(&run, rows.data())) return failed();
+  switch (Finish(&run, rows.data())) {
+    case Finished::kWhole: break;
+    case Finished::kFailed: return failed();
+    case Finished::kStoppedAfterRows:
+      if (const char* why = RestUnsound(data, size, run.message, sizeof run.message))
+        return Refuse(PictureRefusal::kBad, why);
+      break;
+  }
 
-  PngPicture pic;
+  Picture pic;
+  pic.kind = PictureKind::kPng;
   pic.width = h.width;
   pic.height = h.height;
   if (h.indexed) {
@@ -305,45 +382,33 @@ PngResult Decode(const unsigned char* data, std::size_t size, const PngLimits& l
     }
   } else {
     pic.pixels.resize(count);
-    PngResult r;
-    if (!NumberColours(decoded, count, &pic.pixels, pic.palette8, &r.colours)) {
-      r.status = PngStatus::kTooManyColours;
+    unsigned long colours = 0;
+    if (!NumberColours(decoded, count, &pic.pixels, pic.palette8, &colours)) {
+      PictureRefusal r = Refuse(PictureRefusal::kTooManyColours);
+      r.colours = colours;
       return r;
     }
   }
   for (int i = 0; i < 3 * kColours; ++i) pic.palette[i] = static_cast<unsigned char>(pic.palette8[i] / 4);
   *out = std::move(pic);
-  return Status(PngStatus::kOk);
+  return PictureRefusal{};
 }
 
-}  // namespace
-
-bool PngFits(const unsigned char* data, std::size_t size, std::size_t file_bytes, const PngLimits& limits,
-             unsigned* width, unsigned* height) {
-  if (size < kPngSizeBytes || !IsPng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return true;
-  auto be32 = [](const unsigned char* p) {
-    return static_cast<unsigned>(p[0]) << 24 | static_cast<unsigned>(p[1]) << 16 | static_cast<unsigned>(p[2]) << 8 |
-           p[3];
-  };
-  const unsigned w = be32(data + 16), h = be32(data + 20);
-  if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || limits.Fit(w, h)) return true;
+PictureRefusal JudgePngHeader(const unsigned char* data, std::size_t size, std::size_t file_bytes,
+                              const PictureLimits& limits) {
+  if (size < kPngSizeBytes || !IsPng(data, size) || std::memcmp(data + 12, "IHDR", 4) != 0) return PictureRefusal{};
+  const unsigned w = Be32(data + 16), h = Be32(data + 20);
+  if (w == 0 || h == 0 || w > 0xFFFF || h > 0xFFFF || limits.Fit(w, h)) return PictureRefusal{};
   // What its data cannot hold is refused as such, in the decoder's order.
-  if (LargerThanData(w, h, data[24], data[25], file_bytes)) return true;
-  *width = w;
-  *height = h;
-  return false;
+  if (LargerThanData(w, h, data[24], data[25], file_bytes)) return PictureRefusal{};
+  PictureRefusal r = Refuse(PictureRefusal::kTooLarge);
+  r.width = w;
+  r.height = h;
+  return r;
 }
 
 bool IsPng(const unsigned char* data, std::size_t size) {
   return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
-}
-
-PngResult DecodePNG(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out) {
-  try {
-    return Decode(data, size, limits, out);
-  } catch (const std::bad_alloc&) {
-    return Status(PngStatus::kNoMemory);
-  }
 }
 
 }  // namespace core

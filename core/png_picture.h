@@ -1,10 +1,11 @@
-// A PNG picture as colour indices and a palette, the form in which both
-// programs take a picture: colour 0 is the background, every other index ink.
+// PNG pictures as colour indices and a palette, the form in which both
+// programs take a picture: colour 0 is the background, every other index
+// ink. Callers go through DecodePicture (core/picture.h).
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
+#include "core/picture.h"
 #include "core/picture_limits.h"
 
 namespace core {
@@ -12,45 +13,17 @@ namespace core {
 // Whether the bytes start with the PNG signature.
 bool IsPng(const unsigned char* data, std::size_t size);
 
-
-// The largest picture the caller takes; checked from the header, before any
-// pixel is decoded.
-using PngLimits = PictureLimits;
-
 // The bytes of a PNG file that give the picture's size: the signature and
 // the header chunk's length, type, width, height, depth and colour type.
 constexpr std::size_t kPngSizeBytes = 26;
-// Whether a PNG file of `file_bytes` bytes whose first `size` bytes are
-// these is within the limits, as far as they tell: false, with its width and
-// height, only for a picture DecodePNG would refuse as too large (what
-// libpng refuses itself, and what the file's data cannot hold, are left to
-// DecodePNG to say).
-bool PngFits(const unsigned char* data, std::size_t size, std::size_t file_bytes, const PngLimits& limits,
-             unsigned* width, unsigned* height);
+// Judges a PNG file of `file_bytes` bytes whose first `size` bytes are
+// these, as far as they tell: a refusal, with its width and height, only
+// for a picture DecodePng would refuse as too large (what libpng refuses
+// itself, and what the file's data cannot hold, are left to DecodePng).
+PictureRefusal JudgePngHeader(const unsigned char* data, std::size_t size, std::size_t file_bytes,
+                              const PictureLimits& limits);
 
-struct PngPicture {
-  unsigned width = 0, height = 0;
-  std::vector<unsigned char> pixels;  // width * height colour indices, rows from the top
-  unsigned char palette[768] = {};    // 256 entries of red, green, blue, 0 to 63 (the display's levels)
-  unsigned char palette8[768] = {};   // the same entries at the file's 8 bits
-};
-
-enum class PngStatus {
-  kOk,
-  kBad,             // not a sound PNG; `reason` says why
-  kTooLarge,        // larger than the limits; `width`, `height` from the header
-  kTooManyColours,  // `colours` besides the background, more than 255
-  kNoMemory,
-};
-
-struct PngResult {
-  PngStatus status = PngStatus::kOk;
-  char reason[96] = {};
-  unsigned width = 0, height = 0;
-  unsigned long colours = 0;
-};
-
-// Decodes the PNG held in data[0..size) into *out, all or nothing.
+// Decodes the PNG held in data[0..size) into *out.
 //
 // Indexed pictures keep their indices, the palette from PLTE (entries it does
 // not give are black); when tRNS makes an entry other than 0 fully
@@ -66,7 +39,8 @@ struct PngResult {
 // pixels count as their colour. More than 255 colours besides the
 // background are refused with their count.
 //
-// On any status but kOk, *out is left as it was.
-PngResult DecodePNG(const unsigned char* data, std::size_t size, const PngLimits& limits, PngPicture* out);
+// Once the picture's rows are read, nothing more of the compressed stream is
+// inflated: what follows them is not needed, however much it would give.
+PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out);
 
 }  // namespace core

@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+static_assert(core::kPngMostSide == PNG_USER_WIDTH_MAX && core::kPngMostSide == PNG_USER_HEIGHT_MAX,
+              "the writer's limit is libpng's");
+
 namespace core {
 
 namespace {
@@ -239,6 +242,8 @@ bool EncodePng(const PngImage& image, const PngCompression& compression, std::st
     for (int i = 0; i < image.entries && i < 256; ++i)
       pal[i] = {image.palette[3 * i], image.palette[3 * i + 1], image.palette[3 * i + 2]};
     png_set_PLTE(png, info, pal, image.entries);
+    if (image.alpha && image.alpha_entries > 0)
+      png_set_tRNS(png, info, image.alpha, image.alpha_entries, nullptr);
   }
   if (compression.filter != PngCompression::kAllFilters)
     png_set_filter(png, PNG_FILTER_TYPE_BASE, Filters(compression.filter));

@@ -16,6 +16,10 @@ struct PngImage {
   // kIndexed: `entries` (1 to 256) red, green, blue bytes.
   const std::uint8_t* palette = nullptr;
   int entries = 0;
+  // kIndexed: the alpha of the first `alpha_entries` entries (0 to
+  // `entries`); the others are opaque.
+  const std::uint8_t* alpha = nullptr;
+  int alpha_entries = 0;
 };
 
 // How the rows are compressed. The defaults are libpng's own: every filter
@@ -31,6 +35,10 @@ struct PngCompression {
   // machine; it is a little larger than in one piece.
   bool strips = false;
 };
+
+// The widest and tallest picture the writer takes: libpng's own limit of a
+// side. A caller that is to draw a picture checks against it first.
+constexpr int kPngMostSide = 1000000;
 
 // Appends the PNG file of `image` to *out. False with *why (out of memory,
 // an image libpng refuses); *out then holds no part of it.

@@ -60,12 +60,27 @@ core::PictureLimits Page() {
 // part at a time.
 constexpr core::PictureLimits kSheet{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
 
-void TooLarge(char* refused, std::size_t room, const core::PictureLimits& limits, unsigned width, unsigned height) {
-  if (width > limits.max_width || height > limits.max_height)
-    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %u x %u", width, height, limits.max_width,
-                  limits.max_height);
-  else
-    std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %zu pixels", width, height, limits.max_pixels);
+// What the screen says of a picture refused; memory running out ends the
+// program.
+void Word(const core::PictureRefusal& r, char* refused, std::size_t room) {
+  const bool png = r.kind == core::PictureKind::kPng;
+  const core::PictureLimits limits = png ? kSheet : Page();
+  switch (r.why) {
+    case core::PictureRefusal::kNone: break;
+    case core::PictureRefusal::kNoMemory: core::OutOfMemory("picture");
+    case core::PictureRefusal::kBad: std::snprintf(refused, room, "BAD %s FILE: %s", png ? "PNG" : "PCX", r.reason); break;
+    case core::PictureRefusal::kTooLarge:
+      if (r.width > limits.max_width || r.height > limits.max_height)
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %u x %u", r.width, r.height, limits.max_width,
+                      limits.max_height);
+      else
+        std::snprintf(refused, room, "PICTURE TOO LARGE: %u x %u, at most %zu pixels", r.width, r.height,
+                      limits.max_pixels);
+      break;
+    case core::PictureRefusal::kTooManyColours:
+      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
+      break;
+  }
 }
 }  // namespace
 
@@ -79,18 +94,13 @@ void SetDisplayPalette(const unsigned char* pal, const bool* used) {
 }
 
 core::LINEAR_BITMAP* LoadPcxPicture(const std::string& name, unsigned char* pal, char* refused, std::size_t room) {
-  const char* why = nullptr;
-  core::PcxSize size;
+  core::PictureRefusal refusal;
   core::LINEAR_BITMAP* Image = nullptr;
   {
     const core::MemoryUse use("picture");
-    Image = LoadPCX(name.c_str(), pal, &why, Page(), &size);
+    Image = LoadPCX(name.c_str(), pal, &refusal, Page());
   }
-  if (!Image && why == core::PcxNoMemory) core::OutOfMemory("picture");
-  if (!Image && why == core::PcxTooLarge)
-    TooLarge(refused, room, Page(), size.width, size.height);
-  else if (!Image)
-    std::snprintf(refused, room, "BAD PCX FILE: %s", why);
+  if (!Image) Word(refusal, refused, room);
   return Image;
 }
 
@@ -99,34 +109,25 @@ core::LINEAR_BITMAP* LoadPngPicture(const std::string& name, unsigned char* pal,
   std::string bytes;
   // The size from the header first: a picture that cannot be shown is
   // refused having read no more than that.
-  core::PictureHeader header;
-  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, Page(), kSheet, &bytes,
-                                  &header, nullptr)) {
+  core::PictureRefusal refusal;
+  switch (core::read_picture_file(name.c_str(), kMaxPictureFileBytes, core::PictureFormat::kPng, {Page(), kSheet},
+                                  &bytes, &refusal, nullptr)) {
     case core::ReadResult::kRead: break;
-    case core::ReadResult::kRefused: TooLarge(refused, room, kSheet, header.width, header.height); return nullptr;
+    case core::ReadResult::kRefused: Word(refusal, refused, room); return nullptr;
     case core::ReadResult::kCannotOpen:
     case core::ReadResult::kNotAFile: std::snprintf(refused, room, "BAD PNG FILE: cannot be opened"); return nullptr;
     case core::ReadResult::kTooLarge: std::snprintf(refused, room, "BAD PNG FILE: file too large"); return nullptr;
     case core::ReadResult::kCannotRead: std::snprintf(refused, room, "BAD PNG FILE: cannot be read"); return nullptr;
   }
-  core::PngPicture picture;
-  const core::PngResult r =
-      core::DecodePNG(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), kSheet, &picture);
-  switch (r.status) {
-    case core::PngStatus::kOk: break;
-    case core::PngStatus::kNoMemory: core::OutOfMemory("picture");
-    case core::PngStatus::kBad: std::snprintf(refused, room, "BAD PNG FILE: %s", r.reason); return nullptr;
-    case core::PngStatus::kTooLarge: TooLarge(refused, room, kSheet, r.width, r.height); return nullptr;
-    case core::PngStatus::kTooManyColours:
-      std::snprintf(refused, room, "TOO MANY COLOURS: %lu, at most 255 besides the background", r.colours);
-      return nullptr;
+  core::Picture picture;
+  refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                core::PictureFormat::kPng, {Page(), kSheet}, &picture);
+  if (refusal) {
+    Word(refusal, refused, room);
+    return nullptr;
   }
-  core::LINEAR_BITMAP* Image = static_cast<core::LINEAR_BITMAP*>(core::heap_alloc(sizeof(core::LINEAR_BITMAP) + picture.pixels.size()));
+  core::LINEAR_BITMAP* Image = PictureBitmap(picture);
   if (!Image) core::OutOfMemory("picture");
-  Image->Width = static_cast<std::uint16_t>(picture.width);
-  Image->Height = static_cast<std::uint16_t>(picture.height);
-  Image->OriginX = Image->OriginY = 0;
-  std::memcpy(core::BitmapData(Image), picture.pixels.data(), picture.pixels.size());
   std::memcpy(pal, picture.palette, sizeof picture.palette);
   return Image;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const std::string& page : d.pages)
     if (!page.empty()) (void)core::IsPlainPageName(page);
-  std::vector<core::PngPicture> pages(d.pages.size());
+  std::vector<core::Picture> pages(d.pages.size());
   for (std::size_t p = 0; p < pages.size(); ++p) {
     pages[p].width = 64 + static_cast<unsigned>(p), pages[p].height = 48;
     pages[p].pixels.resize(std::size_t{pages[p].width} * pages[p].height);

@@ -1,7 +1,7 @@
 // The PCX reader against a plain reading of the format: it accepts exactly
 // the pictures whose header is sound and whose data hold every pixel, with
 // the size the header gives, the same pixels and palette; a refusal says
-// why, keeps nothing and leaves the palette alone. Accepted pictures go on
+// why and keeps nothing. Accepted pictures go on
 // through the planar form, and onto the page when they fit it, as an import
 // takes them.
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "GAMEDEV/gamedev.h"
 #include "LIBRARY/XLIB/xlib.h"
 #include "core/heap.h"
+#include "core/picture.h"
 
 namespace {
 
@@ -80,15 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t live = core::heap_live_blocks();
   std::uint8_t palette[768];
   std::memset(palette, 0xA5, sizeof palette);
-  const char* why = nullptr;
-  core::LINEAR_BITMAP* bm = core::DecodePCX(data, size, palette, &why);
+  core::Picture picture;
+  const core::PictureRefusal refused = core::DecodePicture(data, size, core::PictureFormat::kPcx, {}, &picture);
   const Reading want = Read(data, size);
 
-  if (!bm) {
-    Check(why != nullptr && !want.ok && core::heap_live_blocks() == live);
-    for (std::uint8_t v : palette) Check(v == 0xA5);
+  if (refused) {
+    Check(refused.why == core::PictureRefusal::kBad && refused.reason[0] != '\0' && !want.ok &&
+          picture.pixels.empty() && core::heap_live_blocks() == live);
     return 0;
   }
+  core::LINEAR_BITMAP* bm = PictureBitmap(picture);
+  Check(bm != nullptr);
+  std::memcpy(palette, picture.palette, sizeof palette);
   Check(want.ok);
   Check(bm->Width == want.width && bm->Height == want.height && bm->OriginX == 0 && bm->OriginY == 0);
   Check(std::memcmp(core::BitmapData(bm), want.pixels.data(), want.pixels.size()) == 0);

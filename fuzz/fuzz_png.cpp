@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/png_picture.h"
+#include "core/picture.h"
 
 namespace {
 
@@ -59,14 +59,14 @@ std::string WithCrcsMended(const std::uint8_t* data, std::size_t size) {
 }
 
 void Examine(const std::uint8_t* data, std::size_t size) {
-  const core::PngLimits limits{512, 512, std::size_t{1} << 18};
-  core::PngPicture pic;
+  const core::PictureLimits limits{512, 512, std::size_t{1} << 18};
+  core::Picture pic;
   pic.width = 7;
-  const core::PngResult r = core::DecodePNG(data, size, limits, &pic);
-  if (r.status != core::PngStatus::kOk) {
+  const core::PictureRefusal r = core::DecodePicture(data, size, core::PictureFormat::kPng, limits, &pic);
+  if (r) {
     Check(pic.width == 7 && pic.pixels.empty());
-    Check(r.status != core::PngStatus::kBad || r.reason[0] != '\0');
-    Check(r.status != core::PngStatus::kTooManyColours || r.colours > 255);
+    Check(r.why != core::PictureRefusal::kBad || r.reason[0] != '\0');
+    Check(r.why != core::PictureRefusal::kTooManyColours || r.colours > 255);
     return;
   }
   const std::size_t count = std::size_t{pic.width} * pic.height;

@@ -20,7 +20,6 @@ using namespace test_support::layout;
 
 constexpr std::size_t kPictureBytes = kPictureRows * kScreenWidth;
 
-std::string PictureArea(const Shot& s) { return s.pixels.substr(0, kPictureBytes); }
 std::string SplitArea(const Shot& s) { return s.pixels.substr(kPictureBytes); }
 
 // The picture area of the result screen on an empty picture: black, with the
@@ -31,7 +30,7 @@ std::string ExpectedPromptScreen(const char* typed) {
   x_bgprintf(kLetterTypedX, kLetterPromptRow, VisiblePageOffs, 255, 0, "%s", typed);
   std::string frame(kScreenWidth * kScreenHeight, '\0');
   vga::scan_out(reinterpret_cast<std::uint8_t*>(frame.data()));
-  return frame.substr(0, kPictureBytes);
+  return PictureArea(frame);
 }
 
 TEST(CutterSession, ManualCutOnTheEmptyPictureShowsTheResultScreen) {
@@ -47,11 +46,11 @@ TEST(CutterSession, ManualCutOnTheEmptyPictureShowsTheResultScreen) {
   const Shot result = ReadShot(dir + "/result.png");
   const Shot after = ReadShot(dir + "/after.png");
   // While the prompt waits the picture is shown, without the box or a prompt.
-  EXPECT_EQ(PictureArea(prompt), std::string(kPictureBytes, '\0'));
-  EXPECT_NE(PictureArea(before), PictureArea(prompt)) << "the box shows before the cut";
+  EXPECT_EQ(PictureArea(prompt.pixels), std::string(kPictureBytes, '\0'));
+  EXPECT_NE(PictureArea(before.pixels), PictureArea(prompt.pixels)) << "the box shows before the cut";
   // The record of zeros copied to the result screen leaves it black but for
   // the prompt line.
-  EXPECT_EQ(PictureArea(result), ExpectedPromptScreen("A  "));
+  EXPECT_EQ(PictureArea(result.pixels), ExpectedPromptScreen("A  "));
   for (const Shot* s : {&prompt, &result, &after}) EXPECT_EQ(SplitArea(*s), SplitArea(before));
   // Any key returns to the picture and the box.
   EXPECT_EQ(after.pixels, before.pixels);
@@ -63,7 +62,7 @@ TEST(CutterSession, EscapeAtThePromptIsACharacterAndAnExtendedKeyFilesUnderZero)
                                  "mouse 30 30\nkey F7\nkey Esc\nshot esc.png\nkey Enter\n"
                                  "key F7\nkey F6\nwait 1\nshot solid.png\nkey Esc\n");
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(PictureArea(ReadShot(dir + "/esc.png")), ExpectedPromptScreen("\x1b  "));
+  EXPECT_EQ(PictureArea(ReadShot(dir + "/esc.png").pixels), ExpectedPromptScreen("\x1b  "));
   // F6 at the prompt: its 0 selects slot 0, its scan code closes the result
   // screen at once and is never taken as a command, so the box stays dotted.
   const Shot solid = ReadShot(dir + "/solid.png");

@@ -65,7 +65,6 @@ std::string ExpectedResult(const std::string& picture, int x0, int y0, int x1, i
   return expected;
 }
 
-std::string PictureArea(const std::string& page) { return page.substr(0, kPictureRows * 320); }
 
 class Cutters : public ::testing::Test {
  protected:

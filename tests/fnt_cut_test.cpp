@@ -15,6 +15,7 @@
 #include "tests/support/run.h"
 #include "tests/support/shot.h"
 #include "tests/support/tools.h"
+#include "tools/fnt/formats.h"
 
 namespace {
 
@@ -81,7 +82,11 @@ TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
   want[0x82] = s.Record(17, 2, 3, 8);
   want[0xC4] = s.Record(2, 20, 7, 6);
   want['W'] = s.Record(12, 20, 10, 6);
-  EXPECT_EQ(FileRecords(file), want);
+  EXPECT_EQ(FileRecords(WithoutTail(file)), want);
+  // 'é' reaches below the row under the capitals' lowest ink: the set keeps
+  // that baseline.
+  EXPECT_EQ(TailOf(file).baseline, 5);
+  EXPECT_EQ(r.out, "out.fnt: 5 glyphs cut from sheet.pcx, baseline 5 rows below the glyphs' tops\n");
 }
 
 TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
@@ -99,7 +104,7 @@ TEST(FntCut, IntoAddsToAnExistingSetAndTakesThePicturesPalette) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string file = ReadFile(dir + "/old.fnt");
   EXPECT_EQ(file.substr(kSignatureBytes, kPaletteBytes), std::string(reinterpret_cast<const char*>(f.pal.data()), kPaletteBytes));
-  const std::vector<std::string> slots = FileRecords(file);
+  const std::vector<std::string> slots = FileRecords(WithoutTail(file));
   EXPECT_EQ(slots['Q'], old.records['Q']);
   EXPECT_EQ(slots['A'], s.Record(3, 2, 4, 8));
   EXPECT_EQ(slots['b'], s.Record(10, 2, 4, 8));
@@ -139,6 +144,8 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "--into", "full.fnt", "-o", "out.fnt", "2:8:Ab€"}, 1,
        "band 1 '2:8:Ab€': no free slot for '€' (U+20AC): the set has room for 0 of the 1 characters without a code page "
        "437 code; cut the rest into a second set"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:"}, 1, "band 1 '0,0:8x8:': no characters after the last ':'"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:"}, 1, "band 1 '2:8:': no characters after the last ':'"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\\xffé': its characters are not UTF-8"},  // shown escaped
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--codepage", "cp1252", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) is not in code page cp1252"},
       {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,
@@ -386,12 +393,14 @@ TEST(FntCut, SameFileAsTheEditorsAutomaticCutter) {
 
   const RunResult r = RunFnt(dir, {"cut", "sheet.pcx", "-o", "tool.fnt", "5:16:A=éw", "31:10:7|"});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The same file, but for the baseline cut found (the row under the
+  // capitals' and digits' lowest ink, 6; 'é' and '|' reach below it).
   const std::string tool_file = ReadFile(dir + "/tool.fnt");
-  EXPECT_EQ(FileRecords(tool_file), FileRecords(editor_file));
-  EXPECT_EQ(tool_file, editor_file);
+  EXPECT_EQ(WithoutTail(tool_file), editor_file);
+  EXPECT_EQ(TailOf(tool_file).baseline, 6);
   // And both hold what was drawn.
-  EXPECT_EQ(FileRecords(tool_file)['='], s.Record(12, 5, 8, 16));
-  EXPECT_EQ(FileRecords(tool_file)['|'], s.Record(60, 31, 1, 10));
+  EXPECT_EQ(FileRecords(editor_file)['='], s.Record(12, 5, 8, 16));
+  EXPECT_EQ(FileRecords(editor_file)['|'], s.Record(60, 31, 1, 10));
 }
 
 }  // namespace
@@ -676,6 +685,98 @@ with open('glyphs.txt', 'w') as f:
     EXPECT_EQ(more.status, 1);
     EXPECT_NE(more.err.find("4 glyphs between"), std::string::npos) << more.err;
     EXPECT_NE(more.err.find("but 5 characters: x "), std::string::npos) << more.err;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The baseline cut finds (the row under the capitals' and digits' lowest
+// ink) or is given: kept in the tail only where glyphs would not stand on
+// their bottom row without it.
+TEST(FntCut, BaselineFoundOrGivenIsKeptWhereGlyphsDoNotStandOnTheirBottom) {
+  const TestFont f;
+  // Rows 0 to 6: 'H' and '1' on row 4, 'g' and 'y' down to row 6, 'x'
+  // on row 4 and a blank row 5 and 6 under everything in the second sheet.
+  Sheet descenders(30, 7), flat(30, 7);
+  descenders.Place(1, 0, {"#.#", "#.#", "###", "#.#", "#.#"});
+  descenders.Place(6, 0, {".#", "##", ".#", ".#", ".#"});
+  descenders.Place(10, 2, {"###", "#.#", "###", "..#", "###"});
+  descenders.Place(15, 2, {"#.#", "#.#", "###", "..#", "##."});
+  flat.Place(1, 0, {"#.#", "#.#", "###", "#.#", "#.#"});
+  flat.Place(6, 2, {"#.#", ".#.", "#.#"});
+  const struct Case {
+    const char* what;
+    const Sheet* sheet;
+    std::vector<std::string> args;
+    int baseline;  // in the tail; -1: no tail, the file as before
+  } cases[] = {
+      {"descenders", &descenders, {"0:7:H1gy"}, 5},
+      {"descenders, given by hand", &descenders, {"--baseline", "6", "0:7:H1gy"}, 6},
+      {"no descenders, blank rows below", &flat, {"0:7:Hx"}, -1},
+      {"no capital or digit", &descenders, {"--gap", "1", "0:7:\\s\\sgy"}, -1},
+      {"given, every glyph that high", &flat, {"--baseline", "7", "0:7:Hx"}, -1},
+      {"given, a grid", &flat, {"--baseline", "4", "0,0:5x7:Hx"}, 4},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir("fnt-cut-baseline");
+    WriteFile(dir + "/sheet.pcx", c.sheet->Pcx(f));
+    std::vector<std::string> args{"cut", "sheet.pcx", "-o", "out.fnt"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunFnt(dir, args);
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    const std::string file = ReadFile(dir + "/out.fnt");
+    if (c.baseline < 0) {
+      EXPECT_EQ(WithoutTail(file), file) << c.what;
+      EXPECT_EQ(r.out.find("baseline"), std::string::npos) << c.what;
+    } else {
+      EXPECT_EQ(TailOf(file).baseline, c.baseline) << c.what;
+      EXPECT_NE(r.out.find(", baseline " + std::to_string(c.baseline) + " rows below the glyphs' tops\n"),
+                std::string::npos)
+          << c.what << ": " << r.out;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A set whose cut found a baseline: render and every export that places
+// glyphs on a baseline put them on it, as with --baseline given.
+TEST(FntCut, TheFoundBaselineIsWhereRenderAndTheExportsPlaceTheGlyphs) {
+  const TestFont f;
+  // 'H' and 'g' in a band of 7 rows, 'x' in one of 3, which without the
+  // baseline would stand on its bottom row.
+  Sheet s(30, 11);
+  s.Place(1, 0, {"#.#", "#.#", "###", "#.#", "#.#"});
+  s.Place(10, 2, {"###", "#.#", "###", "..#", "###"});
+  s.Place(1, 8, {"#.#", ".#.", "#.#"});
+  const std::string dir = ScratchDir("fnt-cut-baseline-used");
+  WriteFile(dir + "/sheet.pcx", s.Pcx(f));
+  ASSERT_EQ(RunFnt(dir, {"cut", "sheet.pcx", "-o", "font.fnt", "0:7:Hg", "8:3:x"}).status, 0);
+  ASSERT_EQ(TailOf(ReadFile(dir + "/font.fnt")).baseline, 5);
+  const auto made = [&dir](std::vector<std::string> args, const std::string& out) {
+    const RunResult r = RunFnt(dir, args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return ReadFile(dir + "/" + out);
+  };
+  const std::vector<std::string> as_given{"--ignore-tail", "--baseline", "5"};
+  auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const std::vector<std::string> render{"render", "font.fnt", "Hgx", "-o", "r.png"};
+  const std::string rendered = made(render, "r.png");
+  EXPECT_EQ(rendered, made(with(render, as_given), "r.png"));
+  EXPECT_NE(rendered, made(with(render, {"--ignore-tail"}), "r.png")) << "the baseline changes nothing";
+  for (const fnt::Format& format : fnt::Formats()) {
+    if (!fnt::TakesOption(format, fnt::Opt::kBaseline) || format.folder) continue;
+    SCOPED_TRACE(format.name);
+    const std::string out = std::string("out.") + format.extension;
+    const std::vector<std::string> args{"export", "font.fnt", "--format", format.name, "-o", out};
+    EXPECT_EQ(made(args, out), made(with(args, as_given), out));
   }
 }
 

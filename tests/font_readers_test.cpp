@@ -199,11 +199,11 @@ TEST(FontReaders, HostileFontsAreRefusedWithAReason) {
   auto bmfont = [](const std::string& b, std::string* why) {
     core::BmfontDescriptor d;
     if (!core::ReadBmfontDescriptor(Bytes(b), b.size(), &d, why)) return false;
-    core::PngPicture page;
+    core::Picture page;
     page.width = page.height = 8;
     page.pixels.assign(64, 1);
     core::BitmapFont f;
-    return core::BuildBmfont(d, std::vector<core::PngPicture>(d.pages.size(), page), &f, why);
+    return core::BuildBmfont(d, std::vector<core::Picture>(d.pages.size(), page), &f, why);
   };
   auto sfnt = [](const std::string& b, std::string* why) {
     core::BitmapFont f;
@@ -258,7 +258,7 @@ TEST(FontReaders, HostileFontsAreRefusedWithAReason) {
 TEST(FontReaders, BmfontKeepsColoursAndRefusesMoreThan255) {
   // Page 0: a 16 x 16 glyph of the background and 255 colours, each its own;
   // page 1: one glyph of one more colour.
-  core::PngPicture many, one;
+  core::Picture many, one;
   many.width = many.height = 16;
   for (int i = 0; i < 256; ++i) many.pixels.push_back(static_cast<unsigned char>(i));
   for (int i = 0; i < 768; ++i) many.palette8[i] = static_cast<unsigned char>(i);

@@ -47,12 +47,6 @@ TestFont SampleSet(bool big = false) {
 }
 std::string MakeFontFile(bool big = false) { return SampleSet(big).FileBytes(); }
 
-// The status line as it shows a text alone.
-std::string ExpectedStatus(const std::string& text) {
-  SetUpScreen();
-  return TextBand(text, kStatusX, kStatusRow, 255, 0);
-}
-std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, kStatusScreenRow, CharHeight); }
 
 TEST(FontSession, LoadBrowseSaveThenStartAgain) {
   const std::string dir = ScratchDir("fontsession");

@@ -19,7 +19,8 @@ using namespace test_support;
 
 struct Decoded {
   core::LINEAR_BITMAP* bm = nullptr;
-  const char* why = nullptr;
+  core::PictureRefusal refusal;
+  const char* why = refusal.reason;
   unsigned char palette[768];
   Decoded() { std::memset(palette, 0x77, sizeof palette); }
   ~Decoded() { core::FreeBitmap(bm); }
@@ -28,8 +29,14 @@ struct Decoded {
   }
 };
 
+// Through the one decoder and the kit's bitmap, as LoadPCX decodes.
 void Decode(const std::string& file, Decoded* d) {
-  d->bm = core::DecodePCX(reinterpret_cast<const unsigned char*>(file.data()), file.size(), d->palette, &d->why);
+  core::Picture picture;
+  d->refusal = core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                   core::PictureFormat::kPcx, {}, &picture);
+  if (d->refusal) return;
+  d->bm = PictureBitmap(picture);
+  std::memcpy(d->palette, picture.palette, sizeof d->palette);
 }
 
 std::string Indices(const Picture& p) { return std::string(p.pixels.begin(), p.pixels.end()); }
@@ -141,38 +148,9 @@ TEST(PcxDecode, PaletteBlockOnlyForVersionFiveWithItsMarker) {
 }
 
 TEST(PcxDecode, BadPicturesSayWhyAndLeaveThePaletteAlone) {
-  const Picture pic = Pattern(21, 11, 5);
-  const std::string good = EncodePcx(pic);
-  PcxLayout no_block;
-  no_block.palette_block = false;
-  const std::string bare = EncodePcx(pic, no_block);
-  std::string huge = good.substr(0, 128) + std::string(40, '\x01');
-  PutWord(huge, kPcxXMaxAt, 65534);
-  PutWord(huge, kPcxYMaxAt, 65534);
-  PutWord(huge, kPcxBytesPerLineAt, 65535);
-
-  struct Case {
-    const char* what;
-    std::string file;
-    const char* why;
-  } cases[] = {
-      {"empty", "", "short header"},
-      {"header cut short", good.substr(0, 127), "short header"},
-      {"not ZSoft", WithByte(good, kPcxMakerAt, 0x0B), "not a PCX file"},
-      {"4 bits", WithByte(good, kPcxBitsAt, 4), "not 8 bits in one plane"},
-      {"three planes", WithByte(good, kPcxPlanesAt, 3), "not 8 bits in one plane"},
-      {"not encoded", WithByte(good, kPcxEncodingAt, 0), "not run-length encoded"},
-      {"XMax below XMin", WithWord(good, kPcxXMinAt, 30), "bad picture size"},
-      {"YMax below YMin", WithWord(good, kPcxYMinAt, 12), "bad picture size"},
-      {"width 65536", WithWord(good, kPcxXMaxAt, 65535), "bad picture size"},
-      {"no bytes per line", WithWord(good, kPcxBytesPerLineAt, 0), "bad line length"},
-      {"fewer bytes per line than pixels", WithWord(good, kPcxBytesPerLineAt, 20), "bad line length"},
-      {"65535 x 65535 from 40 bytes", huge, "larger than its data"},
-      {"data cut in half", bare.substr(0, 128 + (bare.size() - 128) / 2), "data end early"},
-      {"a run without its byte", Small(std::string("\x01\x02\x03\xC2", 4)), "data end early"},
-      {"header only", good.substr(0, 128), "larger than its data"},
-  };
-  for (const Case& c : cases) {
+  std::vector<BadPcx> cases = BadPcxFiles();
+  cases.push_back({"empty", "", "short header"});
+  for (const BadPcx& c : cases) {
     const std::size_t live = core::heap_live_blocks();
     Decoded d;
     Decode(c.file, &d);
@@ -253,9 +231,9 @@ TEST(PcxKit, LoadPcxReadsTheNamedFile) {
   const Picture pic = Pattern(7, 3, 9);
   WriteFile(dir + "/FONT.PCX", EncodePcx(pic));
   Decoded d;
-  d.bm = LoadPCX((dir + "/FONT.PCX").c_str(), d.palette, &d.why);
+  d.bm = LoadPCX((dir + "/FONT.PCX").c_str(), d.palette, &d.refusal);
   Decoded missing;
-  missing.bm = LoadPCX((dir + "/fonts.pcx").c_str(), missing.palette, &missing.why);
+  missing.bm = LoadPCX((dir + "/fonts.pcx").c_str(), missing.palette, &missing.refusal);
   ASSERT_NE(d.bm, nullptr) << d.why;
   EXPECT_EQ(d.pixels(), Indices(pic));
   EXPECT_EQ(missing.bm, nullptr);

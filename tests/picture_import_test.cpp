@@ -284,30 +284,13 @@ void ExpectRefused(const std::string& dir, const Refusal& c) {
 }
 
 TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
-  const Picture pic = Pattern(21, 11, 5);
-  const std::string good = EncodePcx(pic);
-  PcxLayout bare;
-  bare.palette_block = false;
-  const std::string no_block = EncodePcx(pic, bare);
-  std::string huge = WithWord(good, 8, 60000);
-  PutWord(huge, 10, 60000);
-  PutWord(huge, 66, 60001);
   const std::string wide = EncodePcx(Pattern(321, 3, 1)), tall = EncodePcx(Pattern(2, 241, 1));
-
-  const Refusal cases[] = {
+  std::vector<Refusal> cases = {
       {"no such file", "", "FILE NOT LOADED!!!!! Try without extension!"},
-      {"header cut short", good.substr(0, 100), "BAD PCX FILE: short header"},
-      {"data cut short", no_block.substr(0, 140), "BAD PCX FILE: data end early"},
-      {"4 bits a pixel", WithByte(good, 3, 4), "BAD PCX FILE: not 8 bits in one plane"},
-      {"three planes", WithByte(good, 65, 3), "BAD PCX FILE: not 8 bits in one plane"},
-      {"not a PCX file", "P6\n10 10\n255\n" + std::string(300, '\x0A'), "BAD PCX FILE: not a PCX file"},
-      {"not run-length encoded", WithByte(good, 2, 0), "BAD PCX FILE: not run-length encoded"},
-      {"XMax below XMin", WithWord(good, 4, 40), "BAD PCX FILE: bad picture size"},
-      {"no bytes per line", WithWord(good, 66, 0), "BAD PCX FILE: bad line length"},
-      {"60000 x 60000 in a small file", huge, "BAD PCX FILE: larger than its data"},
       {"wider than the page", wide, "PICTURE TOO LARGE: 321 x 3, at most 320 x 240"},
       {"taller than the page", tall, "PICTURE TOO LARGE: 2 x 241, at most 320 x 240"},
   };
+  for (const BadPcx& bad : BadPcxFiles()) cases.push_back({bad.what, bad.file, std::string("BAD PCX FILE: ") + bad.why});
   for (const Refusal& c : cases) ExpectRefused(ScratchDir("import_refused"), c);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/png_picture.h"
+#include "core/picture.h"
 #include "tests/support/png.h"
 
 namespace {
@@ -14,13 +14,14 @@ namespace {
 using test_support::PngSpec;
 using test_support::Spec;
 
-constexpr core::PngLimits kPage{320, 240, 320 * 240};
+constexpr core::PictureLimits kPage{320, 240, 320 * 240};
 
-core::PngResult Decode(const std::string& file, core::PngPicture* out, const core::PngLimits& limits = kPage) {
-  return core::DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), limits, out);
+core::PictureRefusal Decode(const std::string& file, core::Picture* out, const core::PictureLimits& limits = kPage) {
+  return core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PictureFormat::kPng,
+                             limits, out);
 }
 
-std::string Rgb8(const core::PngPicture& p, int index) {
+std::string Rgb8(const core::Picture& p, int index) {
   return std::string(reinterpret_cast<const char*>(p.palette8 + 3 * index), 3);
 }
 
@@ -87,9 +88,9 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
        {"\x01\x01\x01", "\x02\x02\x02"}},
   };
   for (const Case& c : cases) {
-    core::PngPicture p;
-    const core::PngResult r = Decode(test_support::WritePng(c.spec), &p);
-    ASSERT_EQ(r.status, core::PngStatus::kOk) << c.what << ": " << r.reason;
+    core::Picture p;
+    const core::PictureRefusal r = Decode(test_support::WritePng(c.spec), &p);
+    ASSERT_EQ(r.why, core::PictureRefusal::kNone) << c.what << ": " << r.reason;
     EXPECT_EQ(p.width, static_cast<unsigned>(c.spec.width)) << c.what;
     EXPECT_EQ(p.height, static_cast<unsigned>(c.spec.height)) << c.what;
     EXPECT_EQ(p.pixels, c.indices) << c.what;
@@ -101,8 +102,8 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
     // Interlaced, the same picture reads the same.
     PngSpec laced = c.spec;
     laced.interlaced = true;
-    core::PngPicture q;
-    ASSERT_EQ(Decode(test_support::WritePng(laced), &q).status, core::PngStatus::kOk) << c.what;
+    core::Picture q;
+    ASSERT_EQ(Decode(test_support::WritePng(laced), &q).why, core::PictureRefusal::kNone) << c.what;
     EXPECT_EQ(q.pixels, p.pixels) << c.what << ", interlaced";
     EXPECT_EQ(std::memcmp(q.palette8, p.palette8, sizeof p.palette8), 0) << c.what << ", interlaced";
   }
@@ -119,15 +120,15 @@ PngSpec Colours(int n) {
 }
 
 TEST(PngPicture, AtMost255ColoursBesidesTheBackground) {
-  core::PngPicture p;
-  core::PngResult r = Decode(test_support::WritePng(Colours(255)), &p);
-  ASSERT_EQ(r.status, core::PngStatus::kOk) << r.reason;
+  core::Picture p;
+  core::PictureRefusal r = Decode(test_support::WritePng(Colours(255)), &p);
+  ASSERT_EQ(r.why, core::PictureRefusal::kNone) << r.reason;
   for (int i = 0; i <= 255; ++i) EXPECT_EQ(p.pixels[static_cast<std::size_t>(i)], i);
   for (int n : {256, 300}) {
-    core::PngPicture untouched;
+    core::Picture untouched;
     untouched.width = 7;
     r = Decode(test_support::WritePng(Colours(n)), &untouched);
-    EXPECT_EQ(r.status, core::PngStatus::kTooManyColours) << n;
+    EXPECT_EQ(r.why, core::PictureRefusal::kTooManyColours) << n;
     EXPECT_EQ(r.colours, static_cast<unsigned long>(n));
     EXPECT_EQ(untouched.width, 7u);
   }
@@ -148,47 +149,112 @@ TEST(PngPicture, BadFilesAndSizesAreRefusedFromTheHeader) {
   const struct {
     const char* what;
     std::string file;
-    core::PngStatus status;
+    core::PictureRefusal::Why why;
     const char* reason;
   } cases[] = {
-      {"empty", "", core::PngStatus::kBad, "not a PNG file"},
-      {"signature then rubbish", good.substr(0, 8) + std::string(40, 'x'), core::PngStatus::kBad, nullptr},
-      {"cut in the header", good.substr(0, 20), core::PngStatus::kBad, "data end early"},
-      {"cut in the rows", good.substr(0, idat + 12), core::PngStatus::kBad, nullptr},
-      {"cut before IEND", good.substr(0, iend), core::PngStatus::kBad, "data end early"},
-      {"IHDR CRC", bad_ihdr_crc, core::PngStatus::kBad, "IHDR: CRC error"},
-      {"text chunk of 1.6 GB", huge_text, core::PngStatus::kBad, "data end early"},
-      {"IDAT CRC", bad_idat_crc, core::PngStatus::kBad, nullptr},
-      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), core::PngStatus::kBad, nullptr},
-      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), core::PngStatus::kBad,
+      {"empty", "", core::PictureRefusal::kBad, "not a PNG file"},
+      {"signature then rubbish", good.substr(0, 8) + std::string(40, 'x'), core::PictureRefusal::kBad, nullptr},
+      {"cut in the header", good.substr(0, 20), core::PictureRefusal::kBad, "data end early"},
+      {"cut in the rows", good.substr(0, idat + 12), core::PictureRefusal::kBad, nullptr},
+      {"cut before IEND", good.substr(0, iend), core::PictureRefusal::kBad, "data end early"},
+      {"IHDR CRC", bad_ihdr_crc, core::PictureRefusal::kBad, "IHDR: CRC error"},
+      {"text chunk of 1.6 GB", huge_text, core::PictureRefusal::kBad, "data end early"},
+      {"IDAT CRC", bad_idat_crc, core::PictureRefusal::kBad, nullptr},
+      {"100000 x 100000", test_support::HeaderOnly(100000, 100000, 8, 2), core::PictureRefusal::kBad, nullptr},
+      {"60000 x 60000 in a small file", test_support::HeaderOnly(60000, 60000, 1, 0), core::PictureRefusal::kBad,
        "larger than its data"},
-      {"bad depth", test_support::HeaderOnly(4, 4, 5, 2), core::PngStatus::kBad, nullptr},
-      {"wider than the page", test_support::HeaderOnly(321, 3, 8, 2), core::PngStatus::kTooLarge, nullptr},
+      {"bad depth", test_support::HeaderOnly(4, 4, 5, 2), core::PictureRefusal::kBad, nullptr},
+      {"wider than the page", test_support::HeaderOnly(321, 3, 8, 2), core::PictureRefusal::kTooLarge, nullptr},
   };
   for (const auto& c : cases) {
-    core::PngPicture untouched;
+    core::Picture untouched;
     untouched.width = 7;
-    const core::PngResult r = Decode(c.file, &untouched);
-    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.reason;
-    if (c.status == core::PngStatus::kBad) { EXPECT_NE(r.reason[0], '\0') << c.what; }
+    const core::PictureRefusal r = Decode(c.file, &untouched);
+    EXPECT_EQ(r.why, c.why) << c.what << ": " << r.reason;
+    if (c.why == core::PictureRefusal::kBad) { EXPECT_NE(r.reason[0], '\0') << c.what; }
     if (c.reason) { EXPECT_STREQ(r.reason, c.reason) << c.what; }
     EXPECT_EQ(untouched.width, 7u) << c.what;
     EXPECT_TRUE(untouched.pixels.empty()) << c.what;
   }
-  core::PngPicture p;
-  core::PngResult r = Decode(test_support::HeaderOnly(321, 3, 8, 2), &p);
+  core::Picture p;
+  core::PictureRefusal r = Decode(test_support::HeaderOnly(321, 3, 8, 2), &p);
   EXPECT_EQ(r.width, 321u);
   EXPECT_EQ(r.height, 3u);
   // The pixel count limit too, and the picture itself within all limits.
-  EXPECT_EQ(Decode(good, &p, core::PngLimits{4, 3, 11}).status, core::PngStatus::kTooLarge);
-  EXPECT_EQ(Decode(good, &p, core::PngLimits{4, 3, 12}).status, core::PngStatus::kOk);
+  EXPECT_EQ(Decode(good, &p, core::PictureLimits{4, 3, 11}).why, core::PictureRefusal::kTooLarge);
+  EXPECT_EQ(Decode(good, &p, core::PictureLimits{4, 3, 12}).why, core::PictureRefusal::kNone);
   EXPECT_EQ(p.pixels, std::vector<unsigned char>({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   // Chunks the picture does not need, sound or not, change nothing.
   const std::string with_text = good.substr(0, idat) + test_support::Chunk("tEXt", std::string("Comment\0hi", 10)) +
                                 test_support::Chunk("gAMA", std::string("\0\0\x27\x10", 4)) + good.substr(idat);
-  core::PngPicture q;
-  ASSERT_EQ(Decode(with_text, &q).status, core::PngStatus::kOk);
+  core::Picture q;
+  ASSERT_EQ(Decode(with_text, &q).why, core::PictureRefusal::kNone);
   EXPECT_EQ(q.pixels, p.pixels);
+}
+
+}  // namespace
+
+namespace {
+
+// A compressed stream that goes on after the rows is not inflated past them
+// (a file of a few megabytes can carry gigabytes of zeros there): the rows
+// are read as from the file without the tail, plain or interlaced, at sizes
+// where passes of the interlacing have no columns or no rows. What follows
+// the rows must still be whole, as in any file.
+TEST(PngPicture, WhatFollowsTheRowsIsNotInflated) {
+  std::vector<std::uint16_t> rgb, indices;
+  for (int i = 0; i < 40 * 20; ++i) {
+    for (int v : {i % 7 * 30, i % 3 * 60, 200}) rgb.push_back(static_cast<std::uint16_t>(i % 5 ? v : 0));
+    indices.push_back(static_cast<std::uint16_t>(i % 4));
+  }
+  const std::vector<std::uint8_t> plte{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+  const struct {
+    const char* what;
+    PngSpec spec;
+  } cases[] = {
+      {"RGB 40 x 20", Spec(40, 20, 2, 8, rgb)},
+      {"indexed 40 x 20, 2 bits", Spec(40, 20, 3, 2, indices, plte)},
+      {"indexed 1 x 1", Spec(1, 1, 3, 8, {2}, plte)},
+      {"indexed 3 x 5", Spec(3, 5, 3, 8, std::vector<std::uint16_t>(indices.begin(), indices.begin() + 15), plte)},
+      {"RGB 7 x 1", Spec(7, 1, 2, 8, std::vector<std::uint16_t>(rgb.begin(), rgb.begin() + 21))},
+  };
+  const core::PictureLimits any{};
+  for (bool interlaced : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.what) + (interlaced ? ", interlaced" : "");
+      PngSpec spec = c.spec;
+      spec.interlaced = interlaced;
+      const std::string plain = test_support::WritePng(spec);
+      const std::string tailed = test_support::PngWithZerosAfterRows(plain, std::uint64_t{64} << 20);
+      core::Picture want, got;
+      ASSERT_EQ(Decode(plain, &want, any).why, core::PictureRefusal::kNone) << what;
+      const core::PictureRefusal r = Decode(tailed, &got, any);
+      ASSERT_EQ(r.why, core::PictureRefusal::kNone) << what << ": " << r.reason;
+      EXPECT_EQ(got.pixels, want.pixels) << what;
+      EXPECT_EQ(std::memcmp(got.palette8, want.palette8, sizeof want.palette8), 0) << what;
+    }
+  }
+  // Cut short, or a CRC wrong, after the rows: refused as before.
+  const std::string tailed = test_support::PngWithZerosAfterRows(test_support::WritePng(cases[0].spec), 64u << 20);
+  const std::size_t iend = tailed.size() - 12;
+  std::string bad_crc = tailed;
+  bad_crc[iend - 1] ^= 1;  // the last IDAT's CRC
+  const struct {
+    const char* what;
+    std::string file;
+    const char* reason;
+  } bad[] = {
+      {"without IEND", tailed.substr(0, iend), "data end early"},
+      {"cut in the last IDAT", tailed.substr(0, iend - 100), "data end early"},
+      {"the last IDAT's CRC", bad_crc, "IDAT: CRC error"},
+  };
+  for (const auto& b : bad) {
+    core::Picture untouched;
+    const core::PictureRefusal r = Decode(b.file, &untouched, any);
+    EXPECT_EQ(r.why, core::PictureRefusal::kBad) << b.what;
+    EXPECT_STREQ(r.reason, b.reason) << b.what;
+    EXPECT_TRUE(untouched.pixels.empty()) << b.what;
+  }
 }
 
 }  // namespace

@@ -23,12 +23,6 @@ namespace fs = std::filesystem;
 
 constexpr int kStatusRow = layout::kStatusScreenRow;
 
-std::string StatusBand(const Shot& s) { return s.pixels.substr(static_cast<std::size_t>(kStatusRow) * 320, 320u * CharHeight); }
-// The status line as the program prints `text`.
-std::string ExpectedStatus(const std::string& text) {
-  SetUpScreen();
-  return TextBand(text, layout::kStatusX, layout::kStatusRow, 255, 0);
-}
 
 const char kShot[] = "wait 1\nshot s.png\nkey Esc\n";
 
@@ -87,7 +81,7 @@ TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
       EXPECT_TRUE(s.pixels == c.same_as.pixels);
     } else {
       // F3 names its file as typed; the rest of the screen is the same.
-      EXPECT_TRUE(StatusBand(s) == ExpectedStatus(c.status));
+      EXPECT_TRUE(StatusOf(s) == ExpectedStatus(c.status));
       EXPECT_TRUE(s.pixels.substr(0, kStatusRow * 320u) == c.same_as.pixels.substr(0, kStatusRow * 320u));
     }
     EXPECT_TRUE(s.palette == c.same_as.palette);
@@ -104,7 +98,7 @@ TEST(StartFile, PictureOrFontIsLoadedAsF2OrF3WouldFromAnyPath) {
   EXPECT_TRUE(s.pixels.substr((kStatusRow + CharHeight) * 320u) == f2.pixels.substr((kStatusRow + CharHeight) * 320u));
   bool shown = false;
   for (std::size_t cut = 1; cut < long_name.size() && !shown; ++cut)
-    shown = StatusBand(s) == ExpectedStatus("PCX file ..." + long_name.substr(cut) + " loaded                  ");
+    shown = StatusOf(s) == ExpectedStatus("PCX file ..." + long_name.substr(cut) + " loaded                  ");
   EXPECT_TRUE(shown);
 }
 
@@ -201,7 +195,7 @@ TEST(StartFile, MakeRunOpensTheExampleInItsFolder) {
   ASSERT_TRUE(fs::exists(shot));
   const Shot s = ReadShot(shot);
   fs::remove(shot);
-  EXPECT_TRUE(StatusBand(s) == ExpectedStatus("PCX file alphabet.pcx loaded                  "));
+  EXPECT_TRUE(StatusOf(s) == ExpectedStatus("PCX file alphabet.pcx loaded                  "));
   int ink = 0;  // the alphabet's, in the picture area
   for (int y = 20; y < 100; ++y)
     for (int x = 0; x < 320; ++x) ink += s.at(x, y) != 0;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/font_file.h"
 #include "tests/support/files.h"
 
 namespace test_support {
@@ -113,6 +114,15 @@ std::string FontDir(const std::string& name, const TestFont& set) {
   const std::string dir = ScratchDir(name);
   WriteFile(dir + "/font.fnt", set.FileBytes());
   return dir;
+}
+
+std::string WithoutTail(const std::string& file) {
+  return file.substr(0, core::FontRecordsEnd(reinterpret_cast<const unsigned char*>(file.data())));
+}
+
+core::FontTail TailOf(const std::string& file) {
+  const std::size_t end = WithoutTail(file).size();
+  return core::ReadFontTail(reinterpret_cast<const unsigned char*>(file.data()) + end, file.size() - end).tail;
 }
 
 }  // namespace test_support

@@ -63,6 +63,11 @@ TestFont SampleFont();
 // by the layout; the file must hold them exactly.
 std::vector<std::string> FileRecords(const std::string& file);
 
+// A font file's bytes without its tail, and the tail read back (empty when
+// there is none); the records must be whole.
+std::string WithoutTail(const std::string& file);
+core::FontTail TailOf(const std::string& file);
+
 // A new scratch folder NAME holding `set` as font.fnt.
 std::string FontDir(const std::string& name, const TestFont& set = SampleFont());
 

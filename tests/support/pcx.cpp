@@ -125,4 +125,52 @@ bool ReadPpm(const std::string& path, int* width, int* height, std::string* rgb)
   return static_cast<bool>(in);
 }
 
+std::vector<BadPcx> BadPcxFiles() {
+  const Picture pic = Pattern(21, 11, 5);
+  const std::string good = EncodePcx(pic);
+  PcxLayout no_block;
+  no_block.palette_block = false;
+  const std::string bare = EncodePcx(pic, no_block);
+  // 65535 x 65535 claimed by a header with 40 bytes of data, 60000 x 60000
+  // by one with the picture's.
+  std::string huge = good.substr(0, core::kPcxHeaderBytes) + std::string(40, '\x01');
+  PutWord(huge, kPcxXMaxAt, 65534);
+  PutWord(huge, kPcxYMaxAt, 65534);
+  PutWord(huge, kPcxBytesPerLineAt, 65535);
+  std::string large = WithWord(good, kPcxXMaxAt, 59999);
+  PutWord(large, kPcxYMaxAt, 59999);
+  PutWord(large, kPcxBytesPerLineAt, 60000);
+  // A 5 x 2 picture of 6 bytes a line whose data end in a run without its
+  // byte.
+  Picture small;
+  small.width = 5;
+  small.height = 2;
+  small.pixels.assign(10, 0);
+  small.palette.assign(768, 0);
+  std::string run = EncodePcx(small, no_block).substr(0, core::kPcxHeaderBytes);
+  PutWord(run, kPcxBytesPerLineAt, 6);
+  run += std::string("\x01\x02\x03\xC2", 4);
+  return {
+      {"header cut short", good.substr(0, 100), "short header"},
+      {"header one byte short", good.substr(0, core::kPcxHeaderBytes - 1), "short header"},
+      {"not ZSoft", WithByte(good, kPcxMakerAt, 0x0B), "not a PCX file"},
+      {"a PPM", "P6\n10 10\n255\n" + std::string(300, '\x0A'), "not a PCX file"},
+      {"4 bits", WithByte(good, kPcxBitsAt, 4), "not 8 bits in one plane"},
+      {"three planes", WithByte(good, kPcxPlanesAt, 3), "not 8 bits in one plane"},
+      {"not run-length encoded", WithByte(good, kPcxEncodingAt, 0), "not run-length encoded"},
+      {"XMax below XMin", WithWord(good, kPcxXMinAt, 30), "bad picture size"},
+      {"YMax below YMin", WithWord(good, kPcxYMinAt, 12), "bad picture size"},
+      {"width 65536", WithWord(good, kPcxXMaxAt, 65535), "bad picture size"},
+      {"no bytes per line", WithWord(good, kPcxBytesPerLineAt, 0), "bad line length"},
+      {"fewer bytes per line than pixels", WithWord(good, kPcxBytesPerLineAt, 20), "bad line length"},
+      {"65535 x 65535 from 40 bytes", huge, "larger than its data"},
+      {"60000 x 60000 in a small file", large, "larger than its data"},
+      {"header only", good.substr(0, core::kPcxHeaderBytes), "larger than its data"},
+      {"data cut in half", bare.substr(0, core::kPcxHeaderBytes + (bare.size() - core::kPcxHeaderBytes) / 2),
+       "data end early"},
+      {"data cut short", bare.substr(0, 140), "data end early"},
+      {"a run without its byte", run, "data end early"},
+  };
+}
+
 }  // namespace test_support

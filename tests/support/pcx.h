@@ -45,6 +45,16 @@ void PutWord(std::string& file, std::size_t at, unsigned value);
 std::string WithByte(const std::string& file, std::size_t at, int byte);
 std::string WithWord(const std::string& file, std::size_t at, unsigned value);
 
+// PCX files broken on purpose, each with the few words the decoder refuses
+// it with: a header cut short, of another kind or with a size, a line length
+// or data that cannot be, data cut short. (An empty file is not among them.)
+struct BadPcx {
+  const char* what;
+  std::string file;
+  const char* why;
+};
+std::vector<BadPcx> BadPcxFiles();
+
 // Writes a picture as a binary PPM of its colours.
 void WritePpm(const std::string& path, const Picture& pic);
 // Reads a binary PPM (maxval 255) into width, height and RGB bytes.

@@ -104,6 +104,80 @@ std::size_t FindChunk(const std::string& png, const std::string& type) {
   return std::string::npos;
 }
 
+namespace {
+std::uint32_t ChunkLength(const std::string& png, std::size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at]) << 24 |
+                                    static_cast<unsigned char>(png[at + 1]) << 16 |
+                                    static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+}
+
+// Deflates `in` into the stream and flushes it to a byte boundary.
+std::string Deflate(z_stream* z, const std::string& in, int flush) {
+  std::string out;
+  z->next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z->avail_in = static_cast<uInt>(in.size());
+  char buf[1 << 16];
+  do {
+    z->next_out = reinterpret_cast<Bytef*>(buf);
+    z->avail_out = sizeof buf;
+    deflate(z, flush);
+    out.append(buf, sizeof buf - z->avail_out);
+  } while (z->avail_out == 0);
+  return out;
+}
+}  // namespace
+
+std::string PngWithZerosAfterRows(const std::string& png, std::uint64_t zeros) {
+  // The rows as stored, out of the file's IDAT chunks.
+  std::string before, stream, after;
+  bool seen = false;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t len = ChunkLength(png, at);
+    const std::string whole = png.substr(at, 12 + len);
+    if (whole.compare(4, 4, "IDAT") == 0) {
+      stream += whole.substr(8, len);
+      seen = true;
+    } else {
+      (seen ? after : before) += whole;
+    }
+    at += 12 + len;
+  }
+  std::string rows(std::size_t{1} << 22, '\0');
+  uLongf rows_size = static_cast<uLongf>(rows.size());
+  if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &rows_size, reinterpret_cast<const Bytef*>(stream.data()),
+                 static_cast<uLong>(stream.size())) != Z_OK)
+    throw std::runtime_error("PngWithZerosAfterRows: the rows do not inflate");
+  rows.resize(rows_size);
+
+  // The rows, then a mebibyte of zeros deflated after a mebibyte of zeros,
+  // again and again: each copy gives the same zeros from a window of zeros.
+  constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+  z_stream z{};
+  deflateInit(&z, 9);
+  std::string out = Deflate(&z, rows, Z_SYNC_FLUSH);
+  const std::string mib(kMiB, '\0');
+  out += Deflate(&z, mib, Z_SYNC_FLUSH);
+  const std::string again = Deflate(&z, mib, Z_SYNC_FLUSH);
+  for (std::uint64_t n = 2 * kMiB; n <= zeros; n += kMiB) out += again;
+  const std::uint64_t total = zeros < 2 * kMiB ? 2 * kMiB : zeros / kMiB * kMiB;
+  std::string end = Deflate(&z, "", Z_FINISH);
+  deflateEnd(&z);
+  // The check value of the rows and all the zeros: zeros leave the sum of
+  // bytes as it was and add it to the sum of sums once for each.
+  constexpr std::uint64_t kBase = 65521;
+  const std::uint32_t rows_check =
+      static_cast<std::uint32_t>(adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(rows.data()),
+                                         static_cast<uInt>(rows.size())));
+  const std::uint64_t a = rows_check & 0xFFFF, b = ((rows_check >> 16) + (total % kBase) * a) % kBase;
+  end.replace(end.size() - 4, 4, Be32(static_cast<std::uint32_t>(b << 16 | a)));
+  out += end;
+
+  std::string file = png.substr(0, 8) + before;
+  constexpr std::size_t kChunk = 1 << 16;
+  for (std::size_t at = 0; at < out.size(); at += kChunk) file += Chunk("IDAT", out.substr(at, kChunk));
+  return file + after;
+}
+
 Rgba ReadPng(const std::string& path) {
   Rgba out;
   png_image img{};

@@ -32,6 +32,11 @@ std::string HeaderOnly(std::uint32_t width, std::uint32_t height, int depth, int
 // Offset of the first chunk of a type in a PNG file (its length field), or npos.
 std::size_t FindChunk(const std::string& png, const std::string& type);
 
+// The PNG file `png` with its one compressed stream going on after the rows
+// with `zeros` bytes of zeros (whole mebibytes, at least two), at about a
+// thousand to one: a file of 3 MB that inflates to 3 GB.
+std::string PngWithZerosAfterRows(const std::string& png, std::uint64_t zeros);
+
 // Any PNG as RGBA samples, read with libpng.
 struct Rgba {
   int width = 0, height = 0;

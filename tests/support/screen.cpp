@@ -73,4 +73,13 @@ std::string TextBand(const std::string& text, int x, int y, int fg, int bg, int 
   return PageBand(HiddenPageOffs, x0, x1, y, CharHeight);
 }
 
+std::string ExpectedStatus(const std::string& text) {
+  SetUpScreen();
+  return TextBand(text, layout::kStatusX, layout::kStatusRow, 255, 0);
+}
+
+std::string PictureArea(const std::string& frame) {
+  return frame.substr(0, std::size_t{layout::kPictureRows} * layout::kScreenWidth);
+}
+
 }  // namespace test_support

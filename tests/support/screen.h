@@ -31,5 +31,11 @@ std::string PageBand(std::uint16_t page, int x0, int x1, int y, int rows);
 // the hidden page's band (CharHeight rows from y) filled with `bg` first;
 // returns that band. The hidden page is scratch for this.
 std::string TextBand(const std::string& text, int x, int y, int fg, int bg, int x0 = 0, int x1 = 320);
+// The status line as the program prints `text` on it alone: its CharHeight
+// rows, as a shot's status band (StatusOf in shot.h) shows them.
+std::string ExpectedStatus(const std::string& text);
+// The picture area of a frame or a page of 320 columns: the rows above the
+// split area.
+std::string PictureArea(const std::string& frame);
 
 }  // namespace test_support

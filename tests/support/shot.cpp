@@ -3,10 +3,11 @@
 #include <stdexcept>
 
 #include "LIBRARY/XLIB/xtext.h"
-#include "core/png_picture.h"
+#include "core/picture.h"
 #include "core/shown_background.h"
 #include "tests/support/files.h"
 #include "tests/support/screen.h"
+#include "tests/support/screen_layout.h"
 
 namespace test_support {
 
@@ -14,10 +15,11 @@ Shot ReadShot(const std::string& path) {
   const std::string file = ReadFile(path);
   // A shot is an 8-bit indexed PNG: bit depth and colour type in its header.
   if (file.size() < 26 || file[24] != 8 || file[25] != 3) throw std::runtime_error(path + " is not an 8-bit indexed PNG");
-  core::PngPicture picture;
-  const core::PngResult r = core::DecodePNG(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PngLimits{4096, 4096, 1u << 24},
-                                &picture);
-  if (r.status != core::PngStatus::kOk) throw std::runtime_error("cannot read " + path + ": " + r.reason);
+  core::Picture picture;
+  const core::PictureRefusal r = core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                                                     core::PictureFormat::kPng, core::PictureLimits{4096, 4096, 1u << 24},
+                                                     &picture);
+  if (r) throw std::runtime_error("cannot read " + path + ": " + r.reason);
   Shot s;
   s.width = static_cast<int>(picture.width);
   s.height = static_cast<int>(picture.height);
@@ -39,6 +41,8 @@ bool ShowsColour(const Shot& shot, int index, const std::string& rgb) {
     return ContrastToWhite(shot, 0) >= core::kLeastContrastToWhite;
   return shot.palette.substr(static_cast<std::size_t>(index) * 3, 3) == rgb;
 }
+
+std::string StatusOf(const Shot& s) { return ShotBand(s, 0, 320, layout::kStatusScreenRow, CharHeight); }
 
 std::string ShotBand(const Shot& s, int x0, int x1, int y, int rows) {
   std::string band;

@@ -16,6 +16,8 @@ Shot ReadShot(const std::string& path);
 
 // The pixels of rows y to y + rows - 1, columns x0 to x1 - 1 of a shot.
 std::string ShotBand(const Shot& shot, int x0, int x1, int y, int rows);
+// The status line's band of a shot, all columns, CharHeight rows.
+std::string StatusOf(const Shot& shot);
 
 // Whether the shot's palette shows colour `index` as the editor shows a
 // picture's colour `rgb` (8-bit levels, widened as the shot widens them):

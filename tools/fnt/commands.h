@@ -53,6 +53,7 @@ struct CutRequest {
   int columns = 0;       // grid bands: cells a row; 0: as many as the picture is wide
   bool fit_check = true; // grid bands: refuse cells whose edges cut through ink
   bool dry_run = false;  // say what each place becomes; write nothing
+  int baseline = -1;     // rows from the glyphs' tops to their baseline; -1: found from the capitals and digits
   bool ignore_tail = false;  // --into's tail is not read
   // --codepage: every character by its byte in this code page, the whole set
   // numbered by it; null: code page 437 codes, other characters in free slots.

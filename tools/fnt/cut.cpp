@@ -18,8 +18,7 @@
 #include "core/heap.h"
 #include "core/ink_columns.h"
 #include "core/ink_run.h"
-#include "core/pcx.h"
-#include "core/png_picture.h"
+#include "core/picture.h"
 #include "core/utf8.h"
 #include "tools/fnt/band_chars.h"
 #include "tools/fnt/commands.h"
@@ -32,73 +31,39 @@ namespace {
 // rows, four bytes a pixel.
 constexpr std::size_t kMaxPngPixels = std::size_t{1} << 24;
 
-// The decoded picture (a PCX's bitmap or a PNG's indices), released when
-// the command ends.
+// The decoded picture.
 struct Picture {
-  core::LINEAR_BITMAP* bm = nullptr;
-  core::PngPicture png;
-  int w = 0, h = 0;
-  const unsigned char* pixels = nullptr;
-  ~Picture() { core::FreeBitmap(bm); }
-  int width() const { return w; }
-  int height() const { return h; }
+  core::Picture pic;
+  int width() const { return static_cast<int>(pic.width); }
+  int height() const { return static_cast<int>(pic.height); }
   unsigned char at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+    return pic.pixels[static_cast<std::size_t>(y) * pic.width + static_cast<std::size_t>(x)];
   }
 };
 
 // The same column limit for both: the run search counts columns in 16
 // bits, as the editor's screen does. For a PNG also a bound on the memory
 // that numbering its colours takes.
-constexpr core::PngLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+constexpr core::PictureLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
 constexpr core::PictureLimits kPcxLimits{INT16_MAX};
-
-[[noreturn]] void PngTooLarge(const char* name, unsigned width, unsigned height) {
-  if (width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
-  Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, width, height, kMaxPngPixels);
-}
-
-[[noreturn]] void BadPcx(const char* name, const char* bad, unsigned width) {
-  if (bad == core::PcxNoMemory) Fail(kFailed, "out of memory reading %s", name);
-  if (bad == core::PcxTooLarge) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, width, INT16_MAX);
-  Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, bad);
-}
 
 // Reads PCX or PNG, told apart by the first bytes, into *pic and its
 // 6-bit palette; fails (status 1) saying why it is not a picture cut takes.
 // One too large is refused from its header, before the rest is read.
 void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   const char* name = path.c_str();
-  std::string bytes;
-  core::PictureHeader header;
-  if (!ReadPicture(path, kPcxLimits, kPngLimits, &bytes, &header)) {
-    if (header.png) PngTooLarge(name, header.width, header.height);
-    BadPcx(name, header.bad, header.width);
+  const core::PictureRefusal r = ReadPicture(path, {kPcxLimits, kPngLimits}, &pic->pic);
+  switch (r.why) {
+    case core::PictureRefusal::kNone: break;
+    case core::PictureRefusal::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
+    case core::PictureRefusal::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
+    case core::PictureRefusal::kTooManyColours:
+      Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
+    case core::PictureRefusal::kTooLarge:
+      if (r.width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, r.width, INT16_MAX);
+      Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kMaxPngPixels);
   }
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (header.png) {
-    const core::PngResult r = core::DecodePNG(data, bytes.size(), kPngLimits, &pic->png);
-    switch (r.status) {
-      case core::PngStatus::kOk: break;
-      case core::PngStatus::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
-      case core::PngStatus::kBad: Fail(kFailed, "%s is not a picture glyphster can read (%s)", name, r.reason);
-      case core::PngStatus::kTooManyColours:
-        Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
-      case core::PngStatus::kTooLarge: PngTooLarge(name, r.width, r.height);
-    }
-    pic->w = static_cast<int>(pic->png.width);
-    pic->h = static_cast<int>(pic->png.height);
-    pic->pixels = pic->png.pixels.data();
-    std::memcpy(pal, pic->png.palette, sizeof pic->png.palette);
-    return;
-  }
-  const char* bad = nullptr;
-  core::PcxSize size;
-  pic->bm = core::DecodePCX(data, bytes.size(), pal, &bad, kPcxLimits, &size);
-  if (!pic->bm) BadPcx(name, bad, size.width);
-  pic->w = pic->bm->Width;
-  pic->h = pic->bm->Height;
-  pic->pixels = core::BitmapData(pic->bm);
+  std::memcpy(pal, pic->pic.palette, sizeof pic->pic.palette);
 }
 
 // One place of a band: the glyph of `code` (kSkip: none) from the
@@ -131,6 +96,8 @@ std::vector<BandPlace> Places(const Band& band, int n) {
   std::vector<BandPlace> places;
   std::string why;
   if (!ParseBandChars(band.chars, &places, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
+  // A band that names nothing would make a font of no glyphs.
+  if (places.empty()) Fail(kFailed, "band %d '%s': no characters after the last ':'", n, band.text.c_str());
   return places;
 }
 
@@ -243,7 +210,7 @@ std::vector<core::InkRun> RunsOf(int width, int gap, const std::function<bool(st
 // at most `gap` blank columns apart are joined into one.
 std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
-  core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
+  core::InkColumns(&pic.pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
                    static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
   return RunsOf(pic.width(), gap, [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; });
 }
@@ -413,7 +380,7 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>
     int first = 0, last = band.w - 1;
     if (!req.no_trim) {
       std::uint8_t ink[core::kMaxSpriteSize];
-      core::InkColumns(&pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
+      core::InkColumns(&pic.pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width()) +
                                    static_cast<std::size_t>(left)],
                        static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(band.w), band.h, ink);
       while (first <= last && !ink[first]) ++first;
@@ -450,6 +417,35 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>
     Fail(kFailed, "band %d '%s': no cell for %s, character %d: the picture (%d x %d) holds %d cells of %d x %d from (%d, %d)",
          n, text, Describe(codes[static_cast<std::size_t>(cells)]).c_str(), cells + 1, pic.width(), pic.height(),
          across * down, band.w, band.h, band.x, band.y);
+}
+
+// Whether the place's glyph holds ink in its row `row` or any below it.
+bool InkFrom(const Picture& pic, const Planned& p, int row) {
+  for (int r = row; r < p.h; ++r)
+    for (int c = 0; c < p.w; ++c) {
+      const int v = pic.at(p.x + c, p.y + r);
+      if (v != 0 && v != p.clear) return true;
+    }
+  return false;
+}
+
+// The baseline of a sheet's glyphs, in rows below their tops: the row below
+// the lowest ink of the capital letters and digits cut, or -1 when none was.
+int FoundBaseline(const Picture& pic, const Plan& planned) {
+  int lowest = -1;
+  for (const Planned& p : planned) {
+    const bool capital = (p.code >= 'A' && p.code <= 'Z') || (p.code >= '0' && p.code <= '9');
+    if (!capital || p.blank) continue;
+    for (int r = p.h - 1; r > lowest; --r) {
+      bool ink = false;
+      for (int c = 0; c < p.w && !ink; ++c) {
+        const int v = pic.at(p.x + c, p.y + r);
+        ink = v != 0 && v != p.clear;
+      }
+      if (ink) lowest = r;
+    }
+  }
+  return lowest < 0 ? -1 : lowest + 1;
 }
 
 }  // namespace
@@ -507,6 +503,25 @@ int CutCommand(const CutRequest& req) {
   std::size_t glyphs = 0;
   for (const Planned& p : planned) glyphs += p.code != kSkip;
 
+  // A baseline found goes into the tail when glyphs reach below it (the
+  // exports would stand those on their lowest row), one given by hand when
+  // some glyph would not stand on its bottom row: a set without descenders
+  // is written as before.
+  if (req.baseline >= 0) {
+    bool on_bottom = true;
+    for (const Planned& p : planned) on_bottom = on_bottom && (p.code == kSkip || p.h == 0 || p.h == req.baseline);
+    for (int c = 0; c < 256; ++c)
+      if (IsGlyph(set.fonts[c])) on_bottom = on_bottom && (Height(set.fonts[c]) == 0 || Height(set.fonts[c]) == req.baseline);
+    if (!on_bottom) set.tail.baseline = req.baseline;
+  } else if (const int found = FoundBaseline(pic, planned); found >= 0) {
+    bool below = false;
+    for (const Planned& p : planned)
+      if (p.code != kSkip && !p.blank) below = below || InkFrom(pic, p, found);
+    if (below) set.tail.baseline = found;
+  }
+  const std::string said_baseline =
+      set.tail.baseline ? ", baseline " + std::to_string(*set.tail.baseline) + " rows below the glyphs' tops" : "";
+
   if (req.dry_run) {
     for (const Planned& p : planned) {
       if (p.band == 0)
@@ -517,8 +532,8 @@ int CutCommand(const CutRequest& req) {
         std::printf("band %d: %s at %d,%d: %s%d x %d\n", p.band, Describe(p.code).c_str(), p.x, p.y,
                     p.blank ? "blank " : "", p.w, p.h);
     }
-    std::printf("%zu %s would be cut from %s; nothing written\n", glyphs, Plural(glyphs, "glyph", "glyphs"),
-                req.picture.c_str());
+    std::printf("%zu %s would be cut from %s%s; nothing written\n", glyphs, Plural(glyphs, "glyph", "glyphs"),
+                req.picture.c_str(), said_baseline.c_str());
     return 0;
   }
 
@@ -529,8 +544,8 @@ int CutCommand(const CutRequest& req) {
   if (!WriteOutputs({{req.output, std::string(file.begin(), file.end())}}, {{req.picture, "the picture being cut"}},
                     &why))
     Fail(kFailed, "%s", why.c_str());
-  std::printf("%s: %zu %s cut from %s\n", req.output.c_str(), glyphs, Plural(glyphs, "glyph", "glyphs"),
-              req.picture.c_str());
+  std::printf("%s: %zu %s cut from %s%s\n", req.output.c_str(), glyphs, Plural(glyphs, "glyph", "glyphs"),
+              req.picture.c_str(), said_baseline.c_str());
   return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/cp437.h"
 #include "tools/fnt/fnt.h"
@@ -14,6 +16,16 @@ namespace fnt {
 namespace {
 
 constexpr int kSpace = ' ';
+
+// A BDF string property: a double quote is written twice; no line breaks.
+std::string PropertyString(const std::string& text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '"') s += "\"\"";
+    else s.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+  }
+  return s;
+}
 
 // XLFD fields cannot hold '-', '?', '*', ',' or '"'; keep a readable name.
 std::string XlfdField(const std::string& name) {
@@ -28,18 +40,19 @@ std::string XlfdField(const std::string& name) {
 
 }  // namespace
 
-std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportBdf(const Font& font, const ExportOptions& o) {
   // The font's box: its ascent is the highest glyph top above the baseline,
-  // its descent the lowest glyph bottom below it.
+  // its descent the lowest glyph bottom below it. BDF maps one encoding to
+  // a glyph: a glyph of several characters is written once for each.
   int chars = 0, max_w = 0, top = 0, bottom = 0;
   bool same_advance = true;
   int advance = -1;
   long advance_sum = 0;
-  for (int c = 0; c < 256; ++c) {
-    const core::Sprite* s = fonts[c];
-    if (!IsGlyph(s) || !HasCharacter(c)) continue;
-    ++chars;
-    const int h = Height(s), b = Baseline(s, o);
+  for (const Glyph& g : font.glyphs) {
+    const core::Sprite* s = g.record;
+    if (!IsGlyph(s) || g.chars.empty()) continue;
+    chars += static_cast<int>(g.chars.size());
+    const int h = Height(s), b = Baseline(g, o);
     max_w = std::max(max_w, Width(s));
     if (h > 0) {
       top = std::max(top, b);
@@ -48,17 +61,17 @@ std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
     const int adv = Width(s) + o.spacing;
     if (advance >= 0 && adv != advance) same_advance = false;
     advance = adv;
-    advance_sum += adv;
+    advance_sum += static_cast<long>(adv) * static_cast<long>(g.chars.size());
   }
   const int ascent = top, descent = -bottom;
   const int pixel_size = std::max(1, ascent + descent);
   const int average = chars ? static_cast<int>((advance_sum * 10 + chars / 2) / chars) : 0;
-  const std::string family = XlfdField(o.name);
+  const std::string family = XlfdField(FamilyName(font, o));
   const char spacing = same_advance ? 'M' : 'P';
   // What a program draws for a character the font lacks: the space, which
   // draws nothing; without one the property is left out, so that no letter
   // stands in for every missing character.
-  const bool default_char = IsGlyph(fonts[kSpace]);
+  const bool default_char = GlyphOf(font, kSpace) != nullptr;
 
   std::string out;
   AppendF(&out, "STARTFONT 2.1\n");
@@ -66,9 +79,21 @@ std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
        pixel_size * 10, spacing, average);
   AppendF(&out, "SIZE %d 72 72\n", pixel_size);
   AppendF(&out, "FONTBOUNDINGBOX %d %d 0 %d\n", max_w, top - bottom, bottom);
-  AppendF(&out, "STARTPROPERTIES %d\n", default_char ? 17 : 16);
+  // The publishing metadata, as BDF's own properties.
+  const core::FontTail& meta = font.settings;
+  std::vector<std::pair<const char*, std::string>> texts;
+  if (!meta.text(core::TailText::kCopyright).empty()) texts.emplace_back("COPYRIGHT", meta.text(core::TailText::kCopyright));
+  if (!meta.text(core::TailText::kVersion).empty()) texts.emplace_back("FONT_VERSION", meta.text(core::TailText::kVersion));
+  std::string notice = meta.text(core::TailText::kLicence);
+  if (!notice.empty() && !meta.text(core::TailText::kLicenceUrl).empty())
+    notice += " (" + meta.text(core::TailText::kLicenceUrl) + ")";
+  if (!meta.text(core::TailText::kDesigner).empty())
+    notice = (notice.empty() ? "" : notice + "; ") + "designed by " + meta.text(core::TailText::kDesigner);
+  if (!notice.empty()) texts.emplace_back("NOTICE", notice);
+  AppendF(&out, "STARTPROPERTIES %zu\n", (default_char ? 17 : 16) + texts.size());
   AppendF(&out, "FOUNDRY \"glyphster\"\n");
   AppendF(&out, "FAMILY_NAME \"%s\"\n", family.c_str());
+  for (const auto& [property, text] : texts) AppendF(&out, "%s \"%s\"\n", property, PropertyString(text).c_str());
   AppendF(&out, "WEIGHT_NAME \"Medium\"\n");
   AppendF(&out, "SLANT \"R\"\n");
   AppendF(&out, "SETWIDTH_NAME \"Normal\"\n");
@@ -86,10 +111,11 @@ std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
   if (default_char) AppendF(&out, "DEFAULT_CHAR %d\n", kSpace);
   AppendF(&out, "ENDPROPERTIES\n");
   AppendF(&out, "CHARS %d\n", chars);
-  for (int c = 0; c < 256; ++c) {
-    const core::Sprite* s = fonts[c];
-    if (!IsGlyph(s) || !HasCharacter(c)) continue;
-    const unsigned cp = core::cp437::to_unicode(static_cast<std::uint8_t>(c));
+  for (const Glyph& g : font.glyphs)
+    for (const char32_t each : g.chars) {
+    const core::Sprite* s = g.record;
+    if (!IsGlyph(s)) continue;
+    const unsigned cp = static_cast<unsigned>(each);
     const int w = Width(s), h = Height(s), adv = w + o.spacing;
     AppendF(&out, "STARTCHAR uni%04X\n", cp);
     AppendF(&out, "ENCODING %u\n", cp);
@@ -97,7 +123,7 @@ std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o) {
     AppendF(&out, "DWIDTH %d 0\n", adv);
     // A glyph of no rows is a blank: no bitmap, only its advance.
     if (h == 0) AppendF(&out, "BBX 0 0 0 0\n");
-    else AppendF(&out, "BBX %d %d 0 %d\n", w, h, Baseline(s, o) - h);
+    else AppendF(&out, "BBX %d %d 0 %d\n", w, h, Baseline(g, o) - h);
     AppendF(&out, "BITMAP\n");
     const unsigned char* px = Pixels(s);
     const int row_bytes = h ? (w + 7) / 8 : 0;

@@ -19,20 +19,23 @@ std::string Quoted(const std::string& s) {
 }
 }  // namespace
 
-BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
+BmFont ExportBmfont(const Font& font, const ExportOptions& o) {
   struct Placed {
-    int code, x, y;
+    const Glyph* glyph;
+    int x, y;
   };
   std::vector<Placed> placed;
   int top = 0, bottom = 0, max_w = 1;
-  for (int c = 0; c < 256; ++c) {
-    const core::Sprite* s = fonts[c];
-    if (!IsGlyph(s) || !HasCharacter(c)) continue;
-    placed.push_back({c, 0, 0});
+  std::size_t ids = 0;
+  for (const Glyph& g : font.glyphs) {
+    const core::Sprite* s = g.record;
+    if (!IsGlyph(s) || g.chars.empty()) continue;
+    placed.push_back({&g, 0, 0});
+    ids += g.chars.size();
     max_w = std::max(max_w, Width(s));
     if (Height(s) > 0) {
-      top = std::max(top, Baseline(s, o));
-      bottom = std::min(bottom, Baseline(s, o) - Height(s));
+      top = std::max(top, Baseline(g, o));
+      bottom = std::min(bottom, Baseline(g, o) - Height(s));
     }
   }
   // Shelves left to right, top to bottom, in code order, on the narrowest
@@ -41,7 +44,7 @@ BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
   auto pack = [&](int page_w) {
     int x = 0, y = 0, shelf = 0;
     for (Placed& p : placed) {
-      const core::Sprite* s = fonts[p.code];
+      const core::Sprite* s = p.glyph->record;
       if (Height(s) == 0) continue;  // a blank takes no room on the page
       if (x + Width(s) > page_w) {
         x = 0;
@@ -67,7 +70,7 @@ BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
 
   std::vector<unsigned char> rgba(static_cast<std::size_t>(page_w) * static_cast<std::size_t>(page_h) * 4, 0);
   for (const Placed& p : placed) {
-    const core::Sprite* s = fonts[p.code];
+    const core::Sprite* s = p.glyph->record;
     const int w = Width(s), h = Height(s);
     for (int r = 0; r < h; ++r)
       for (int col = 0; col < w; ++col) {
@@ -91,15 +94,17 @@ BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o) {
   AppendF(&d, "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0\n", line_height, top, page_w,
           page_h);
   d += "page id=0 file=\"" + Quoted(o.page_file) + "\"\n";
-  AppendF(&d, "chars count=%zu\n", placed.size());
-  for (const Placed& p : placed) {
-    const core::Sprite* s = fonts[p.code];
-    const int w = Width(s), h = Height(s);
-    // A glyph of no rows is a blank: nothing on the page, only its advance.
-    AppendF(&d, "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
-            static_cast<unsigned>(core::cp437::to_unicode(static_cast<std::uint8_t>(p.code))), p.x, p.y, h ? w : 0, h,
-            h ? top - Baseline(s, o) : 0, w + o.spacing);
-  }
+  AppendF(&d, "chars count=%zu\n", ids);
+  // One char for each character, those of one glyph sharing its place on
+  // the page.
+  for (const Placed& p : placed)
+    for (char32_t cp : p.glyph->chars) {
+      const core::Sprite* s = p.glyph->record;
+      const int w = Width(s), h = Height(s);
+      // A glyph of no rows is a blank: nothing on the page, only its advance.
+      AppendF(&d, "char id=%u x=%d y=%d width=%d height=%d xoffset=0 yoffset=%d xadvance=%d page=0 chnl=15\n",
+              static_cast<unsigned>(cp), p.x, p.y, h ? w : 0, h, h ? top - Baseline(*p.glyph, o) : 0, w + o.spacing);
+    }
   core::PngImage page;
   page.width = page_w;
   page.height = page_h;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "tools/fnt/fnt.h"
 
@@ -17,6 +18,39 @@ std::string Identifier(const std::string& name) {
   for (char c : name) id.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   if (id.empty() || id[0] == '_' || std::isdigit(static_cast<unsigned char>(id[0]))) id = "font_" + id;
   return id;
+}
+
+// Text inside a comment: nothing that ends it, no line breaks.
+std::string InComment(const std::string& text) {
+  std::string s;
+  for (char c : text) {
+    if (c == '/' && !s.empty() && s.back() == '*') s += ' ';
+    s.push_back(static_cast<unsigned char>(c) < 0x20 ? ' ' : c);
+  }
+  return s;
+}
+
+// The opening comment's lines of the set's metadata, and of the slots whose
+// characters are not their code page 437 codes'.
+std::string Metadata(const Font& font) {
+  std::string out;
+  for (const core::TailTextInfo& t : core::kTailTexts) {
+    const std::string& text = font.settings.text(t.which);
+    if (text.empty()) continue;
+    std::string label = t.label;
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+    out += " * " + label + ": " + InComment(text) + "\n";
+  }
+  std::string chars;
+  for (int c = 0; c < 256; ++c) {
+    if (!font.settings.chars[static_cast<std::size_t>(c)]) continue;
+    AppendF(&chars, "%s%d", chars.empty() ? "" : ", ", c);
+    const std::vector<char32_t>& cps = *font.settings.chars[static_cast<std::size_t>(c)];
+    if (cps.empty()) chars += " none";
+    for (std::size_t i = 0; i < cps.size(); ++i) AppendF(&chars, "%sU+%04X", i ? "," : " ", static_cast<unsigned>(cps[i]));
+  }
+  if (!chars.empty()) out += " * Codes whose characters are not code page 437's: " + chars + "\n";
+  return out.empty() ? out : out + " *\n";
 }
 
 // What a comment says about a code: the character itself when plain ASCII.
@@ -55,7 +89,10 @@ void AppendRow(std::string* out, const std::uint8_t* pixels, int w) {
 
 }  // namespace
 
-std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportCHeader(const Font& font, const ExportOptions& o) {
+  // The header holds the first set's 256 slots by code.
+  const core::Sprite* fonts[256];
+  for (int c = 0; c < 256; ++c) fonts[c] = font.glyphs[static_cast<std::size_t>(c)].record;
   const std::string id = Identifier(o.name);
   std::string guard;
   for (char c : id) guard.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -70,6 +107,7 @@ std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
   AppendF(&out,
          "/* %s: a glyph set, written by glyphster-fnt.\n"
          " *\n"
+         "%s"
          " * %s_glyphs[c] is the glyph of code c (code page 437): its width and\n"
          " * height in pixels and its width * height colour indices, row by row\n"
          " * from the top, each row from left to right. Colour 0 is the background.\n"
@@ -77,7 +115,7 @@ std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o) {
          " * %s_palette[i] is colour i as red, green and blue, 0 to 255.\n"
          " */\n"
          "#ifndef %s\n#define %s\n\n",
-         id.c_str(), id.c_str(), id.c_str(), guard.c_str(), guard.c_str());
+         id.c_str(), Metadata(font).c_str(), id.c_str(), id.c_str(), guard.c_str(), guard.c_str());
   AppendF(&out, "struct %s_glyph {\n  unsigned char width, height;\n  const unsigned char *pixels;\n};\n\n", id.c_str());
 
   // C has no empty arrays: a set of blanks only still gets one pixel.

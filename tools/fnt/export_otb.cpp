@@ -15,8 +15,8 @@ bool FitsSigned(int v) { return v >= -128 && v <= 127; }
 
 }  // namespace
 
-std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o) {
-  const OtFont f = PlanFont(fonts, o, false);
+std::string ExportOtb(const Font& font, const ExportOptions& o) {
+  const OtFont f = PlanFont(font, o, false);
   const int n = static_cast<int>(f.glyphs.size());
 
   // EBDT: each glyph as image format 1, small metrics and byte-aligned rows

@@ -105,7 +105,7 @@ struct Layout {
   int cell_w, cell_h, width, height;
 };
 template <typename Pixel>
-std::vector<Pixel> Draw(const Layout& l, core::Sprite* const* fonts, int scale, const Pixel* colour) {
+std::vector<Pixel> Draw(const Layout& l, const core::Sprite* const* fonts, int scale, const Pixel* colour) {
   Sheet<Pixel> sheet{l.width, l.height, colour, {}};
   sheet.px.assign(static_cast<std::size_t>(l.width) * static_cast<std::size_t>(l.height), colour[kBackgroundColour]);
   for (std::size_t i = 0; i < l.codes.size(); ++i) {
@@ -119,7 +119,10 @@ std::vector<Pixel> Draw(const Layout& l, core::Sprite* const* fonts, int scale, 
 
 }  // namespace
 
-std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPngSheet(const Font& font, const ExportOptions& o) {
+  // The sheet shows the first set's 256 slots by code.
+  const core::Sprite* fonts[256];
+  for (int c = 0; c < 256; ++c) fonts[c] = font.glyphs[static_cast<std::size_t>(c)].record;
   Layout l;
   int cell_w = 1, glyph_h = 0;
   bool used[256] = {};

@@ -1,6 +1,6 @@
-// PSF2 for the Linux console: 256 glyphs at their code page 437 positions in
-// a cell as wide and high as the glyphs need, and a Unicode table that maps
-// each glyph but slot 0 to its character.
+// PSF2 for the Linux console: 256 glyphs at their slots in a cell as wide
+// and high as the glyphs need (512 when merged sets bring more), and a
+// Unicode table that maps each glyph to all its characters.
 #include <algorithm>
 #include <cstdint>
 
@@ -18,21 +18,25 @@ void U32(std::string* out, std::uint32_t v) {
 }
 }  // namespace
 
-std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o) {
+std::string ExportPsf(const Font& font, const ExportOptions& o) {
   // Glyphs share a baseline: each is placed so that its baseline row meets
   // the cell's, the cell's own being the lowest that every glyph's top fits
   // above. With the default baseline (each glyph's height) the glyphs stand
   // on the cell's bottom row and the cell is the tallest glyph's height.
   int width = 1, cell_base = 0;
-  for (int c = 0; c < 256; ++c)
-    if (IsGlyph(fonts[c])) {
-      width = std::max(width, Width(fonts[c]));
-      if (Height(fonts[c]) > 0) cell_base = std::max(cell_base, Baseline(fonts[c], o));
+  for (const Glyph& g : font.glyphs)
+    if (IsGlyph(g.record)) {
+      width = std::max(width, Width(g.record));
+      if (Height(g.record) > 0) cell_base = std::max(cell_base, Baseline(g, o));
     }
   int height = 1;
-  for (int c = 0; c < 256; ++c)
-    if (IsGlyph(fonts[c]) && Height(fonts[c]) > 0)
-      height = std::max(height, cell_base - Baseline(fonts[c], o) + Height(fonts[c]));
+  for (const Glyph& g : font.glyphs)
+    if (IsGlyph(g.record) && Height(g.record) > 0)
+      height = std::max(height, cell_base - Baseline(g, o) + Height(g.record));
+  // The console takes 256 glyphs or 512.
+  const std::size_t count = font.glyphs.size() <= 256 ? 256 : 512;
+  if (font.glyphs.size() > count)
+    Fail(kFailed, "the console takes 512 glyphs at most; these sets have %zu", font.glyphs.size());
   // Blank columns at the right keep the console's letters apart.
   width += o.spacing;
   if (width > kMaxConsoleCell || height > kMaxConsoleCell)
@@ -46,15 +50,16 @@ std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o) {
   U32(&out, 0);   // version
   U32(&out, 32);  // header size
   U32(&out, 1);   // flags: a Unicode table follows the glyphs
-  U32(&out, 256);
+  U32(&out, static_cast<std::uint32_t>(count));
   U32(&out, static_cast<std::uint32_t>(charsize));
   U32(&out, static_cast<std::uint32_t>(height));
   U32(&out, static_cast<std::uint32_t>(width));
-  for (int c = 0; c < 256; ++c) {
+  for (std::size_t i = 0; i < count; ++i) {
     std::string cell(static_cast<std::size_t>(charsize), '\0');
-    const core::Sprite* s = fonts[c];
-    if (IsGlyph(s)) {
-      const int w = Width(s), h = Height(s), top = cell_base - Baseline(s, o);
+    const Glyph* g = i < font.glyphs.size() ? &font.glyphs[i] : nullptr;
+    if (g && IsGlyph(g->record)) {
+      const core::Sprite* s = g->record;
+      const int w = Width(s), h = Height(s), top = cell_base - Baseline(*g, o);
       const unsigned char* px = Pixels(s);
       for (int r = 0; r < h; ++r)
         for (int col = 0; col < w; ++col)
@@ -65,8 +70,9 @@ std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o) {
     }
     out += cell;
   }
-  for (int c = 0; c < 256; ++c) {
-    if (IsGlyph(fonts[c]) && HasCharacter(c)) out += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(c)));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i < font.glyphs.size() && IsGlyph(font.glyphs[i].record))
+      for (char32_t cp : font.glyphs[i].chars) out += core::cp437::utf8(cp);
     out.push_back('\xff');
   }
   return out;

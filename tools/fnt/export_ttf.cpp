@@ -56,8 +56,8 @@ std::vector<core::sfnt::Table> ColourTables(const OtFont& f, const unsigned char
 
 }  // namespace
 
-std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o) {
-  const OtFont f = PlanFont(fonts, o, o.colour);
+std::string ExportTtf(const Font& font, const ExportOptions& o) {
+  const OtFont f = PlanFont(font, o, o.colour);
   OutlineCounts counts;
   std::vector<core::sfnt::Table> tables = OutlineTables(f, &counts);
   for (core::sfnt::Table& t : SharedTables(f, &counts)) tables.push_back(std::move(t));

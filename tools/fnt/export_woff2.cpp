@@ -8,8 +8,8 @@
 
 namespace fnt {
 
-std::string ExportWoff2(core::Sprite* const* fonts, const ExportOptions& o) {
-  const std::string ttf = ExportTtf(fonts, o);
+std::string ExportWoff2(const Font& font, const ExportOptions& o) {
+  const std::string ttf = ExportTtf(font, o);
   const auto* data = reinterpret_cast<const std::uint8_t*>(ttf.data());
   std::size_t size = woff2::MaxWOFF2CompressedSize(data, ttf.size());
   std::vector<std::uint8_t> out(size);

@@ -55,8 +55,32 @@ inline const unsigned char* Pixels(const core::Sprite* s) { return s + 2; }
 // A slot holds a glyph when its record has columns (as the editor's viewer
 // counts them); a glyph of no rows is a blank of that width.
 inline bool IsGlyph(const core::Sprite* s) { return s && s[0] != 0; }
-// The formats keyed by Unicode leave out slot 0: code 0 is NUL there, no character.
-inline bool HasCharacter(int code) { return code != 0; }
+
+// One glyph of an export: its record and the characters it stands for.
+struct Glyph {
+  const core::Sprite* record = nullptr;  // never null; an empty slot's record has no columns
+  // What it stands for: one character, several (each mapped to it where the
+  // format can, a copy of it where it cannot), or none (slot 0 of a set
+  // without a tail, a slot given none), which the formats keyed by Unicode
+  // leave out.
+  std::vector<char32_t> chars;
+  int code = 0;       // its slot in its set
+  int baseline = -1;  // its set's baseline, rows from its top; -1: its height
+};
+// What an export writes: the first set's 256 slots (glyphs[c] is slot c),
+// then the glyphs of each later set whose characters the sets before it
+// lack, and the first set's settings (its name, its metadata).
+struct Font {
+  std::vector<Glyph> glyphs;
+  core::FontTail settings;
+};
+// The export of one set.
+Font FontOf(const GlyphSet& set);
+// A set's glyphs merged into `font` by character: a character the font has
+// already keeps its glyph; a glyph whose characters are all there is left
+// out, one with some of them joins with the others. The characters drawn
+// differently from the glyph kept, in *differ.
+void MergeInto(Font* font, const GlyphSet& set, std::vector<char32_t>* differ);
 
 struct ExportOptions {
   int spacing = 1;       // columns added to each glyph's width for its advance
@@ -72,32 +96,46 @@ struct ExportOptions {
   std::int64_t modified = 0;  // ttf, woff2, otb: the font's date, seconds since 1970
 };
 
-// Rows from a glyph's top to its baseline.
-inline int Baseline(const core::Sprite* s, const ExportOptions& o) { return o.baseline < 0 ? Height(s) : o.baseline; }
+// Rows from a glyph's top to its baseline: the command line's, else its
+// set's, else its height.
+inline int Baseline(const Glyph& g, const ExportOptions& o) {
+  return o.baseline >= 0 ? o.baseline : g.baseline >= 0 ? g.baseline : Height(g.record);
+}
+// The font's family name: its set's family, else the font's name; its
+// style: its set's, else "Regular".
+std::string FamilyName(const Font& font, const ExportOptions& o);
+std::string StyleName(const Font& font);
+// The glyph of `cp`, or null.
+const Glyph* GlyphOf(const Font& font, char32_t cp);
 
-std::string ExportBdf(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPsf(core::Sprite* const* fonts, const ExportOptions& o);
+std::string ExportBdf(const Font& font, const ExportOptions& o);
+std::string ExportPsf(const Font& font, const ExportOptions& o);
 struct BmFont {
   std::string descriptor;  // the text file
   std::string page;        // the RGBA PNG it names
 };
-BmFont ExportBmfont(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportPngSheet(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportCHeader(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportTtf(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportWoff2(core::Sprite* const* fonts, const ExportOptions& o);
-std::string ExportOtb(core::Sprite* const* fonts, const ExportOptions& o);
+BmFont ExportBmfont(const Font& font, const ExportOptions& o);
+std::string ExportPngSheet(const Font& font, const ExportOptions& o);
+std::string ExportCHeader(const Font& font, const ExportOptions& o);
+std::string ExportTtf(const Font& font, const ExportOptions& o);
+std::string ExportWoff2(const Font& font, const ExportOptions& o);
+std::string ExportOtb(const Font& font, const ExportOptions& o);
 struct WebSpecimen {
   std::string font_file;  // the font's file name beside the page
   std::string woff2;
   std::string html;       // index.html
 };
-WebSpecimen ExportWeb(core::Sprite* const* fonts, const ExportOptions& o);
+WebSpecimen ExportWeb(const Font& font, const ExportOptions& o);
+
+// LÖVE's image font: the PNG, and the Lua call that loads it from
+// `picture` with the glyph string of its glyphs in order.
+std::string ExportImagefont(const Font& font, const ExportOptions& o);
+std::string ImagefontCall(const Font& font, const ExportOptions& o, const std::string& picture);
 
 // `render`: `text` (UTF-8; "\n" or a line feed starts a line) set in the
 // font as an RGBA PNG, in the colours o.rgb, colour 0 transparent; a
 // character the set lacks is a frame of the space's width.
-std::string RenderText(core::Sprite* const* fonts, const std::string& text, const ExportOptions& o);
+std::string RenderText(const Font& font, const std::string& text, const ExportOptions& o);
 
 // The PNG file of `image`; ends the command when it cannot be made.
 std::string EncodePng(const core::PngImage& image, const core::PngCompression& compression);
@@ -126,6 +164,13 @@ struct Input {
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
                   std::string* why);
 
+// The name of a file the tool names itself (a BMFont page, the web
+// specimen's font) from `stem`, a name of the user's, and `suffix`: control
+// codes and double quotes, which the files that name it cannot hold, as
+// '_', and the stem cut (whole UTF-8 characters) so that the name fits a
+// folder's 255 bytes.
+std::string DerivedFileName(const std::string& stem, const std::string& suffix);
+
 // Reads the file at `path`, at most `most` bytes, through the bounded
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.
@@ -135,10 +180,10 @@ void ReadInput(const std::string& path, std::size_t most, bool read_part, std::s
 // read, when `judge` refuses them.
 bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
                      void* context, std::string* bytes);
-// Reads a PCX or PNG picture as ReadInput does, its header judged first
-// (core::read_picture_file): false, with *header saying why and nothing more
-// read, when the header refuses it.
-bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const core::PictureLimits& png, std::string* bytes,
-                 core::PictureHeader* header);
+// Reads a picture, a PNG by its signature else a PCX, as ReadInput does,
+// and decodes it into *picture: its header is judged first, and one it
+// refuses is read no further. What the decoder refuses is returned for the
+// caller to word.
+core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture);
 
 }  // namespace fnt

@@ -18,36 +18,41 @@ ExportFiles One(const std::string& out, std::string bytes) {
   return files;
 }
 
-ExportFiles WriteBdf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportBdf(fonts, o));
+ExportFiles WriteBdf(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportBdf(font, o));
 }
-ExportFiles WritePsf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportPsf(fonts, o));
+ExportFiles WritePsf(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportPsf(font, o));
 }
-ExportFiles WritePng(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportPngSheet(fonts, o));
+ExportFiles WritePng(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportPngSheet(font, o));
 }
-ExportFiles WriteC(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportCHeader(fonts, o));
+ExportFiles WriteC(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportCHeader(font, o));
 }
-ExportFiles WriteTtf(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportTtf(fonts, o));
+ExportFiles WriteTtf(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportTtf(font, o));
 }
-ExportFiles WriteWoff2(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportWoff2(fonts, o));
+ExportFiles WriteWoff2(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportWoff2(font, o));
 }
-ExportFiles WriteOtb(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  return One(out, ExportOtb(fonts, o));
+ExportFiles WriteOtb(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportOtb(font, o));
 }
 
-ExportFiles WriteBmfont(core::Sprite* const* fonts, const ExportOptions& options, const std::string& out) {
+ExportFiles WriteImagefont(const Font& font, const ExportOptions& o, const std::string& out) {
+  return One(out, ExportImagefont(font, o));
+}
+std::string SayImagefont(const Font& font, const ExportOptions& o, const std::string& out) {
+  return ImagefontCall(font, o, std::filesystem::path(out).filename().string());
+}
+ExportFiles WriteBmfont(const Font& font, const ExportOptions& options, const std::string& out) {
   const std::filesystem::path p(out);
-  const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
+  // The page's name is the one the descriptor gives, whatever OUT holds.
+  const std::filesystem::path page = p.parent_path() / DerivedFileName(p.stem().string(), "_0.png");
   ExportOptions o = options;
   o.page_file = page.filename().string();
-  if (o.page_file.find('"') != std::string::npos)
-    Fail(kFailed, "the page's name %s cannot hold a double quote", o.page_file.c_str());
-  BmFont bm = ExportBmfont(fonts, o);
+  BmFont bm = ExportBmfont(font, o);
   // The page first, so that the descriptor never names a page not yet there.
   ExportFiles files;
   files.emplace_back(page.string(), std::move(bm.page));
@@ -55,8 +60,8 @@ ExportFiles WriteBmfont(core::Sprite* const* fonts, const ExportOptions& options
   return files;
 }
 
-ExportFiles WriteWeb(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out) {
-  WebSpecimen web = ExportWeb(fonts, o);
+ExportFiles WriteWeb(const Font& font, const ExportOptions& o, const std::string& out) {
+  WebSpecimen web = ExportWeb(font, o);
   // The font first, so that the page never names a font not yet there.
   ExportFiles files;
   files.emplace_back((std::filesystem::path(out) / web.font_file).string(), std::move(web.woff2));
@@ -68,7 +73,8 @@ constexpr OptionEntry kOptionTable[] = {
     {Opt::kSpacing, "--spacing", "N", 0, 255, "a glyph's advance is its width plus N", "1", nullptr, nullptr,
      &ExportOptions::spacing, nullptr, nullptr},
     {Opt::kBaseline, "--baseline", "N", 0, 255, "the baseline lies N rows below a glyph's top", nullptr,
-     "each glyph's height, so that glyphs stand on it", nullptr, &ExportOptions::baseline, nullptr, nullptr},
+     "the set's own (its tail's), else each glyph's height, so that glyphs stand on it", nullptr,
+     &ExportOptions::baseline, nullptr, nullptr},
     {Opt::kName, "--name", "NAME", 1, 0, "the font's name", nullptr, "the name of OUT without extension", nullptr,
      nullptr, &ExportOptions::name, nullptr},
     {Opt::kScale, "--scale", "N", 1, 16, "each glyph pixel as N x N", "2", nullptr, nullptr, &ExportOptions::scale,
@@ -101,9 +107,9 @@ constexpr Format kFormatTable[] = {
      "with the glyphs in their own colours and colour 0 transparent",
      {kSpacing, kBaseline, kName, kPalette}, false, false, false, WriteBmfont},
     {"png", "png", "a preview sheet of every glyph in its colours, labelled with its code",
-     {{Opt::kScale}, kPalette}, true, false, false, WritePng},
+     {{Opt::kScale}, kPalette}, true, false, false, WritePng, nullptr, true},
     {"c", "h", "a C header with the palette and each glyph's size and pixels",
-     {{Opt::kName, nullptr, "the stem of the header's identifiers"}, kPalette}, true, false, false, WriteC},
+     {{Opt::kName, nullptr, "the stem of the header's identifiers"}, kPalette}, true, false, false, WriteC, nullptr, true},
     {"ttf", "ttf",
      "TrueType outlines for game engines, desktop programs and the web: each glyph's ink along its pixel edges, "
      "one font pixel a whole number of font units",
@@ -119,6 +125,12 @@ constexpr Format kFormatTable[] = {
      "use more than one ink colour), every glyph at 1 to 4 times the native size, an editable sample line and "
      "the CSS to copy",
      {kSpacing, kBaseline, kName, kPalette}, false, true, true, WriteWeb},
+    {"imagefont", "png",
+     "a LOVE image font: one row of the glyphs in their colours between separator columns, colour 0 "
+     "transparent; prints the love.graphics.newImageFont call with its glyph string",
+     {{Opt::kSpacing, nullptr, "the extra spacing the printed call passes: a glyph's advance is its width plus N"},
+      kBaseline, kPalette},
+     false, false, false, WriteImagefont, SayImagefont},
 };
 
 std::string Join(const std::vector<std::string>& items, const char* separator, const char* last) {

@@ -56,7 +56,10 @@ struct Format {
   bool folder;            // OUT is a folder the files go into
   bool sized;             // a font drawn at any size, its em the set's line
   // The files of the export of `fonts` to `out` (a folder for a folder format).
-  ExportFiles (*write)(core::Sprite* const* fonts, const ExportOptions& o, const std::string& out);
+  ExportFiles (*write)(const Font& font, const ExportOptions& o, const std::string& out);
+  // What the command prints once the files are written (null: nothing).
+  std::string (*says)(const Font& font, const ExportOptions& o, const std::string& out) = nullptr;
+  bool by_slot = false;   // shows one set's 256 slots by code: takes one font file only
 };
 
 // Every option, in the order the help lists them.

@@ -339,8 +339,8 @@ bool ParseRange(const std::string& text, ImportRequest* request) {
   return true;
 }
 
-bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse use, GlyphSet* set,
-                 ForeignFont* foreign) {
+bool LoadSets(const std::string& path, const ImportRequest& request, TailUse use,
+              std::vector<std::unique_ptr<GlyphSet>>* sets, ForeignFont* foreign) {
   std::string bytes;
   // A font of another program by its first bytes, and then only when it
   // is not too long; anything else is read as a font file, which says what
@@ -357,23 +357,17 @@ bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse 
   if (!ReadInputJudged(path, SIZE_MAX, kForeignHeaderBytes, foreign_font, &judged, &bytes)) {
     if (judged.foreign)
       Fail(kFailed, "cannot read %s: larger than %zu bytes", path.c_str(), core::kMaxFontBytes);
-    LoadFont(path, set, use);
+    sets->push_back(std::make_unique<GlyphSet>());
+    LoadFont(path, sets->back().get(), use);
     return false;
   }
   foreign->font = ReadForeignFontBytes(path, std::move(bytes), request, nullptr);
   foreign->plan = PlanImport(path, foreign->font, request);
-  ImportPart part;
-  bool used[256] = {true};
-  const Codes codes(nullptr);
-  for (const ImportPart& p : foreign->plan.parts)
-    for (const auto& [slot, i] : p.slots)
-      for (const char32_t cp : foreign->plan.chars[i])
-        if (const int code = codes.Of(cp); code > 0 && !used[code]) {
-          used[code] = true;
-          part.slots.emplace_back(code, i);
-          break;
-        }
-  FillPart(foreign->font, foreign->plan, part, set);
+  for (const ImportPart& part : foreign->plan.parts) {
+    sets->push_back(std::make_unique<GlyphSet>());
+    FillPart(foreign->font, foreign->plan, part, sets->back().get());
+  }
+  if (foreign->plan.parts.empty()) Fail(kFailed, "%s: no glyph a font file can hold", path.c_str());
   return true;
 }
 

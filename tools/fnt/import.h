@@ -4,6 +4,7 @@
 // blank rows and columns of the record.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,16 +45,15 @@ std::string GlyphLabel(const core::FontGlyph& g, const std::vector<char32_t>& ch
 // The name of part `n` (from 0) of output `out`: OUT.fnt, OUT-2.fnt, ...
 std::string PartName(const std::string& out, std::size_t n);
 
-// A glyph set from a .fnt file, or from a font of another program (its
-// glyphs in the slots of their code page 437 codes, those without one left
-// out): true for the latter, its font and plan in *foreign.
+// The font at `path` as glyph sets appended to *sets: a .fnt file's one set
+// (its tail read as `use` says), or every file a font of another program
+// imports to. True for the latter, with its font and plan in *foreign.
 struct ForeignFont {
   core::BitmapFont font;
   ImportPlan plan;
 };
-// A .fnt file's tail is read as `use` says.
-bool LoadAnyFont(const std::string& path, const ImportRequest& request, TailUse use, GlyphSet* set,
-                 ForeignFont* foreign);
+bool LoadSets(const std::string& path, const ImportRequest& request, TailUse use,
+              std::vector<std::unique_ptr<GlyphSet>>* sets, ForeignFont* foreign);
 
 struct ImportArgs {
   std::string font, output;

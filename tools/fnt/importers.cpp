@@ -56,7 +56,7 @@ void ReadBmfont(const std::string& path, const std::string& bytes, const ImportR
   std::string why;
   core::BmfontDescriptor d;
   if (!core::ReadBmfontDescriptor(Data(bytes), bytes.size(), &d, &why)) Refuse(path, "BMFont", why);
-  std::vector<core::PngPicture> pages(d.pages.size());
+  std::vector<core::Picture> pages(d.pages.size());
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   for (std::size_t i = 0; i < d.pages.size(); ++i) {
     if (d.pages[i].empty()) continue;
@@ -64,21 +64,21 @@ void ReadBmfont(const std::string& path, const std::string& bytes, const ImportR
     if (!core::IsPlainPageName(d.pages[i]))
       Fail(kFailed, "%s names the page \"%s\", which is not in its folder", path.c_str(), d.pages[i].c_str());
     const std::string page = (folder / d.pages[i]).string();
-    std::string png;
-    core::PictureHeader header;
-    if (!ReadPicture(page, core::PictureLimits{0, 0, 0}, core::kBmfontPageLimits, &png, &header)) {
-      if (!header.png) Fail(kFailed, "the page %s is not a PNG picture", page.c_str());
-      Fail(kFailed, "the page %s is %u x %u pixels, larger than a font's page (%u x %u)", page.c_str(), header.width,
-           header.height, core::kBmfontPageLimits.max_width, core::kBmfontPageLimits.max_height);
+    const core::PictureRefusal r = ReadPicture(page, core::kBmfontPageLimits, &pages[i]);
+    switch (r.why) {
+      case core::PictureRefusal::kNone:
+        break;
+      case core::PictureRefusal::kNoMemory:
+        Fail(kFailed, "out of memory reading %s", page.c_str());
+      case core::PictureRefusal::kTooManyColours:
+        Fail(kFailed, "the page %s has %lu colours besides its background; a .fnt holds at most 255", page.c_str(),
+             r.colours);
+      case core::PictureRefusal::kTooLarge:
+        Fail(kFailed, "the page %s is %u x %u pixels, larger than a font's page (%u x %u)", page.c_str(), r.width,
+             r.height, core::kBmfontPageLimits.max_width, core::kBmfontPageLimits.max_height);
+      case core::PictureRefusal::kBad:
+        Fail(kFailed, "the page %s is not a usable picture (%s)", page.c_str(), r.reason);
     }
-    if (!core::IsPng(Data(png), png.size())) Fail(kFailed, "the page %s is not a PNG picture", page.c_str());
-    const core::PngResult r = core::DecodePNG(Data(png), png.size(), core::kBmfontPageLimits, &pages[i]);
-    if (r.status == core::PngStatus::kNoMemory) Fail(kFailed, "out of memory reading %s", page.c_str());
-    if (r.status == core::PngStatus::kTooManyColours)
-      Fail(kFailed, "the page %s has %lu colours besides its background; a .fnt holds at most 255", page.c_str(),
-           r.colours);
-    if (r.status != core::PngStatus::kOk)
-      Fail(kFailed, "the page %s is not a usable PNG picture (%s)", page.c_str(), r.reason[0] ? r.reason : "too large");
     if (inputs) inputs->push_back({page, "a page of the font being imported"});
   }
   if (!core::BuildBmfont(d, pages, font, &why)) Refuse(path, "BMFont", why);

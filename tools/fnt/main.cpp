@@ -1,6 +1,8 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/escape.h"
+#include "core/safe_save.h"
 #include "core/console.h"
 #include "core/widen.h"
 #include <sys/stat.h>
@@ -11,11 +13,13 @@
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/memory_use.h"
+#include "core/cp437.h"
 #include "core/number.h"
 #include "core/utf8.h"
 #include "core/widen.h"
@@ -32,8 +36,8 @@ namespace {
 std::string UsageText() {
   return "usage: glyphster-fnt info FONT.fnt\n"
          "       glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
-         "                         BAND...\n"
+         "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check]\n"
+         "                         [--baseline N] [--dry-run] BAND...\n"
          "       glyphster-fnt set FONT.fnt [--baseline N] [--spacing N] [--name NAME] [--char SLOT=U+XXXX]\n"
          "                         [--family ...] [--licence SPDX] ... (see set --help)\n"
          "       glyphster-fnt export FONT.fnt [FONT.fnt...] --format " +
@@ -86,8 +90,8 @@ constexpr const char* kInfoHelp =
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
-    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check] [--dry-run]\n"
-    "                         BAND...\n"
+    "                         [--columns N] [--codepage NAME] [--no-trim] [--no-fit-check]\n"
+    "                         [--baseline N] [--dry-run] BAND...\n"
     "\n"
     "Cuts glyphs out of a 256-colour PCX picture drawn on a colour-0 background,\n"
     "or out of a PNG (told apart by the file's first bytes), whose colours are\n"
@@ -141,6 +145,11 @@ constexpr const char* kCutHelp =
     "  --no-trim       grid bands: every cell whole, W x H\n"
     "  --no-fit-check  grid bands: cut cells whose edges cross ink (box-drawing\n"
     "                  characters that join their neighbours) without refusing\n"
+    "  --baseline N    the glyphs' baseline, N rows below their tops (0 to 255);\n"
+    "                  by default the row below the lowest ink of the capital\n"
+    "                  letters and digits cut. The set keeps it when its glyphs\n"
+    "                  do not all stand on their bottom row, and render and the\n"
+    "                  exports place the glyphs on it\n"
     "  --dry-run       print what each place of each band becomes (character,\n"
     "                  position, size) and write nothing\n"
     "  --ignore-tail   read --into's font file without its tail (its settings), as\n"
@@ -164,9 +173,9 @@ constexpr const char* kRenderHelp =
     "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
     "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
     "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
-    "FONT may also be a font of another program, as import reads it: its\n"
-    "glyphs with a code page 437 code are set at their own advances on the\n"
-    "font's baseline (spacing 0 and that baseline unless given).\n"
+    "FONT may also be a font of another program (BDF, PCF, PSF, BMFont,\n"
+    "OpenType), as import reads it: every character it has, at its own\n"
+    "advances on its baseline (spacing 0 unless given).\n"
     "\n"
     "Options:\n"
     "  -o OUT.png      the picture to write\n"
@@ -174,7 +183,8 @@ constexpr const char* kRenderHelp =
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
     "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
-    "                  default each glyph's height, so that glyphs stand on it)\n"
+    "                  default the set's own, else each glyph's height, so\n"
+    "                  that glyphs stand on it)\n"
     "  --palette PICTURE  the colours of this PCX or PNG picture (the one the set\n"
     "                  was cut from) at its full 8 bits, instead of the set's\n"
     "                  6-bit levels widened; a picture whose colours are not\n"
@@ -183,8 +193,9 @@ constexpr const char* kRenderHelp =
     "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
-               command ? command : "");
+  // The message may quote the command line: shown escaped.
+  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, core::terminal_text(message).c_str(), kProgram,
+               command ? " " : "", command ? command : "");
   std::exit(kUsage);
 }
 
@@ -272,12 +283,12 @@ int Info(int argc, char** argv) {
     return 0;
   }
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
-  GlyphSet set;
+  std::vector<std::unique_ptr<GlyphSet>> sets;
   ForeignFont foreign;
-  if (LoadAnyFont(a.rest[0], FontRequest("info", a), TailUse::kReport, &set, &foreign))
+  if (LoadSets(a.rest[0], FontRequest("info", a), TailUse::kReport, &sets, &foreign))
     std::fputs(FormatForeignInfo(a.rest[0], foreign.font, foreign.plan).c_str(), stdout);
   else
-    std::fputs(FormatInfo(a.rest[0], set).c_str(), stdout);
+    std::fputs(FormatInfo(a.rest[0], *sets[0]).c_str(), stdout);
   return 0;
 }
 
@@ -447,7 +458,7 @@ Band ParseBand(std::size_t i, const std::string& b) {
 }
 
 int Cut(int argc, char** argv) {
-  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage"},
+  const Args a = Parse("cut", argc, argv, {"-o", "--into", "--gap", "--space", "--columns", "--codepage", "--baseline"},
                        {"--no-trim", "--ignore-tail", "--no-fit-check", "--dry-run"});
   if (a.help) {
     std::string help = kCutHelp;
@@ -481,6 +492,7 @@ int Cut(int argc, char** argv) {
   if (const std::string* v = a.Get("--columns")) req.columns = Number("cut", "--columns", *v, 1, INT16_MAX);
   if (const std::string* v = a.Get("--space")) req.space = Number("cut", "--space", *v, 1, core::kMaxSpriteSize);
   req.ignore_tail = a.Get("--ignore-tail") != nullptr;
+  if (const std::string* v = a.Get("--baseline")) req.baseline = Number("cut", "--baseline", *v, 0, 255);
   if (const std::string* v = a.Get("--codepage")) {
     req.codepage = core::codepage::Find(*v);
     if (!req.codepage) UsageError("cut", "unknown code page '" + *v + "': " + core::codepage::Names());
@@ -495,15 +507,56 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
   std::error_code ec;
   bool made = false;
   if (!std::filesystem::is_directory(dir, ec)) {
+    // Also an end half way (memory running out, a signal) takes it away.
+    core::note_made_folder(dir);
     made = std::filesystem::create_directory(dir, ec);
     if (!made) {
+      core::keep_made_folder();
       *why = "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "");
       return false;
     }
   }
-  if (WriteOutputs(files, inputs, why)) return true;
-  if (made && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
-  return false;
+  const bool written = WriteOutputs(files, inputs, why);
+  if (made && !written && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
+  core::keep_made_folder();
+  return written;
+}
+
+// The sets of `paths` as one font, merged by character in order (the first
+// file that has a character gives its glyph); a later file that draws
+// characters differently is reported once on stderr. The sets are kept in
+// *sets, which own the records.
+Font LoadFonts(const std::vector<std::string>& paths, bool ignore_tail, std::vector<std::unique_ptr<GlyphSet>>* sets,
+               const ImportRequest& request = {}) {
+  Font font;
+  // A font of another program is every file its import makes.
+  std::vector<std::string> of;
+  for (const std::string& path : paths) {
+    ForeignFont foreign;
+    const std::size_t from = sets->size();
+    LoadSets(path, request, ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged, sets, &foreign);
+    of.insert(of.end(), sets->size() - from, path);
+  }
+  for (std::size_t i = 0; i < sets->size(); ++i) {
+    const std::string& path = of[i];
+    GlyphSet& set = *(*sets)[i];
+    if (i == 0) {
+      font = FontOf(set);
+      continue;
+    }
+    std::vector<char32_t> differ;
+    MergeInto(&font, set, &differ);
+    if (differ.empty()) continue;
+    std::string list;
+    for (std::size_t i = 0; i < differ.size() && i < 10; ++i)
+      list += (i ? ", " : "") + core::cp437::utf8(differ[i]);
+    if (differ.size() > 10) list += ", ...";
+    std::fprintf(stderr, "%s: %s draws %zu %s differently from %s (%s); the first file's %s kept\n", kProgram,
+                 path.c_str(), differ.size(), differ.size() == 1 ? "character" : "characters",
+                 sets->size() == 2 ? paths[0].c_str() : "the files before it", list.c_str(),
+                 differ.size() == 1 ? "is" : "are");
+  }
+  return font;
 }
 
 int Export(int argc, char** argv) {
@@ -514,7 +567,7 @@ int Export(int argc, char** argv) {
     std::fputs(ExportHelp().c_str(), stdout);
     return 0;
   }
-  if (a.rest.size() != 1) UsageError("export", a.rest.empty() ? "no font file given" : "one font file at a time");
+  if (a.rest.empty()) UsageError("export", "no font file given");
   const std::string* format = a.Get("--format");
   const std::string* out = a.Get("-o");
   if (!format) UsageError("export", "no format given: --format " + FormatNames("|", "|"));
@@ -522,6 +575,11 @@ int Export(int argc, char** argv) {
   const Format* fmt = FindFormat(f);
   if (!fmt) UsageError("export", "unknown format '" + f + "': " + FormatNames(", ", " or "));
   if (!out) UsageError("export", "no output given: -o OUT");
+  if (fmt->by_slot && a.rest.size() > 1)
+    UsageError("export", "--format " + f + " shows one set's slots: one font file at a time");
+  std::vector<std::unique_ptr<GlyphSet>> sets;
+  const Font font = LoadFonts(a.rest, a.Get("--ignore-tail") != nullptr, &sets);
+  const core::FontTail& settings = font.settings;
 
   // Each option belongs to some formats only; another format refuses it
   // rather than ignoring what was asked for.
@@ -539,7 +597,9 @@ int Export(int argc, char** argv) {
     }
   }
 
-  // Each option the format takes: as given, else the format's default.
+  // Each option the format takes: as given, else the set's own setting,
+  // else the format's default. The baseline the set gives is each set's
+  // own, kept with its glyphs.
   ExportOptions o;
   for (const FormatOption& taken : fmt->options) {
     if (taken.id == Opt::kNone) continue;
@@ -547,7 +607,10 @@ int Export(int argc, char** argv) {
     for (const OptionEntry& k : Options())
       if (k.id == taken.id) option = &k;
     const std::string* given = a.Get(option->flag);
-    const char* fallback = taken.fallback ? taken.fallback : option->fallback;
+    std::string own;
+    if (taken.id == Opt::kSpacing && settings.spacing) own = std::to_string(*settings.spacing);
+    if (taken.id == Opt::kName) own = settings.text(core::TailText::kName);
+    const char* fallback = !own.empty() ? own.c_str() : taken.fallback ? taken.fallback : option->fallback;
     if (!given && !fallback) continue;
     if (!ApplyOption(*option, given ? *given : fallback, &o))
       UsageError("export", std::string(option->flag) + " takes a whole number from " + std::to_string(option->lo) +
@@ -557,27 +620,36 @@ int Export(int argc, char** argv) {
   if (o.name.empty()) o.name = Stem(*out);
   if (o.name.empty()) UsageError("export", "--name cannot be empty");
 
-  GlyphSet set;
-  LoadFont(a.rest[0], &set, a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged);
-  int glyphs = 0;
-  for (const core::Sprite* s : set.fonts) glyphs += IsGlyph(s);
-  const bool slot0_only = glyphs == 1 && IsGlyph(set.fonts[0]);
+  const GlyphSet& set = *sets[0];
+  int glyphs = 0, with_characters = 0;
+  for (const Glyph& g : font.glyphs) {
+    glyphs += IsGlyph(g.record);
+    with_characters += IsGlyph(g.record) && !g.chars.empty();
+  }
   if (glyphs == 0) Fail(kFailed, "%s holds no glyphs to export", a.rest[0].c_str());
-  if (slot0_only && !fmt->keeps_slot0)
-    Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
+  if (with_characters == 0 && !fmt->keeps_slot0) {
+    if (glyphs == 1 && IsGlyph(font.glyphs[0].record))
+      Fail(kFailed, "%s holds only slot 0, which %s leaves out (code 0 is no character)", a.rest[0].c_str(), f.c_str());
+    Fail(kFailed, "%s holds only slots of no character, which %s leaves out", a.rest[0].c_str(), f.c_str());
+  }
+  // The colours are the first set's.
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (!o.palette.empty()) PictureColours(o.palette, set, &o.rgb);
-  // The font's date is the font file's.
-  struct stat st;
-  if (stat(a.rest[0].c_str(), &st) == 0) o.modified = st.st_mtime;
+  // The font's date is the newest font file's.
+  for (const std::string& path : a.rest) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) o.modified = std::max<std::int64_t>(o.modified, st.st_mtime);
+  }
 
-  const ExportFiles files = fmt->write(set.fonts, o, *out);
-  // An export never replaces the font file it was made from.
+  const ExportFiles files = fmt->write(font, o, *out);
+  // An export never replaces the font files it was made from.
   std::string why;
-  std::vector<Input> inputs{{a.rest[0], "the font file being exported"}};
+  std::vector<Input> inputs;
+  for (const std::string& path : a.rest) inputs.push_back({path, "the font file being exported"});
   if (!o.palette.empty()) inputs.push_back({o.palette, "the picture giving the colours"});
   if (!(fmt->folder ? WriteIntoFolder(*out, files, inputs, &why) : WriteOutputs(files, inputs, &why)))
     Fail(kFailed, "%s", why.c_str());
+  if (fmt->says) std::fputs(fmt->says(font, o, *out).c_str(), stdout);
   return 0;
 }
 
@@ -590,30 +662,33 @@ int Render(int argc, char** argv) {
   }
   if (a.rest.empty()) UsageError("render", "no font file given");
   if (a.rest.size() < 2) UsageError("render", "no text given");
-  if (a.rest.size() > 2) UsageError("render", "one text at a time: quote it for the shell");
   const std::string* out = a.Get("-o");
   if (!out) UsageError("render", "no output given: -o OUT.png");
   ExportOptions o;
   o.scale = 1;
   if (const std::string* v = a.Get("--scale")) o.scale = Number("render", "--scale", *v, 1, 16);
-  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
+  // The font files, then the text: the last word that is no option.
+  const std::vector<std::string> paths(a.rest.begin(), a.rest.end() - 1);
+  const std::string& text = a.rest.back();
+  for (const std::string& path : paths)
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".fnt") != 0)
+      if (a.rest.size() > 2 && !std::filesystem::exists(path))
+        UsageError("render", "one text at a time, after the font files: quote it for the shell");
 
-  GlyphSet set;
-  ForeignFont foreign;
-  // A font of another program comes with the settings its import writes:
-  // set as it sets itself, its records holding its advances.
-  LoadAnyFont(a.rest[0], FontRequest("render", a), a.Get("--ignore-tail") ? TailUse::kIgnore : TailUse::kRefuseDamaged,
-              &set, &foreign);
-  if (set.tail.baseline && !a.Get("--baseline")) o.baseline = *set.tail.baseline;
-  if (set.tail.spacing && !a.Get("--spacing")) o.spacing = *set.tail.spacing;
+  std::vector<std::unique_ptr<GlyphSet>> sets;
+  const Font font = LoadFonts(paths, a.Get("--ignore-tail") != nullptr, &sets);
+  // The spacing as given, else the first set's own, else 1.
+  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
+  else if (font.settings.spacing) o.spacing = *font.settings.spacing;
+  const GlyphSet& set = *sets[0];
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
-  std::vector<Input> inputs{{a.rest[0], "the font file being rendered"}};
+  std::vector<Input> inputs;
+  for (const std::string& path : paths) inputs.push_back({path, "the font file being rendered"});
   if (const std::string* picture = a.Get("--palette")) inputs.push_back({*picture, "the picture giving the colours"});
   std::string why;
-  if (!WriteOutputs({{*out, RenderText(set.fonts, a.rest[1], o)}}, inputs, &why))
-    Fail(kFailed, "%s", why.c_str());
+  if (!WriteOutputs({{*out, RenderText(font, text, o)}}, inputs, &why)) Fail(kFailed, "%s", why.c_str());
   return 0;
 }
 

@@ -23,8 +23,26 @@ constexpr std::int64_t kFrom1904 = 2082844800;
 
 std::string GlyphName(char32_t cp) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "uni%04X", static_cast<unsigned>(cp));
+  std::snprintf(buf, sizeof buf, cp > 0xFFFF ? "u%05X" : "uni%04X", static_cast<unsigned>(cp));
   return buf;
+}
+
+// The version's number, "1.002" of "1.002 beta", when it begins with one.
+bool VersionNumber(const std::string& version, unsigned* major, unsigned* thousandths) {
+  std::size_t at = 0;
+  unsigned m = 0, f = 0, digits = 0;
+  while (at < version.size() && version[at] >= '0' && version[at] <= '9' && m < 10000) m = m * 10 + (version[at++] - '0');
+  if (at == 0 || at >= version.size() || version[at] != '.') return false;
+  ++at;
+  while (at < version.size() && version[at] >= '0' && version[at] <= '9') {
+    if (digits < 3) f = f * 10 + static_cast<unsigned>(version[at] - '0');
+    ++digits, ++at;
+  }
+  if (digits == 0) return false;
+  for (; digits < 3; ++digits) f *= 10;
+  *major = m;
+  *thousandths = f;
+  return true;
 }
 
 // The box of the mask's drawn pixels.
@@ -44,12 +62,13 @@ void Box(OtGlyph* g) {
 }
 
 // A record's pixels as a mask: its ink, or only the pixels of `colour`.
-OtGlyph FromRecord(const core::Sprite* s, const ExportOptions& o, int colour) {
+OtGlyph FromRecord(const Glyph& glyph, const ExportOptions& o, int colour) {
+  const core::Sprite* s = glyph.record;
   OtGlyph g;
   g.advance = Width(s) + o.spacing;
   g.width = Width(s);
   g.height = Height(s);
-  g.bottom = Baseline(s, o) - g.height;
+  g.bottom = Baseline(glyph, o) - g.height;
   g.mask.resize(static_cast<std::size_t>(g.width * g.height));
   for (std::size_t i = 0; i < g.mask.size(); ++i) {
     const unsigned char v = Pixels(s)[i];
@@ -134,7 +153,10 @@ ot::Head Head(const OtFont& f, bool long_offsets) {
     t.yMax = static_cast<std::int16_t>(any ? std::max<int>(t.yMax, g.y1 * f.unit) : g.y1 * f.unit);
     any = true;
   }
-  t.fontRevision = 0x00010000;  // 1.0
+  // The set's version as a number, 1.0 without one.
+  unsigned major = 1, thousandths = 0;
+  VersionNumber(f.meta.text(core::TailText::kVersion), &major, &thousandths);
+  t.fontRevision = static_cast<std::int32_t>((major << 16) + (thousandths * 65536 + 500) / 1000);
   // Baseline at y 0, left side bearing at x 0, whole-pixel sizes only.
   t.flags = 1 | 2 | 8;
   t.unitsPerEm = static_cast<std::uint16_t>(f.upem());
@@ -242,11 +264,32 @@ ot::Os2 Os2(const OtFont& f) {
 }
 
 ot::Name Name(const OtFont& f) {
-  const std::string ps = PostScriptName(f.family);
-  const std::pair<std::uint16_t, std::string> strings[] = {{1, f.family}, {2, "Regular"}, {3, "glyphster: " + f.family},
-                                                           {4, f.family}, {5, "Version 1.000"}, {6, ps}};
+  using core::TailText;
+  const core::FontTail& m = f.meta;
+  const bool own_family = !m.text(TailText::kFamily).empty() || !m.text(TailText::kStyle).empty();
+  const std::string ps = PostScriptName(own_family ? f.family + "-" + f.style : f.name);
+  const std::string& version = m.text(TailText::kVersion);
+  unsigned major = 0, thousandths = 0;
+  const std::string version_string = version.empty()                                ? "Version 1.000"
+                                     : VersionNumber(version, &major, &thousandths) ? "Version " + version
+                                                                                    : "Version 1.000 " + version;
+  std::string licence = m.text(TailText::kLicence);
+  if (!licence.empty()) licence = "Licensed under " + licence + " (SPDX)";
+  // Names 0 to 6, then the set's metadata where it has some: 8 the maker
+  // and 9 the designer (the designer both), 10 the description, 11 and 12
+  // the designer's URL, 13 the licence, 14 its URL, 19 the sample text.
+  const std::pair<std::uint16_t, std::string> strings[] = {
+      {0, m.text(TailText::kCopyright)},  {1, f.family},
+      {2, f.style},                        {3, "glyphster: " + f.name},
+      {4, f.name},                         {5, version_string},
+      {6, ps},                             {8, m.text(TailText::kDesigner)},
+      {9, m.text(TailText::kDesigner)},    {10, m.text(TailText::kDescription)},
+      {11, m.text(TailText::kDesignerUrl)}, {12, m.text(TailText::kDesignerUrl)},
+      {13, licence},                       {14, m.text(TailText::kLicenceUrl)},
+      {19, m.text(TailText::kSample)}};
   ot::Name t;
   for (const auto& [id, text] : strings) {
+    if (text.empty()) continue;
     ot::NameRecord r;
     r.platformID = 3, r.encodingID = 1, r.languageID = 0x409;  // Windows, Unicode BMP, English
     r.nameID = id;
@@ -306,11 +349,11 @@ ot::Post Post(const OtFont& f) {
 
 }  // namespace
 
-bool UsesSeveralColours(core::Sprite* const* fonts) {
+bool UsesSeveralColours(const Font& font) {
   int seen = -1;
-  for (int c = 1; c < 256; ++c) {
-    const core::Sprite* s = fonts[c];
-    if (!IsGlyph(s)) continue;
+  for (const Glyph& g : font.glyphs) {
+    const core::Sprite* s = g.record;
+    if (!IsGlyph(s) || g.chars.empty()) continue;
     for (int i = 0; i < Width(s) * Height(s); ++i) {
       const int v = Pixels(s)[i];
       if (v == 0) continue;
@@ -321,16 +364,23 @@ bool UsesSeveralColours(core::Sprite* const* fonts) {
   return false;
 }
 
-OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers) {
+OtFont PlanFont(const Font& font, const ExportOptions& o, bool layers) {
   OtFont f;
-  f.family = o.name;
+  f.name = o.name;
+  f.family = FamilyName(font, o);
+  f.style = StyleName(font);
+  f.meta = font.settings;
   f.modified = o.modified;
+  // The glyphs the font holds: those that stand for a character.
+  std::vector<const Glyph*> held;
+  for (const Glyph& g : font.glyphs)
+    if (IsGlyph(g.record) && !g.chars.empty()) held.push_back(&g);
   int top = 0, bottom = 0;
-  for (int c = 1; c < 256; ++c) {
-    const core::Sprite* s = fonts[c];
-    if (!IsGlyph(s) || Height(s) == 0) continue;
-    top = std::max(top, Baseline(s, o));
-    bottom = std::min(bottom, Baseline(s, o) - Height(s));
+  for (const Glyph* g : held) {
+    const core::Sprite* s = g->record;
+    if (Height(s) == 0) continue;
+    top = std::max(top, Baseline(*g, o));
+    bottom = std::min(bottom, Baseline(*g, o) - Height(s));
   }
   // A set of blanks only still has a line, one pixel above the baseline.
   f.ascent = top - bottom > 0 ? top : 1;
@@ -340,18 +390,18 @@ OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers)
   // When every glyph has the same width, so has .notdef: the font stays
   // monospaced.
   int common = 0;
-  for (int c = 1; c < 256; ++c)
-    if (IsGlyph(fonts[c])) common = common == 0 || common == Width(fonts[c]) ? Width(fonts[c]) : -1;
+  for (const Glyph* g : held) common = common == 0 || common == Width(g->record) ? Width(g->record) : -1;
   f.monospaced = common > 0;
   f.glyphs.push_back(NotDef(f.ascent, f.descent, std::max(common, 0), o.spacing));
-  for (int c = 1; c < 256; ++c) {
-    if (!IsGlyph(fonts[c])) continue;
-    const char32_t cp = core::cp437::to_unicode(static_cast<std::uint8_t>(c));
-    OtGlyph g = FromRecord(fonts[c], o, -1);
-    g.name = GlyphName(cp);
-    g.code = c;
-    f.cmap.emplace_back(cp, static_cast<int>(f.glyphs.size()));
+  std::vector<const Glyph*> source{nullptr};  // by glyph id, for the layers
+  for (const Glyph* held_glyph : held) {
+    OtGlyph g = FromRecord(*held_glyph, o, -1);
+    g.name = GlyphName(held_glyph->chars[0]);
+    g.code = held_glyph->code;
+    // Every character of the glyph maps to it.
+    for (char32_t cp : held_glyph->chars) f.cmap.emplace_back(cp, static_cast<int>(f.glyphs.size()));
     f.glyphs.push_back(std::move(g));
+    source.push_back(held_glyph);
   }
   std::sort(f.cmap.begin(), f.cmap.end());
 
@@ -360,13 +410,13 @@ OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers)
     // colour the glyph uses, lowest first.
     const std::size_t bases = f.glyphs.size();
     for (std::size_t gid = 1; gid < bases; ++gid) {
-      const core::Sprite* s = fonts[f.glyphs[gid].code];
+      const core::Sprite* s = source[gid]->record;
       bool used[256] = {};
       for (int i = 0; i < Width(s) * Height(s); ++i) used[Pixels(s)[i]] = true;
       OtFont::Layers entry{static_cast<int>(gid), {}};
       for (int colour = 1; colour < 256; ++colour) {
         if (!used[colour]) continue;
-        OtGlyph layer = FromRecord(s, o, colour);
+        OtGlyph layer = FromRecord(*source[gid], o, colour);
         layer.name = f.glyphs[gid].name + ".c" + std::to_string(colour);
         entry.layers.emplace_back(static_cast<int>(f.glyphs.size()), colour);
         f.glyphs.push_back(std::move(layer));

@@ -41,13 +41,16 @@ struct OtFont {
   };
   std::vector<Layers> colour;
   bool monospaced = false;
-  std::string family;
+  std::string name;             // the full name
+  std::string family, style;    // the family and its style ("Regular")
+  core::FontTail meta;          // the set's settings: version, designer, licence ...
   std::int64_t modified = 0;  // seconds since 1970
 };
 
-// The font of a glyph set: every glyph but slot 0 under its code point, and
+// The font of a glyph set: every glyph with characters under each of its
+// code points, and
 // with `layers` one glyph more for each colour a glyph uses.
-OtFont PlanFont(core::Sprite* const* fonts, const ExportOptions& o, bool layers);
+OtFont PlanFont(const Font& font, const ExportOptions& o, bool layers);
 
 // head, hhea, maxp, OS/2, name, cmap, post and hmtx. With outlines maxp is
 // version 1.0 with the largest glyph's points and contours, and head names
@@ -58,6 +61,6 @@ struct OutlineCounts {
 std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
 
 // Whether the set's glyphs use more than one ink colour.
-bool UsesSeveralColours(core::Sprite* const* fonts);
+bool UsesSeveralColours(const Font& font);
 
 }  // namespace fnt

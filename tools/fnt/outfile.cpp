@@ -92,14 +92,15 @@ void ReadInput(const std::string& path, std::size_t most, bool read_part, std::s
              why);
 }
 
-bool ReadPicture(const std::string& path, const core::PictureLimits& pcx, const core::PictureLimits& png, std::string* bytes,
-                 core::PictureHeader* header) {
-  std::string why;
+core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture) {
+  std::string bytes, why;
+  core::PictureRefusal refusal;
   const core::ReadResult r = core::read_picture_file(path.c_str(), core::kMaxPcxFileBytes, core::PictureFormat::kEither,
-                                                     pcx, png, bytes, header, &why);
-  if (r == core::ReadResult::kRefused) return false;
+                                                     limits, &bytes, &refusal, &why);
+  if (r == core::ReadResult::kRefused) return refusal;
   FailUnread(path, r, why);
-  return true;
+  return core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                             core::PictureFormat::kEither, limits, picture);
 }
 
 bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
@@ -144,6 +145,22 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
     return false;
   }
   return true;
+}
+
+std::string DerivedFileName(const std::string& stem, const std::string& suffix) {
+  constexpr std::size_t kMostNameBytes = 255;  // NAME_MAX of Linux's file systems
+  std::string name;
+  for (char c : stem) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    name.push_back(u < 0x20 || u == 0x7F || c == '"' ? '_' : c);
+  }
+  const std::size_t room = kMostNameBytes > suffix.size() ? kMostNameBytes - suffix.size() : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    name.resize(cut);
+  }
+  return name + suffix;
 }
 
 }  // namespace fnt
