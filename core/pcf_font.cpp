@@ -52,6 +52,8 @@ struct Reader {
     return v;
   }
   std::int32_t I32() { return static_cast<std::int32_t>(U(4)); }
+  // The table's bytes not yet read (none once past its end).
+  std::size_t Left() const { return at <= end ? end - at : 0; }
   int I16() { return static_cast<std::int16_t>(U(2)); }
 };
 
@@ -105,7 +107,7 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
   Reader r;
   if (open(kProperties, &r)) {
     const std::int32_t n = r.I32();
-    if (n < 0 || static_cast<std::size_t>(n) > (r.end - r.at) / 9) return *why = "the properties are cut short", false;
+    if (n < 0 || static_cast<std::size_t>(n) > r.Left() / 9) return *why = "the properties are cut short", false;
     struct Prop {
       std::uint32_t name;
       bool is_string;
@@ -121,7 +123,7 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
     }
     if (n & 3) r.at += static_cast<std::size_t>(4 - (n & 3));
     const std::uint32_t strings = r.U(4);
-    if (b.bad || r.at > r.end || strings > r.end - r.at) return *why = "the properties' strings are cut short", false;
+    if (b.bad || r.at > r.end || strings > r.Left()) return *why = "the properties' strings are cut short", false;
     const char* s = reinterpret_cast<const char*>(data + r.at);
     auto str = [&](std::uint32_t off, std::string* out) {
       if (off >= strings) return false;
@@ -162,7 +164,7 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
   {
     const bool compressed = r.format & kCompressed;
     const std::size_t n = compressed ? static_cast<std::uint16_t>(r.U(2)) : r.U(4);
-    if (b.bad || n > kMaxFontGlyphs || n > (r.end - r.at) / (compressed ? 5 : 12))
+    if (b.bad || n > kMaxFontGlyphs || n > r.Left() / (compressed ? 5 : 12))
       return *why = "the metrics are cut short", false;
     metrics.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -184,13 +186,13 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
   const std::uint32_t bformat = r.format;
   const std::uint32_t nbitmaps = r.U(4);
   if (b.bad || nbitmaps != metrics.size()) return *why = "the bitmaps do not match the metrics", false;
-  if (nbitmaps > (r.end - r.at) / 4) return *why = "the bitmaps' offsets are cut short", false;
+  if (nbitmaps > r.Left() / 4) return *why = "the bitmaps' offsets are cut short", false;
   std::vector<std::uint32_t> offsets(nbitmaps);
   for (std::uint32_t& o : offsets) o = r.U(4);
   std::uint32_t sizes[4];
   for (std::uint32_t& s : sizes) s = r.U(4);
   const std::uint32_t data_size = sizes[bformat & kPadMask];
-  if (b.bad || r.at > r.end || data_size > r.end - r.at) return *why = "the bitmaps are cut short", false;
+  if (b.bad || r.at > r.end || data_size > r.Left()) return *why = "the bitmaps are cut short", false;
   const unsigned char* bits = data + r.at;
   const std::size_t pad = std::size_t{1} << (bformat & kPadMask);
   const std::size_t unit = std::size_t{1} << ((bformat >> 4) & 3);
@@ -234,7 +236,7 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
   if (b.bad || min2 < 0 || max2 > 255 || min2 > max2 || min1 < 0 || max1 > 255 || min1 > max1)
     return *why = "the encodings' ranges are beyond 0 to 255", false;
   const std::size_t cols = static_cast<std::size_t>(max2 - min2 + 1), rows = static_cast<std::size_t>(max1 - min1 + 1);
-  if (cols * rows > (r.end - r.at) / 2) return *why = "the encodings are cut short", false;
+  if (cols * rows > r.Left() / 2) return *why = "the encodings are cut short", false;
   const CharsetMap charset(props);
   std::vector<long> code_of(f.glyphs.size(), -1);
   for (std::size_t row1 = 0; row1 < rows; ++row1)
@@ -250,11 +252,11 @@ bool ReadPcf(const unsigned char* data, std::size_t size, BitmapFont* font, std:
 
   if (open(kGlyphNames, &r)) {
     const std::uint32_t n = r.U(4);
-    if (!b.bad && n == f.glyphs.size() && n <= (r.end - r.at) / 4) {
+    if (!b.bad && n == f.glyphs.size() && n <= r.Left() / 4) {
       std::vector<std::uint32_t> name_at(n);
       for (std::uint32_t& o : name_at) o = r.U(4);
       const std::uint32_t strings = r.U(4);
-      if (!b.bad && r.at <= r.end && strings <= r.end - r.at) {
+      if (!b.bad && r.at <= r.end && strings <= r.Left()) {
         const char* s = reinterpret_cast<const char*>(data + r.at);
         for (std::uint32_t i = 0; i < n; ++i) {
           if (name_at[i] >= strings) continue;
