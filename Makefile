@@ -122,7 +122,7 @@ test: test-deps web-test-deps fuzz-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
+	ctest --test-dir $(BUILD) -C package --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --output-log $(ASAN_BUILD)/ctest.log
@@ -151,12 +151,12 @@ screenshots: build
 
 # The micro-benchmarks, then the whole-process figures; ends with the table
 # of all of them (the README's Performance section).
-bench: deps
+bench: deps web-test-deps
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD) -DGLYPHSTER_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
-	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
+	WEB_PAGE=$(CURDIR)/$(WEB_BUILD) bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
 # PREFIX=/some/where make install; the default is /usr/local. Installs both
 # programs, their data, manual pages, icons, desktop and software-centre
