@@ -19,27 +19,42 @@ namespace {
 
 // FreeType's memory through malloc, noting whether any allocation failed:
 // FreeType often reports a failed allocation as some other error (a driver
-// that could not load the face), which is then memory running out after all.
+// that could not load the face), and some of its paths for a failed
+// allocation go wrong (a size's hinting program half set up). So a failed
+// allocation is retried once a reserve is given back, FreeType never sees it
+// fail, and the reading ends as memory running out after the call.
 struct Memory {
   FT_MemoryRec_ rec{};
   bool failed = false;
+  void* reserve = nullptr;
+  static constexpr std::size_t kReserve = std::size_t{1} << 20;
+  void* Retry(void* block, std::size_t size, bool re) {
+    failed = true;
+    if (!reserve) return nullptr;
+    std::free(reserve);
+    reserve = nullptr;
+    return re ? std::realloc(block, size) : std::malloc(size);
+  }
   static void* Alloc(FT_Memory m, long size) {
     void* p = std::malloc(static_cast<std::size_t>(size));
-    if (!p) static_cast<Memory*>(m->user)->failed = true;
-    return p;
+    return p ? p : static_cast<Memory*>(m->user)->Retry(nullptr, static_cast<std::size_t>(size), false);
   }
   static void Free(FT_Memory, void* block) { std::free(block); }
   static void* Realloc(FT_Memory m, long, long size, void* block) {
     void* p = std::realloc(block, static_cast<std::size_t>(size));
-    if (!p) static_cast<Memory*>(m->user)->failed = true;
-    return p;
+    return p ? p : static_cast<Memory*>(m->user)->Retry(block, static_cast<std::size_t>(size), true);
   }
   Memory() {
     rec.user = this;
     rec.alloc = Alloc;
     rec.free = Free;
     rec.realloc = Realloc;
+    reserve = std::malloc(kReserve);
+    failed = !reserve;
   }
+  ~Memory() { std::free(reserve); }
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
 };
 
 // FreeType's library and face, released however the reading ends.
@@ -117,24 +132,20 @@ bool IsSfnt(const unsigned char* data, std::size_t size) {
 bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& request, BitmapFont* font,
               std::string* why) {
   Face f;
+  f.CheckMemory(0);
   FT_Error e = FT_New_Library(&f.memory.rec, &f.lib);
-  if (e) {
-    f.CheckMemory(e);
-    return *why = "FreeType cannot start", false;
-  }
+  f.CheckMemory(e);
+  if (e) return *why = "FreeType cannot start", false;
   FT_Add_Default_Modules(f.lib);
   FT_Set_Default_Properties(f.lib);
+  f.CheckMemory(0);
   e = FT_New_Memory_Face(f.lib, data, static_cast<FT_Long>(size), 0, &f.face);
-  if (e) {
-    f.CheckMemory(e);
-    return *why = "FreeType cannot read it as a font", false;
-  }
+  f.CheckMemory(e);
+  if (e) return *why = "FreeType cannot read it as a font", false;
   FT_Face face = f.face;
   e = FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  if (e) {
-    f.CheckMemory(e);
-    return *why = "it has no Unicode character map", false;
-  }
+  f.CheckMemory(e);
+  if (e) return *why = "it has no Unicode character map", false;
 
   // The strike of the size asked for, else the outlines at that size.
   int strike = -1;
@@ -153,8 +164,8 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
   if (strike < 0 && !scalable)
     return *why = "it has strikes of " + sizes + " pixels, none of " + std::to_string(request.size), false;
   e = strike >= 0 ? FT_Select_Size(face, strike) : FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(request.size));
+  f.CheckMemory(e);
   if (e) {
-    f.CheckMemory(e);
     return *why = "FreeType cannot set its size", false;
   }
   const FT_Int32 load = FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME |
@@ -192,8 +203,8 @@ bool ReadSfnt(const unsigned char* data, std::size_t size, const SfntRequest& re
   PixelBudget budget;
   for (const auto& [first, g] : order) {
     e = FT_Load_Glyph(face, g, load);
+    f.CheckMemory(e);
     if (e) {
-      f.CheckMemory(e);
       // A glyph the strike leaves out is none of the font at this size.
       if (strike >= 0) continue;
       return *why = "FreeType cannot draw the glyph of character " + std::to_string(first), false;
