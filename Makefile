@@ -120,7 +120,7 @@ test: test-deps web-test-deps fuzz-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
+	ctest --test-dir $(BUILD) -C package --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --output-log $(ASAN_BUILD)/ctest.log

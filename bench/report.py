@@ -159,6 +159,12 @@ def main():
             row("`glyphster-fnt cut` of a %s sheet (whole process)" % size.replace("x", " x "), w[key + "_ms"], "ms",
                 "the numpy script (the same file) takes %.0f ms: %.2fx its time" % (w[key + "_numpy_ms"], ratio),
                 None if goal is None else "at most 1/3 of numpy's", goal is None or ratio <= goal)
+    if "pngtail_ms" in w:
+        ratio = w["pngtail_ms"] / w["pngtail_plain_ms"]
+        row("`glyphster-fnt cut` of a 40 x 20 PNG (3 MB) whose stream carries 3 GiB of zeros after its rows"
+            " (whole process)", w["pngtail_ms"], "ms",
+            "the same PNG without them takes %.1f ms: %.1fx its time" % (w["pngtail_plain_ms"], ratio),
+            "at most 10x", ratio <= 10)
     if "sheet_ms" in w:
         ratio = w["sheet_pillow_ms"] / w["sheet_ms"]
         row("PNG export of 256 glyphs of 64 x 64 (whole process)", w["sheet_ms"], "ms",

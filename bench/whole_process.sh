@@ -85,6 +85,12 @@ for size in "320 200" "32767 4096"; do
   put "${name}_numpy_ms" "$(median_ms "${name}_numpy" "$py $here/numpy_cut.py $name.pcx $name.numpy.fnt $bands")"
   cmp -s "$name.fnt" "$name.numpy.fnt" || { echo "whole_process.sh: cut and numpy_cut.py differ on $name" >&2; exit 1; }
 done
+# cut of a PNG whose compressed stream goes on for 3 GiB after its rows,
+# against the same picture without that tail.
+"$py" "$here/make_png_tail.py" tail_plain.png tail.png
+put pngtail_plain_ms "$(median_ms pngtail_plain "$fnt cut tail_plain.png -o tail_plain.fnt 0:20:abcd")"
+put pngtail_ms "$(median_ms pngtail "$fnt cut tail.png -o tail.fnt 0:20:abcd")"
+cmp -s tail_plain.fnt tail.fnt || { echo "whole_process.sh: cut of the PNG with a tail differs" >&2; exit 1; }
 # The PNG preview sheet of 256 glyphs of 64 x 64, and the Pillow script
 # drawing the same pixels.
 "$py" "$here/make_font.py" f256.fnt

@@ -540,6 +540,30 @@ bool Shows(const Rgba& shot, const TestFont& f, const std::array<unsigned char, 
   return false;
 }
 
+// Chromium's arguments for a page read from disk, headless.
+std::vector<std::string> ChromiumOn(const std::string& chromium, const std::string& dir, const std::string& page,
+                                    const std::vector<std::string>& what) {
+  std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800"};
+  if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
+  argv.insert(argv.end(), what.begin(), what.end());
+  argv.push_back("file://" + page);
+  return argv;
+}
+
+// The text of an element as Chromium's DOM serialisation writes it.
+std::string Serialised(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out.push_back(c);
+  }
+  return out;
+}
+
 TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
   const std::string chromium = Tool("chromium");
   if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
@@ -562,17 +586,58 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
     EXPECT_NE(html.find("src: url(\"Pix.woff2\") format(\"woff2\");"), std::string::npos);
     EXPECT_NE(html.find("contenteditable"), std::string::npos);
 
-    std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                  "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800",
-                                  "--screenshot=" + dir + "/shot.png", "file://" + dir + "/specimen/index.html"};
-    if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
-    const RunResult shot = test_support::RunArgv(dir, argv);
+    const RunResult shot = test_support::RunArgv(
+        dir, ChromiumOn(chromium, dir, dir + "/specimen/index.html", {"--screenshot=" + dir + "/shot.png"}));
     ASSERT_EQ(shot.status, 0) << shot.err;
     const Rgba png = ReadPng(dir + "/shot.png");
     std::array<unsigned char, 768> rgb{};
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = core::widen6(c.font.pal[i]);
     for (int code : c.codes) EXPECT_TRUE(Shows(png, c.font, rgb, code, 2)) << "slot " << code << " not exact at 2x";
+  }
+}
+
+// A font's name is the user's text and lands in the page's title, heading,
+// CSS strings inside <style> and the CSS shown to copy: no name can end its
+// string or element. Each script below would mark the page if it ran; the
+// heading shows the name as text, and the glyphs still draw in the font of
+// that name.
+TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
+  const std::string chromium = Tool("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
+  // Written so that the mark, "hacked", appears only when the script runs.
+  const std::string mark = "document.documentElement.setAttribute('data-x','hac'+'ked')";
+  const char* const names[] = {
+      "</style><script>MARK</script>",
+      "</title><script>MARK</script>",
+      "\"><img src=x onerror=\"MARK\">",
+      "'><svg onload='MARK'>",
+      "\\\";}</style><script>MARK</script><style>",
+      "x\\",
+      "<!--<script>MARK</script>-->",
+      "</pre><script>MARK</script><pre>",
+      "line\nbreak & <b>bold</b>",
+  };
+  TestFont one;
+  one.Set({'A', {".##.", "#..#", "####", "#..#", "#..#"}});
+  std::array<unsigned char, 768> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = core::widen6(one.pal[i]);
+  int n = 0;
+  for (const char* hostile : names) {
+    std::string name = hostile;
+    for (std::size_t at; (at = name.find("MARK")) != std::string::npos;) name.replace(at, 4, mark);
+    SCOPED_TRACE(name);
+    const std::string dir = FontDir("fnt-web-hostile-" + std::to_string(n++), one);
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "specimen", "--name", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = dir + "/specimen/index.html";
+    const RunResult dom = RunArgv(dir, ChromiumOn(chromium, dir, page, {"--dump-dom"}));
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    EXPECT_EQ(dom.out.find("hacked"), std::string::npos) << "a script ran:\n" << dom.out;
+    EXPECT_NE(dom.out.find("<h1>" + Serialised(name) + "</h1>"), std::string::npos) << dom.out;
+    EXPECT_NE(dom.out.find("<title>" + Serialised(name) + "</title>"), std::string::npos) << dom.out;
+    const RunResult shot = RunArgv(dir, ChromiumOn(chromium, dir, page, {"--screenshot=" + dir + "/shot.png"}));
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    EXPECT_TRUE(Shows(ReadPng(dir + "/shot.png"), one, rgb, 'A', 2)) << "the glyphs are not drawn in the font";
   }
 }
 

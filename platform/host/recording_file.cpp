@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/escape.h"
+
 namespace host {
 
 bool RecordingFile::open(const std::string& path, const std::string& start_file, std::string* error) {
@@ -29,7 +31,7 @@ void RecordingFile::close() {
   if (recorder_) recorder_->flush();
   if (!file_.is_open()) return;
   file_.close();
-  if (!file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", path_.c_str());
+  if (!file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", core::terminal_text(path_).c_str());
 }
 
 }  // namespace host
