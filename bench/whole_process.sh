@@ -120,5 +120,16 @@ put fontforge_ttf_ms "$(median_ms fontforge_ttf "$py $here/fontforge_squares.py 
 # The window, against DOSBox running a box loop of the same kind.
 "$here/window_vs_dosbox.sh" "$build" "$results"
 
+# The browser build (make web) in headless Chromium, against the native
+# programs' figures above.
+web=${WEB_PAGE:-$build/../build-web}
+if [ -f "$web/index.html" ] && [ -d "$web/node/node_modules/puppeteer-core" ]; then
+  echo "the browser build..." >&2
+  node "$here/web_vs_native.mjs" "$web" "$results"
+  for p in glyphster glyphster-fnt; do strip -o "$work/$p.stripped" "$build/$p"; done
+  put native_gzip_kb "$(cat "$work/glyphster.stripped" | gzip -9 | wc -c | awk '{printf "%.1f", $1 / 1024}')"
+  put native_fnt_gzip_kb "$(cat "$work/glyphster-fnt.stripped" | gzip -9 | wc -c | awk '{printf "%.1f", $1 / 1024}')"
+fi
+
 cp "$results" "$build/bench/whole_process.txt"
 "$py" "$here/report.py" "$results" "$micro"

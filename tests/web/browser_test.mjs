@@ -34,10 +34,14 @@ async function session(browser, url) {
     ['key', 'F2'], ['type', 'alphab~1'], ['key', 'Enter'], ['shot', 'loaded'],
     ['key', 'Up'], ['key', 'Left'], ['key', 'Right'], ['key', 'Down'], ['key', 'Up'],
     ['mouse', 114, 23], ['shot', 'box'],
+    // The browser's own F6 and Tab (the address bar, the next control) stay
+    // the editor's: the box solid, Tab no command.
+    ['key', 'F6'], ['key', 'Tab'], ['shot', 'solid'], ['key', 'F6'],
     ['key', 'F8'], ['type', 'A'], ['shot', 'result'], ['key', 'Enter'],
     ['mouse', 127, 23], ['key', 'F8'], ['type', 'B'], ['key', 'Enter'],
     ['mouse', 60, 120], ['key', 'Left'], ['key', 'F7'], ['type', 'x'], ['key', 'Enter'],
     ['key', 'F4'], ['type', 'y'], ['type', 'webfont'], ['key', 'Enter'], ['shot', 'saved'],
+    ['key', 'F3'], ['type', 'webfont'], ['key', 'Enter'], ['shot', 'font-loaded'],
     ['key', 'F5'], ['shot', 'viewer'], ['key', 'Esc'],
     ['key', 'F1'], ['shot', 'help'], ['key', 'Esc'],
     ['key', 'Esc'],
@@ -48,7 +52,9 @@ async function session(browser, url) {
   t.check((await page.$eval('#files', (e) => e.textContent)).includes('alphab~1.png'),
     'the dropped file is listed under its short name alphab~1.png');
   await page.focus('#canvas');
-  const shots = await t.play(page, steps);
+  const shots = await t.play(page, steps.slice(0, -1));
+  t.check(await page.evaluate(() => document.activeElement.id) === 'canvas', 'the screen keeps the focus through Tab');
+  await t.play(page, steps.slice(-1));
   const ended = await page.$eval('#message', (e) => e.textContent);
   t.check(ended === 'session ended, reload to start again', 'Esc ends the session: ' + ended);
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
@@ -122,7 +128,8 @@ async function exportsMatch(browser, url) {
     const extension = await page.evaluate((f) => window.glyphster.formats.find((x) => x.name === f).extension, format);
     const before = await page.evaluate(() => window.glyphster.downloads.length);
     await page.click(`#exports button:nth-of-type(${i + 1})`);
-    await page.waitForFunction((n) => window.glyphster.downloads.length > n, {}, before);
+    await page.waitForFunction((n) => window.glyphster.downloads.length > n, { timeout: 15000 }, before)
+      .catch(async () => { throw new Error(what + ': nothing offered; the page says ' + await page.$eval('#message', (e) => e.textContent)); });
     const got = new Map(await t.offered(page, before));
     // The fonts' date is their font file's: the page's set has the time of
     // the click.

@@ -149,21 +149,24 @@ constexpr const char* kCutHelp =
     "          glyphster-fnt cut font.png -o font.fnt 'love: \\u{21}-\\u{7E}'\n";
 
 constexpr const char* kRenderHelp =
-    "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
-    "                            [--baseline N] [--palette PICTURE]\n"
+    "usage: glyphster-fnt render FONT.fnt [FONT.fnt...] TEXT -o OUT.png [--scale N]\n"
+    "                            [--spacing N] [--baseline N] [--palette PICTURE]\n"
     "\n"
     "Sets TEXT in the font as a program using it would, so that spacing and\n"
     "baseline show before an export: each glyph at its advance (its width plus\n"
     "the spacing), all on one baseline as the exports place them; \\n (or a\n"
     "line feed) starts a new line one font height lower, \\\\ is a backslash.\n"
-    "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
-    "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
-    "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
+    "TEXT is UTF-8, each character drawn with the glyph its set maps it to\n"
+    "(several font files are merged by character, as export merges them); a\n"
+    "character the sets lack is drawn as the space's advance with a one-pixel\n"
+    "magenta frame of its width. OUT.png is RGBA: the glyphs in their colours,\n"
+    "colour 0 transparent.\n"
     "\n"
     "Options:\n"
     "  -o OUT.png      the picture to write\n"
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
-    "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
+    "  --spacing N     a glyph's advance is its width plus N (0 to 255; default\n"
+    "                  the set's own, else 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
     "                  default the set's own, else each glyph's height, so\n"
     "                  that glyphs stand on it)\n"
@@ -351,11 +354,10 @@ int Set(int argc, char** argv) {
     } else if (flag != "--ignore-tail") {
       for (const core::TailTextInfo& t : core::kTailTexts) {
         if (flag != std::string("--") + t.key) continue;
-        std::size_t at = 0;
+        bool utf8 = true;
         char32_t cp = 0;
-        while (at < value.size() && core::utf8::next(value, &at, &cp)) {}
-        if (at < value.size() || value.find('\0') != std::string::npos)
-          UsageError("set", flag + " is not UTF-8 text");
+        for (std::size_t at = 0; at < value.size() && utf8;) utf8 = core::utf8::next(value, &at, &cp);
+        if (!utf8) UsageError("set", flag + " is not UTF-8 text");
         if (value.size() > core::kMaxTailText)
           UsageError("set", flag + " is " + std::to_string(value.size()) + " bytes long; it takes " +
                                 std::to_string(core::kMaxTailText) + " at most");
