@@ -34,7 +34,7 @@ const struct Language {
     {"fr", "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzÀÂÆÇÈÉÊËÎÏÔŒÙÛÜŸàâæçèéêëîïôœùûüÿ"},
     {"pl", "ĄĆĘŁŃÓŚŹŻąćęłńóśźż"},
     {"ru", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"},
-    {"", "€"},
+    {"", "€😀"},  // and one past the Basic Multilingual Plane
 };
 
 std::vector<char32_t> CodePoints(const std::string& text) {

@@ -316,10 +316,14 @@ ot::Cmap Cmap(const OtFont& f) {
     int gid;
   };
   std::vector<Segment> segs;
+  bool beyond = false;
   for (const auto& [cp, gid] : f.cmap) {
-    // Format 4 holds the Basic Multilingual Plane only; a character past it
-    // is left out of the map (its glyph stays in the font).
-    if (cp >= 0xFFFF) continue;
+    // Format 4 holds the Basic Multilingual Plane only; characters past it
+    // are mapped by a format 12 subtable beside it, which holds all.
+    if (cp >= 0xFFFF) {
+      beyond = true;
+      continue;
+    }
     if (!segs.empty() && segs.back().end + 1 == cp && segs.back().gid + static_cast<int>(cp - segs.back().start) == gid)
       segs.back().end = cp;
     else
@@ -328,6 +332,17 @@ ot::Cmap Cmap(const OtFont& f) {
   segs.push_back({0xFFFF, 0xFFFF, 0});
   ot::Cmap t;
   t.encodingRecords = {{0, 3}, {3, 1}};
+  if (beyond) {
+    t.encodingRecords = {{0, 3, false}, {0, 4, true}, {3, 1, false}, {3, 10, true}};
+    for (const auto& [cp, gid] : f.cmap) {
+      auto& g = t.full.groups;
+      if (!g.empty() && g.back().endCharCode + 1 == cp &&
+          g.back().startGlyphID + (cp - g.back().startCharCode) == static_cast<std::uint32_t>(gid))
+        g.back().endCharCode = cp;
+      else
+        g.push_back({static_cast<std::uint32_t>(cp), static_cast<std::uint32_t>(cp), static_cast<std::uint32_t>(gid)});
+    }
+  }
   for (const Segment& s : segs) {
     // Format 4 maps the Basic Multilingual Plane only.
     t.subtable.endCode.push_back(FitU16(s.end, "character map's code point"));
