@@ -611,19 +611,23 @@ int Render(int argc, char** argv) {
   o.scale = 1;
   if (const std::string* v = a.Get("--scale")) o.scale = Number("render", "--scale", *v, 1, 16);
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
-  // The font files, then the text: the last word that is no option.
+  std::optional<int> spacing;
+  if (const std::string* v = a.Get("--spacing")) spacing = Number("render", "--spacing", *v, 0, 255);
+  // The font files, then the text: the last word that is no option. A word
+  // before it that is neither a font file's name nor a file is a second
+  // text left unquoted.
   const std::vector<std::string> paths(a.rest.begin(), a.rest.end() - 1);
   const std::string& text = a.rest.back();
-  for (const std::string& path : paths)
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".fnt") != 0)
-      if (a.rest.size() > 2 && !std::filesystem::exists(path))
-        UsageError("render", "one text at a time, after the font files: quote it for the shell");
+  for (const std::string& path : paths) {
+    const bool fnt_name = path.size() >= 4 && path.compare(path.size() - 4, 4, ".fnt") == 0;
+    if (paths.size() > 1 && !fnt_name && !std::filesystem::exists(path))
+      UsageError("render", "one text at a time, after the font files: quote it for the shell");
+  }
 
   std::vector<std::unique_ptr<GlyphSet>> sets;
   const Font font = LoadFonts(paths, a.Get("--ignore-tail") != nullptr, &sets);
   // The spacing as given, else the first set's own, else 1.
-  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
-  else if (font.settings.spacing) o.spacing = *font.settings.spacing;
+  o.spacing = spacing ? *spacing : font.settings.spacing.value_or(1);
   const GlyphSet& set = *sets[0];
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
