@@ -799,7 +799,7 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
   }
   const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export or render (see glyphster-fnt --help)\n");
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export, render or import (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as
