@@ -19,12 +19,13 @@ BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zl
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
-# fontTools, OTS, woff2_decompress, pango-view and Chromium; python3-debian
+# fontTools, FreeType (freetype-py), OTS, woff2_decompress, pango-view and
+# Chromium; python3-debian
 # reads the package's machine-readable copyright.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
-  python3-fonttools python3-brotli opentype-sanitizer woff2 pango1.0-tools chromium python3-debian
+  python3-fonttools python3-brotli python3-freetype opentype-sanitizer woff2 pango1.0-tools chromium python3-debian
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python
@@ -120,7 +121,7 @@ test: test-deps web-test-deps fuzz-configure
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGLYPHSTER_SANITIZE=ON -DGLYPHSTER_WINDOW=OFF \
 	  $(TEST_CMAKE_FLAGS) $(CMAKE_FLAGS) >/dev/null
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
+	ctest --test-dir $(BUILD) -C package --output-on-failure -j $(JOBS) --output-log $(BUILD)/ctest.log
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --output-log $(ASAN_BUILD)/ctest.log
@@ -149,12 +150,12 @@ screenshots: build
 
 # The micro-benchmarks, then the whole-process figures; ends with the table
 # of all of them (the README's Performance section).
-bench: deps
+bench: deps web-test-deps
 	$(call install_missing,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD) -DGLYPHSTER_BENCH=ON $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/glyphster_bench --benchmark_out=$(BUILD)/bench/micro.json --benchmark_out_format=json
-	bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
+	WEB_PAGE=$(CURDIR)/$(WEB_BUILD) bench/whole_process.sh $(BUILD) $(BUILD)/bench/micro.json
 
 # PREFIX=/some/where make install; the default is /usr/local. Installs both
 # programs, their data, manual pages, icons, desktop and software-centre

@@ -92,7 +92,8 @@ core::PLANAR_BITMAP* LinearToPlanar(core::LINEAR_BITMAP* LinearBM) {
   const std::size_t width = LinearBM->Width, height = LinearBM->Height;
   const std::size_t plane_row = (width + 3) / 4;
   const std::size_t plane = plane_row * height;
-  core::PLANAR_BITMAP* bm = static_cast<core::PLANAR_BITMAP*>(core::heap_alloc(sizeof(core::PLANAR_BITMAP) + 4 * plane));
+  core::PLANAR_BITMAP* bm =
+      static_cast<core::PLANAR_BITMAP*>(core::heap_alloc(sizeof(core::PLANAR_BITMAP) + 4 * plane));
   if (!bm) return nullptr;
   bm->Width = static_cast<std::uint16_t>(plane_row);
   bm->Height = LinearBM->Height;

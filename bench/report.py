@@ -159,6 +159,12 @@ def main():
             row("`glyphster-fnt cut` of a %s sheet (whole process)" % size.replace("x", " x "), w[key + "_ms"], "ms",
                 "the numpy script (the same file) takes %.0f ms: %.2fx its time" % (w[key + "_numpy_ms"], ratio),
                 None if goal is None else "at most 1/3 of numpy's", goal is None or ratio <= goal)
+    if "pngtail_ms" in w:
+        ratio = w["pngtail_ms"] / w["pngtail_plain_ms"]
+        row("`glyphster-fnt cut` of a 40 x 20 PNG (3 MB) whose stream carries 3 GiB of zeros after its rows"
+            " (whole process)", w["pngtail_ms"], "ms",
+            "the same PNG without them takes %.1f ms: %.1fx its time" % (w["pngtail_plain_ms"], ratio),
+            "at most 10x", ratio <= 10)
     if "sheet_ms" in w:
         ratio = w["sheet_pillow_ms"] / w["sheet_ms"]
         row("PNG export of 256 glyphs of 64 x 64 (whole process)", w["sheet_ms"], "ms",
@@ -179,6 +185,22 @@ def main():
             "FontForge >= 20x", ratio >= 20)
         row("FontForge: one square a pixel, overlaps removed, generated (whole process)", w["fontforge_ttf_ms"], "ms",
             "")
+    if "web_first_frame_ms" in w:
+        native = (", the window's first frame %.0f ms" % w["dosbox_ours_start_median"]
+                  if "dosbox_ours_start_median" in w else "")
+        row("browser build: first frame drawn after navigation (headless Chromium, served locally)",
+            w["web_first_frame_ms"], "ms", "median of 7 fresh browsers" + native, "<= 150 ms",
+            w["web_first_frame_ms"] <= 150)
+        ratio = w["web_idle_cpu"] / max(w["blank_idle_cpu"], 0.001)
+        native = (", the idle window %.3f %%" % w["dosbox_ours_idle_median"] if "dosbox_ours_idle_median" in w else "")
+        row("browser build: CPU of the whole browser with the editor idle", w["web_idle_cpu"], "% of one core",
+            "about:blank %.3f %%: ratio %.2f%s" % (w["blank_idle_cpu"], ratio, native), "ratio <= 1.2", ratio <= 1.2)
+        total = w["web_editor_gzip_kb"] + w["web_exports_gzip_kb"]
+        row("browser build: gzipped transfer, editor and exports", total, "KB",
+            "editor %.0f KB (loaded first), glyphster-fnt %.0f KB (at the first export); the native programs "
+            "stripped and gzipped: %.0f KB and %.0f KB" % (w["web_editor_gzip_kb"], w["web_exports_gzip_kb"],
+                                                           w["native_gzip_kb"], w["native_fnt_gzip_kb"]),
+            "<= 400 KB", total <= 400)
     print("| what | figure | compared | goal met |")
     print("|---|---|---|---|")
     print("\n".join(rows))

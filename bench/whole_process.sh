@@ -85,6 +85,12 @@ for size in "320 200" "32767 4096"; do
   put "${name}_numpy_ms" "$(median_ms "${name}_numpy" "$py $here/numpy_cut.py $name.pcx $name.numpy.fnt $bands")"
   cmp -s "$name.fnt" "$name.numpy.fnt" || { echo "whole_process.sh: cut and numpy_cut.py differ on $name" >&2; exit 1; }
 done
+# cut of a PNG whose compressed stream goes on for 3 GiB after its rows,
+# against the same picture without that tail.
+"$py" "$here/make_png_tail.py" tail_plain.png tail.png
+put pngtail_plain_ms "$(median_ms pngtail_plain "$fnt cut tail_plain.png -o tail_plain.fnt 0:20:abcd")"
+put pngtail_ms "$(median_ms pngtail "$fnt cut tail.png -o tail.fnt 0:20:abcd")"
+cmp -s tail_plain.fnt tail.fnt || { echo "whole_process.sh: cut of the PNG with a tail differs" >&2; exit 1; }
 # The PNG preview sheet of 256 glyphs of 64 x 64, and the Pillow script
 # drawing the same pixels.
 "$py" "$here/make_font.py" f256.fnt
@@ -113,6 +119,17 @@ put fontforge_ttf_ms "$(median_ms fontforge_ttf "$py $here/fontforge_squares.py 
 
 # The window, against DOSBox running a box loop of the same kind.
 "$here/window_vs_dosbox.sh" "$build" "$results"
+
+# The browser build (make web) in headless Chromium, against the native
+# programs' figures above.
+web=${WEB_PAGE:-$build/../build-web}
+if [ -f "$web/index.html" ] && [ -d "$web/node/node_modules/puppeteer-core" ]; then
+  echo "the browser build..." >&2
+  node "$here/web_vs_native.mjs" "$web" "$results"
+  for p in glyphster glyphster-fnt; do strip -o "$work/$p.stripped" "$build/$p"; done
+  put native_gzip_kb "$(cat "$work/glyphster.stripped" | gzip -9 | wc -c | awk '{printf "%.1f", $1 / 1024}')"
+  put native_fnt_gzip_kb "$(cat "$work/glyphster-fnt.stripped" | gzip -9 | wc -c | awk '{printf "%.1f", $1 / 1024}')"
+fi
 
 cp "$results" "$build/bench/whole_process.txt"
 "$py" "$here/report.py" "$results" "$micro"

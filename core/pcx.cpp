@@ -66,7 +66,8 @@ PictureRefusal JudgePcxHeader(const unsigned char* header, std::size_t header_by
   // pair of two bytes gives at most 63 of them, so the file bounds the size.
   const std::size_t stream = (std::size_t{height} - 1) * line + width;
   const std::size_t coded = file_bytes - kHeaderBytes;
-  if (stream > coded / 2 * kMaxRun + coded % 2) return Refuse(PictureRefusal::kBad, "larger than its data", width, height);
+  if (stream > coded / 2 * kMaxRun + coded % 2)
+    return Refuse(PictureRefusal::kBad, "larger than its data", width, height);
   if (!limits.Fit(width, height)) return Refuse(PictureRefusal::kTooLarge, "", width, height);
   return PictureRefusal{};
 }

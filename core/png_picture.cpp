@@ -38,7 +38,7 @@ constexpr unsigned long kMaxInk = 255;
 // the rows would take minutes. It is let read this many bytes more of the
 // file (the stream's check value and the next chunk's header, in any sound
 // file), then stopped.
-constexpr std::size_t kMostAfterRows = 8192;
+constexpr std::size_t kMostAfterRows = 1024;
 
 // How the rows' reading ended: the error handler's jump, or the stop after
 // the rows.

@@ -13,6 +13,9 @@
 #include <thread>
 #include <vector>
 
+static_assert(core::kPngMostSide == PNG_USER_WIDTH_MAX && core::kPngMostSide == PNG_USER_HEIGHT_MAX,
+              "the writer's limit is libpng's");
+
 namespace core {
 
 namespace {

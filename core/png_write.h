@@ -36,6 +36,10 @@ struct PngCompression {
   bool strips = false;
 };
 
+// The widest and tallest picture the writer takes: libpng's own limit of a
+// side. A caller that is to draw a picture checks against it first.
+constexpr int kPngMostSide = 1000000;
+
 // Appends the PNG file of `image` to *out. False with *why (out of memory,
 // an image libpng refuses); *out then holds no part of it.
 bool EncodePng(const PngImage& image, const PngCompression& compression, std::string* out, std::string* why);

@@ -84,6 +84,8 @@ constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
 std::atomic<char*> pending_names[kMostPending];
 int pending_count = 0;
+// A folder made for them, removed after them when the program ends early.
+std::atomic<char*> made_folder{nullptr};
 struct sigaction before[kHandledCount];
 bool handling[kHandledCount];
 
@@ -100,6 +102,7 @@ void remove_pending_and_end(int sig) {
   const int saved_errno = errno;
   for (std::atomic<char*>& slot : pending_names)
     if (char* name = slot.load()) ::unlink(name);
+  if (char* folder = made_folder.load()) ::rmdir(folder);
   // The program ends as the signal would have ended it without this handler.
   for (int i = 0; i < kHandledCount; ++i)
     if (kHandled[i] == sig) ::sigaction(sig, &before[i], nullptr);
@@ -125,6 +128,12 @@ class Blocked {
 void remove_pending_at_exit() {
   for (std::atomic<char*>& slot : pending_names)
     if (char* name = slot.load()) ::unlink(name);
+  if (char* folder = made_folder.load()) ::rmdir(folder);  // only when empty
+}
+
+void remove_pending_on_exit() {
+  static const bool at_exit = std::atexit(remove_pending_at_exit) == 0;
+  (void)at_exit;
 }
 
 // With the signals blocked: keeps `name` (made with new[]) for the handler;
@@ -199,8 +208,7 @@ bool write_aside(const char* name, const void* bytes, std::size_t n, PendingFile
   const std::string stem = folder + "/.glyphster-" + std::to_string(::getpid()) + "-";
   std::string temp;
   int fd = -1;
-  static const bool at_exit = std::atexit(remove_pending_at_exit) == 0;
-  (void)at_exit;
+  remove_pending_on_exit();
   for (int i = 0; i < kMaxTempTries && fd < 0; ++i) {
     temp = stem + std::to_string(i);
     char* kept = new char[temp.size() + 1];
@@ -304,6 +312,19 @@ void discard(PendingFile* pending) {
 bool replace_file_atomically(const char* name, const void* bytes, std::size_t n, std::string* why) {
   PendingFile pending;
   return write_aside(name, bytes, n, &pending, why) && put_in_place(&pending, why);
+}
+
+void note_made_folder(const std::string& folder) {
+  remove_pending_on_exit();
+  char* kept = new char[folder.size() + 1];
+  std::memcpy(kept, folder.c_str(), folder.size() + 1);
+  const Blocked blocked;
+  delete[] made_folder.exchange(kept);
+}
+
+void keep_made_folder() {
+  const Blocked blocked;
+  delete[] made_folder.exchange(nullptr);
 }
 
 }  // namespace core

@@ -40,6 +40,12 @@ bool put_all_in_place(PendingFile* files, std::size_t n, std::size_t* failed_at,
 // Removes a new content that is not to be used.
 void discard(PendingFile* pending);
 
+// A folder about to be made to hold the files about to be written: until
+// keep_made_folder(), an end of the program (a handled signal, or exit when
+// memory runs out) removes it once the new files are gone, when it is empty.
+void note_made_folder(const std::string& folder);
+void keep_made_folder();
+
 // A write beyond the process's file-size limit fails with EFBIG instead of
 // killing the program with SIGXFSZ. Called by the save itself; harmless to
 // call again.

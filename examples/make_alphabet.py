@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the example alphabet picture and the script that cuts it.
 
-Usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png]
+Usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png [GRID.png]]
 
 Every printable ASCII character of the glyph source (the UI font's own
 grids) is drawn three times its size, in a warm colour ramp, on colour 0,
@@ -11,6 +11,9 @@ show a background. Then the script: for each character, the mouse puts
 the box's left side just before it and F8 cuts it with its own width; a
 character whose ink has a gap in it (such as '"') is cut with F7 and a box
 sized to it, and so is the blank space. At the end F4 saves alphabet.fnt.
+GRID.png holds the same characters as a sheet of fixed cells: 16 x 16
+pixels, 16 to a row from the top-left corner, each glyph in its cell's
+top-left corner, in a picture as wide as the PCX (so wider than the cells).
 """
 import struct
 import sys
@@ -77,6 +80,19 @@ def picture(placed, height):
                         yy = y0 + r * SCALE + dy
                         pixels[yy * WIDTH + x0 + c * SCALE + dx] = RAMP + r * SCALE + dy
     return pixels
+
+
+CELL = 16
+CELLS_A_ROW = 16
+
+
+def grid_picture(placed):
+    """The characters in cells of CELL x CELL, CELLS_A_ROW to a row."""
+    height = (len(placed) + CELLS_A_ROW - 1) // CELLS_A_ROW * CELL
+    cells = []
+    for i, (code, g, _, _, w) in enumerate(placed):
+        cells.append((code, g, i % CELLS_A_ROW * CELL, i // CELLS_A_ROW * CELL, w))
+    return picture(cells, height), height
 
 
 def palette():
@@ -148,16 +164,21 @@ def script(placed):
 
 
 def main():
-    if len(sys.argv) not in (4, 5):
-        sys.exit("usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png]")
+    if len(sys.argv) not in (4, 5, 6):
+        sys.exit("usage: make_alphabet.py GLYPHS.txt OUT.pcx OUT.script [OUT.png [GRID.png]]")
     placed, height = layout(read_grids(sys.argv[1]))
     pixels = picture(placed, height)
     with open(sys.argv[2], "wb") as f:
         f.write(pcx(pixels, WIDTH, height, palette()))
-    if len(sys.argv) == 5:
+    if len(sys.argv) >= 5:
         rows = [bytes(pixels[y * WIDTH:(y + 1) * WIDTH]) for y in range(height)]
         with open(sys.argv[4], "wb") as f:
             f.write(png(WIDTH, height, rows, 3, bytes(palette()), b"\0"))
+    if len(sys.argv) == 6:
+        grid, grid_height = grid_picture(placed)
+        rows = [bytes(grid[y * WIDTH:(y + 1) * WIDTH]) for y in range(grid_height)]
+        with open(sys.argv[5], "wb") as f:
+            f.write(png(WIDTH, grid_height, rows, 3, bytes(palette()), b"\0"))
     with open(sys.argv[3], "w", encoding="utf-8") as f:
         f.write(script(placed))
 

@@ -28,6 +28,10 @@ awk '/^```sh$/ { block = ""; inside = 1; next }
      /^```$/ && inside { if (block ~ /apt-get install \.\/build-deb\//) { printf "%s", block; exit } inside = 0; next }
      inside { block = block $0 "\n" }' "$src/README.md" > "$scratch/upper/readme-commands"
 [ "$(wc -l < "$scratch/upper/readme-commands")" = 4 ] || { echo "FAIL: the README's four commands to check the package are not found"; exit 1; }
+# And the one prerequisite of a minimal system, as "Two commands" gives it.
+awk '/^## Two commands$/ { two = 1 } two && /^```sh$/ { getline; print; exit }' "$src/README.md" > "$scratch/upper/readme-prerequisite"
+[ "$(cat "$scratch/upper/readme-prerequisite")" = "apt-get install make git" ] ||
+  { echo "FAIL: the README's prerequisite is not 'apt-get install make git'"; exit 1; }
 mkdir -p "$scratch/upper/src/build-deb" "$scratch/upper/etc/apt/apt.conf.d"
 cp "$deb" "$scratch/upper/src/build-deb/"
 echo 'APT::Get::Assume-Yes "true";' > "$scratch/upper/etc/apt/apt.conf.d/90glyphster-check"
@@ -45,6 +49,7 @@ readme() {
   (cd /src && bash -c "$line") > "/readme-$1.log" 2>&1 || { cat "/readme-$1.log"; fail "README: $line"; }
 }
 [ ! -e /usr/bin/glyphster ] || fail "glyphster is installed already"
+(cd /src && bash -c "$(cat /readme-prerequisite)") > /readme-0.log 2>&1 || { cat /readme-0.log; fail "README: the prerequisite"; }
 readme 1
 dpkg-query -L glyphster | sort > /installed.list
 
@@ -71,7 +76,9 @@ for f in font.fnt saved-without-extension; do
   type=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
   [ "$type" = application/x-glyphster-font ] || fail "$f is $type, not application/x-glyphster-font"
 done
-gio mime application/x-glyphster-font | grep -qx $'\tglyphster.desktop' || fail "glyphster not offered for its font files"
+offered=$(gio mime application/x-glyphster-font 2>&1)
+grep -qx $'\tglyphster.desktop' <<< "$offered" ||
+  fail "glyphster not offered for its font files: $offered; $(grep -c glyphster /usr/share/applications/mimeinfo.cache) lines of mimeinfo.cache name it"
 bash -c '. /usr/share/bash-completion/bash_completion
          _completion_loader glyphster-fnt; _completion_loader glyphster
          complete -p glyphster-fnt && complete -p glyphster' > /dev/null || fail "completion not found"

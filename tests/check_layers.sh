@@ -2,7 +2,10 @@
 # Nothing includes upwards: each folder's files include only their own
 # layer's headers and those of the layers below; and no source file declares
 # another's names by hand.
-#   core  <  platform/machine  <  the kits  <  the editor  <  the hosts  <  the programs
+#   core  <  platform/machine  <  the kits  <  the editor  <  the editor program
+#                              <  the hosts  <  the editor program
+# The hosts sit beside the editor: neither includes the other, but a host
+# implements the editor's reports (editor/reports.h, which includes nothing).
 # glyphster-fnt (tools/fnt) is built from core alone.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"

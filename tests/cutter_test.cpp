@@ -300,7 +300,8 @@ TEST_F(Cutters, PutSpriteDrawsEveryPixel) {
   Fill(10, 12, 20, 21, -1, VisiblePageOffs);
   x_put_pix(11, 21, VisiblePageOffs, 0);  // colour 0 is drawn like any other
   const std::string picture = Page(VisiblePageOffs);
-  const core::Sprite* s = core::MakeSprite(3, 2, [&](std::int16_t c, std::int16_t r) { return At(picture, 10 + c, 20 + r); });
+  const core::Sprite* s =
+      core::MakeSprite(3, 2, [&](std::int16_t c, std::int16_t r) { return At(picture, 10 + c, 20 + r); });
   x_rect_fill(0, 0, 320, 240, HiddenPageOffs, 5);
   PutSprite(200, 100, HiddenPageOffs, s);
   const std::string page = Page(HiddenPageOffs);

@@ -4,6 +4,7 @@
 // colours) load with colour 0 as the background.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,10 +127,21 @@ TEST(Docs, PngPicturesLoadWithTheBackgroundColourZero) {
   EXPECT_NE(r.err.find("too many colours"), std::string::npos) << r.err;
 }
 
-// "Using the font": every command block runs as written on a fresh account
-// (no ~/.local/share/fonts yet), with the build's glyphster-fnt on the PATH
-// as the section says, in a folder holding a font.fnt. setfont, which needs
-// a console, is a stand-in that takes a PSF2 file only.
+// The settings a README command runs with in `dir`: a fresh account (no
+// ~/.local/share/fonts yet) and the build's glyphster-fnt on the PATH, as
+// the README says. setfont, which needs a console, is a stand-in that takes
+// a PSF2 file only.
+std::vector<std::string> CommandSettings(const std::string& dir) {
+  fs::create_directories(dir + "/home");
+  fs::create_directories(dir + "/bin");
+  WriteFile(dir + "/bin/setfont", "#!/bin/sh\n[ \"$(head -c 4 \"$1\" | od -An -tx1 | tr -d ' ')\" = 72b54a86 ]\n");
+  fs::permissions(dir + "/bin/setfont", fs::perms::owner_all);
+  return {"PATH=" + dir + "/bin:" + fs::path(GLYPHSTER_FNT_BINARY).parent_path().string() + ":/usr/bin:/bin",
+          "HOME=" + dir + "/home"};
+}
+
+// "Using the font": every command block runs as written, in a folder
+// holding a font.fnt.
 TEST(Docs, UsingTheFontCommandsRunAsWritten) {
   const std::string readme = ReadFile(kReadme);
   const std::size_t from = readme.find("\n## Using the font\n"), to = readme.find("\n## ", from + 1);
@@ -146,16 +158,74 @@ TEST(Docs, UsingTheFontCommandsRunAsWritten) {
   EXPECT_GE(blocks.size(), 5u) << "the section's commands were not found";
   const std::string dir = ScratchDir("docs_using");
   WriteFile(dir + "/font.fnt", SampleFont().FileBytes());
-  fs::create_directories(dir + "/home");
-  fs::create_directories(dir + "/bin");
-  WriteFile(dir + "/bin/setfont", "#!/bin/sh\n[ \"$(head -c 4 \"$1\" | od -An -tx1 | tr -d ' ')\" = 72b54a86 ]\n");
-  fs::permissions(dir + "/bin/setfont", fs::perms::owner_all);
-  const std::string path = "PATH=" + dir + "/bin:" + fs::path(GLYPHSTER_FNT_BINARY).parent_path().string() + ":/usr/bin:/bin";
+  const std::vector<std::string> settings = CommandSettings(dir);
   for (const std::string& block : blocks) {
-    const RunResult r = RunShell(dir, "set -e\n" + block, {path, "HOME=" + dir + "/home"});
+    const RunResult r = RunShell(dir, "set -e\n" + block, settings);
     EXPECT_EQ(r.status, 0) << block << r.err;
   }
   EXPECT_TRUE(fs::is_regular_file(dir + "/home/.local/share/fonts/pixel.otb"));
+}
+
+// Every glyphster-fnt command the README shows before its figures, in code
+// blocks and in the text, runs as written and in order in a folder holding
+// the example pictures, as the README says; the whole alphabet cut is the
+// file `make demo` writes, and its image font cuts back into it.
+TEST(Docs, EveryGlyphsterFntCommandRunsOnTheExamplePictures) {
+  const std::string readme = ReadFile(kReadme);
+  const std::string text = readme.substr(0, readme.find("\n## Performance\n"));
+  const std::string program = "glyphster-fnt ";
+  // The usage lines name placeholders, not files.
+  auto placeholder = [](const std::string& command) {
+    for (const char* word : {"FONT.fnt", "PICTURE", "COMMAND"})
+      if (command.find(word) != std::string::npos) return true;
+    return false;
+  };
+  std::vector<std::string> commands;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t fence = text.find("```", at), tick = text.find('`', at);
+    if (tick == std::string::npos) break;
+    if (fence == tick) {  // a code block: its lines, indentation dropped
+      const std::size_t start = text.find('\n', fence) + 1, end = text.find("```", start);
+      ASSERT_NE(end, std::string::npos);
+      // A block with a command runs whole (a folder made first, say).
+      std::string block;
+      bool runs = false;
+      for (std::size_t line = start; line < end;) {
+        const std::size_t stop = std::min(text.find('\n', line), end);
+        std::string l = text.substr(line, stop - line);
+        l.erase(0, std::min(l.size(), l.find_first_not_of(' ')));
+        runs = runs || (l.rfind(program, 0) == 0 && !placeholder(l));
+        block += l + "\n";
+        line = stop + 1;
+      }
+      if (runs) commands.push_back("set -e\n" + block);
+      at = end + 3;
+      continue;
+    }
+    const std::size_t close = text.find('`', tick + 1);
+    if (close == std::string::npos) break;
+    const std::string span = text.substr(tick + 1, close - tick - 1);
+    // A command with arguments, not a mention of one (`glyphster-fnt cut`).
+    if (span.rfind(program, 0) == 0 && std::count(span.begin(), span.end(), ' ') >= 2 && !placeholder(span))
+      commands.push_back(span);
+    at = close + 1;
+  }
+  EXPECT_GE(commands.size(), 12u) << "the README's commands were not found";
+
+  const std::string dir = ScratchDir("docs_commands");
+  for (const char* picture : {"alphabet.pcx", "alphabet.png", "alphabet-grid.png"})
+    fs::copy_file(std::string(GLYPHSTER_EXAMPLES_DIR) + "/" + picture, dir + "/" + picture);
+  const std::vector<std::string> settings = CommandSettings(dir);
+  for (const std::string& command : commands) {
+    const RunResult r = RunShell(dir, command, settings);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.err;
+  }
+
+  const std::string demo = ScratchDir("docs_commands_demo");
+  fs::copy_file(std::string(GLYPHSTER_EXAMPLES_DIR) + "/alphabet.pcx", demo + "/alphabet.pcx");
+  ASSERT_EQ(RunProgram(demo, ReadFile(std::string(GLYPHSTER_EXAMPLES_DIR) + "/cut-alphabet.script")).status, 0);
+  EXPECT_TRUE(ReadFile(dir + "/font.fnt") == ReadFile(demo + "/alphabet.fnt")) << "not the demo's alphabet.fnt";
+  EXPECT_TRUE(ReadFile(dir + "/again.fnt") == ReadFile(dir + "/font.fnt")) << "the image font cut back differs";
 }
 
 }  // namespace

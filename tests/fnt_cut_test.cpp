@@ -144,6 +144,8 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "--into", "full.fnt", "-o", "out.fnt", "2:8:Ab€"}, 1,
        "band 1 '2:8:Ab€': no free slot for '€' (U+20AC): the set has room for 0 of the 1 characters without a code page "
        "437 code; cut the rest into a second set"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "0,0:8x8:"}, 1, "band 1 '0,0:8x8:': no characters after the last ':'"},
+      {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:"}, 1, "band 1 '2:8:': no characters after the last ':'"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:A\xffé"}, 1, "band 1 '2:8:A\\xffé': its characters are not UTF-8"},  // shown escaped
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--codepage", "cp1252", "0,0:8x8:A😀"}, 1, "'😀' (U+1F600) is not in code page cp1252"},
       {{"cut", "many.pcx", "-o", "out.fnt", "0:2:x"}, 1,

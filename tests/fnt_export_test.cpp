@@ -610,6 +610,40 @@ TEST(FntExport, LongNamesAreWrittenWholeAndReadBack) {
   EXPECT_EQ(d.file, "long_0.png");
 }
 
+// The names glyphster gives files itself, from OUT or --name: the BMFont
+// page the descriptor names is the page on disk (a tab, a line feed or a
+// double quote in OUT once split them), and the web font's file fits the
+// folder's 255 bytes however long the font's name (which stays whole).
+TEST(FntExport, FileNamesItChoosesAreSafeAndFitTheFolder) {
+  const std::string dir = FontDir("fnt-derived-names");
+  const struct {
+    const char* what;
+    std::string out, page;
+  } bmfonts[] = {
+      {"a tab", "a\tb.fnt", "a_b_0.png"},
+      {"a line feed", "a\nb.fnt", "a_b_0.png"},
+      {"a double quote", "a\"b.fnt", "a_b_0.png"},
+      {"255 bytes", std::string(251, 'x') + ".fnt", std::string(249, 'x') + "_0.png"},
+      {"a two-byte letter at the cut", std::string(248, 'x') + "\xc3\xa9.fnt", std::string(248, 'x') + "_0.png"},
+  };
+  for (const auto& c : bmfonts) {
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "bmfont", "-o", c.out});
+    ASSERT_EQ(r.status, 0) << c.what << ": " << r.err;
+    const BmDescriptor d = ReadBmFont(ReadFile(dir + "/" + c.out));
+    EXPECT_EQ(d.file, c.page) << c.what;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/" + c.page)) << c.what;
+    std::filesystem::remove(dir + "/" + c.page);
+  }
+  const std::string name = "Long" + std::string(296, 'n');
+  const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "--name", name, "-o", "specimen"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string font = "Long" + std::string(245, 'n') + ".woff2";
+  EXPECT_EQ(Listing(dir + "/specimen"), (std::set<std::string>{font, "index.html"}));
+  const std::string html = ReadFile(dir + "/specimen/index.html");
+  EXPECT_NE(html.find("src: url(\"" + font + "\")"), std::string::npos);
+  EXPECT_NE(html.find("font-family: \"" + name + "\""), std::string::npos);
+}
+
 // The fonts users make are theirs: no export of a set carries a licence or
 // a copyright of its own, no OpenType name 0, 13 or 14, no such words in a
 // text or a PNG chunk.
@@ -705,6 +739,9 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
     const char* says;
   } cases[] = {
       {{"frobnicate"}, 2, "unknown command 'frobnicate'"},
+      // What the command line gives is shown escaped: no byte of it reaches the terminal.
+      {{"\x1b[2J\xff"}, 2, "unknown command '\\x1b[2J\\xff'"},
+      {{"info", "a\x07.fnt"}, 1, "cannot open a\\x07.fnt"},
       {{"info"}, 2, "no font file given"},
       {{"info", "missing.fnt"}, 1, "missing.fnt"},
       {{"info", "notfont.fnt"}, 1, "notfont.fnt"},

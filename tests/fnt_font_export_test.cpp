@@ -145,6 +145,61 @@ TEST(FntExportTtf, FreeTypeDrawsEveryGlyphExactlyAtOneTwoAndThreeTimes) {
   }
 }
 
+// FreeType as programs call it, in its three ways of drawing: hinted in
+// monochrome (the way the auto-hinter once took, for want of any bytecode,
+// and which could move rows), light-hinted and unhinted in grey. Each draws
+// every glyph exactly, sharp, at the native size and its multiples; in
+// monochrome FreeType takes the font's own hinting, not the auto-hinter.
+TEST(FntExportTtf, FreeTypeDrawsExactlyHintedInMonochromeLightAndUnhinted) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "freetype")) GTEST_SKIP() << "needs python3-freetype (make test installs it)";
+  // A font of 14 rows with three of descent, tall marks, a ring and dots.
+  TestFont tall = OutlineFont();
+  tall.Set({'!', {"#", "#", "#", "#", "#", "#", "#", ".", "#", ".", ".", ".", ".", "."}});
+  tall.Set({'$', {"..#..", ".####", "#.#..", "#.#..", ".###.", "..#.#", "..#.#", "####.", "..#..", ".....",
+                  ".....", ".....", ".....", "....."}});
+  tall.Set({'j', {"..#", "...", "..#", "..#", "..#", "..#", "..#", "..#", "..#", "..#", "#.#", ".#.", "...", "..."}});
+  tall.Set({'J', {"..###", "...#.", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##..", ".....", ".....",
+                  ".....", ".....", ".....", "....."}});
+  const struct {
+    const char* what;
+    TestFont font;
+    int spacing, baseline;
+  } cases[] = {{"glyphs standing on the baseline", OutlineFont(), 1, -1}, {"a line with descent", tall, 2, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = FontDir("fnt-ttf-modes", c.font);
+    std::vector<std::string> args{"--format", "ttf", "-o", "out.ttf", "--spacing", std::to_string(c.spacing)};
+    if (c.baseline >= 0) args.insert(args.end(), {"--baseline", std::to_string(c.baseline)});
+    ASSERT_EQ(Export(dir, args).status, 0);
+    const int native = NativeSize(c.font, c.baseline);
+    std::vector<std::string> cps;
+    std::map<unsigned, int> code_of;
+    for (int code = 1; code < 256; ++code)
+      if (c.font.glyph(code)) cps.push_back(std::to_string(Unicode(code))), code_of[Unicode(code)] = code;
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE("at " + std::to_string(k) + "x");
+      std::vector<std::string> argv{kFontScript, "modes", "out.ttf", std::to_string(native * k)};
+      argv.insert(argv.end(), cps.begin(), cps.end());
+      const RunResult r = RunTool(dir, py, argv);
+      ASSERT_EQ(r.status, 0) << r.err;
+      std::istringstream in(r.out);
+      std::map<std::string, int> lines;
+      for (std::string way, cp, rest; in >> way >> cp && std::getline(in, rest);) {
+        const int code = code_of.at(static_cast<unsigned>(std::stoul(cp)));
+        std::ostringstream want;
+        want << (c.font.w(code) + c.spacing) * k << ".0 sharp " << ExpectedInk(c.font, code, c.baseline, k);
+        EXPECT_EQ(rest.substr(1), want.str()) << way << " U+" << std::hex << Unicode(code);
+        ++lines[way];
+      }
+      for (const char* way : {"mono", "light", "unhinted"}) EXPECT_EQ(lines[way], static_cast<int>(cps.size())) << way;
+    }
+    std::vector<std::string> argv{kFontScript, "hinter", "out.ttf", std::to_string(native * 3 / 2)};
+    argv.insert(argv.end(), cps.begin(), cps.end());
+    EXPECT_EQ(RunTool(dir, py, argv).out, "native\n");
+  }
+}
+
 // A glyph's pixels of colour 0 < `colour`, or its whole ink, as the
 // fontTools script lists them: "x,y" from the pen, y down, row by row.
 std::string Pixels(const TestFont& f, int code, int baseline, int colour = -1) {
@@ -205,7 +260,7 @@ TEST(FntExportTtf, TablesOutlinesAndColourLayersAreConsistent) {
     ASSERT_EQ(t.status, 0) << t.err;
     std::map<std::string, std::string> got = Report(t.out);
     EXPECT_EQ(got["file_sum"], "b1b0afba");
-    EXPECT_EQ(got["tables"], std::string(colour ? "COLR CPAL " : "") + "OS/2 cmap glyf head hhea hmtx loca maxp name post");
+    EXPECT_EQ(got["tables"], std::string(colour ? "COLR CPAL " : "") + "OS/2 cmap gasp glyf head hhea hmtx loca maxp name post prep");
     for (const auto& [key, value] : got) {
       EXPECT_NE(key.rfind("bad", 0), 0u) << key << " " << value;
       EXPECT_NE(key.rfind("recompiled_differs", 0), 0u) << key;
@@ -315,7 +370,7 @@ TEST(FntExportTtf, EveryTableFieldReadsBackByNameAsIntended) {
       {"maxp.maxPoints", "16"}, {"maxp.maxContours", "4"}, {"maxp.maxCompositePoints", "0"},
       {"maxp.maxCompositeContours", "0"}, {"maxp.maxZones", "2"}, {"maxp.maxTwilightPoints", "0"},
       {"maxp.maxStorage", "0"}, {"maxp.maxFunctionDefs", "0"}, {"maxp.maxInstructionDefs", "0"},
-      {"maxp.maxStackElements", "0"}, {"maxp.maxSizeOfInstructions", "0"}, {"maxp.maxComponentElements", "0"},
+      {"maxp.maxStackElements", "1"}, {"maxp.maxSizeOfInstructions", "0"}, {"maxp.maxComponentElements", "0"},
       {"maxp.maxComponentDepth", "0"},
       // The advances 4, 4, 5, 4 and the layers' 5, 5, 4 pixels.
       {"OS/2.xAvgCharWidth", "567"},
@@ -330,6 +385,10 @@ TEST(FntExportTtf, EveryTableFieldReadsBackByNameAsIntended) {
        "numberOfContours 4 xMin 0 yMin -128 xMax 384 yMax 384 endPtsOfContours [3, 7, 11, 15] instructions 0"},
       {"glyf.uni0048.c2", "numberOfContours 1 xMin 0 yMin 128 xMax 384 yMax 256 endPtsOfContours [3] instructions 0"},
       {"glyf.uni0078.c1", "numberOfContours 2 xMin 0 yMin 0 xMax 256 yMax 256 endPtsOfContours [3, 7] instructions 0"},
+      // FreeType's own hinter, not its auto-hinter: dropout control on, no
+      // glyph moved; grid-fitting and smoothing at every size.
+      {"prep.instructions", "PUSHW[ ] 511 SCANCTRL[ ] PUSHB[ ] 5 SCANTYPE[ ]"}, {"gasp.version", "1"},
+      {"gasp.gaspRanges[65535]", "15"},
       {"COLR.version", "0"}, {"COLR.uni0048", "uni0048.c1:1 uni0048.c2:2"}, {"COLR.uni0078", "uni0078.c1:1"},
       {"CPAL.version", "0"}, {"CPAL.numPaletteEntries", "256"}, {"CPAL.numPalettes", "1"},
       // Blue, green, red, alpha: the 6-bit levels widened.
@@ -540,6 +599,30 @@ bool Shows(const Rgba& shot, const TestFont& f, const std::array<unsigned char, 
   return false;
 }
 
+// Chromium's arguments for a page read from disk, headless.
+std::vector<std::string> ChromiumOn(const std::string& chromium, const std::string& dir, const std::string& page,
+                                    const std::vector<std::string>& what) {
+  std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800"};
+  if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
+  argv.insert(argv.end(), what.begin(), what.end());
+  argv.push_back("file://" + page);
+  return argv;
+}
+
+// The text of an element as Chromium's DOM serialisation writes it.
+std::string Serialised(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else out.push_back(c);
+  }
+  return out;
+}
+
 TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
   const std::string chromium = Tool("chromium");
   if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
@@ -562,17 +645,58 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
     EXPECT_NE(html.find("src: url(\"Pix.woff2\") format(\"woff2\");"), std::string::npos);
     EXPECT_NE(html.find("contenteditable"), std::string::npos);
 
-    std::vector<std::string> argv{chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                  "--hide-scrollbars", "--user-data-dir=" + dir + "/profile", "--window-size=1000,800",
-                                  "--screenshot=" + dir + "/shot.png", "file://" + dir + "/specimen/index.html"};
-    if (geteuid() == 0) argv.insert(argv.begin() + 1, "--no-sandbox");
-    const RunResult shot = test_support::RunArgv(dir, argv);
+    const RunResult shot = test_support::RunArgv(
+        dir, ChromiumOn(chromium, dir, dir + "/specimen/index.html", {"--screenshot=" + dir + "/shot.png"}));
     ASSERT_EQ(shot.status, 0) << shot.err;
     const Rgba png = ReadPng(dir + "/shot.png");
     std::array<unsigned char, 768> rgb{};
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = core::widen6(c.font.pal[i]);
     for (int code : c.codes) EXPECT_TRUE(Shows(png, c.font, rgb, code, 2)) << "slot " << code << " not exact at 2x";
+  }
+}
+
+// A font's name is the user's text and lands in the page's title, heading,
+// CSS strings inside <style> and the CSS shown to copy: no name can end its
+// string or element. Each script below would mark the page if it ran; the
+// heading shows the name as text, and the glyphs still draw in the font of
+// that name.
+TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
+  const std::string chromium = Tool("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
+  // Written so that the mark, "hacked", appears only when the script runs.
+  const std::string mark = "document.documentElement.setAttribute('data-x','hac'+'ked')";
+  const char* const names[] = {
+      "</style><script>MARK</script>",
+      "</title><script>MARK</script>",
+      "\"><img src=x onerror=\"MARK\">",
+      "'><svg onload='MARK'>",
+      "\\\";}</style><script>MARK</script><style>",
+      "x\\",
+      "<!--<script>MARK</script>-->",
+      "</pre><script>MARK</script><pre>",
+      "line\nbreak & <b>bold</b>",
+  };
+  TestFont one;
+  one.Set({'A', {".##.", "#..#", "####", "#..#", "#..#"}});
+  std::array<unsigned char, 768> rgb{};
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = core::widen6(one.pal[i]);
+  int n = 0;
+  for (const char* hostile : names) {
+    std::string name = hostile;
+    for (std::size_t at; (at = name.find("MARK")) != std::string::npos;) name.replace(at, 4, mark);
+    SCOPED_TRACE(name);
+    const std::string dir = FontDir("fnt-web-hostile-" + std::to_string(n++), one);
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "specimen", "--name", name});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string page = dir + "/specimen/index.html";
+    const RunResult dom = RunArgv(dir, ChromiumOn(chromium, dir, page, {"--dump-dom"}));
+    ASSERT_EQ(dom.status, 0) << dom.err;
+    EXPECT_EQ(dom.out.find("hacked"), std::string::npos) << "a script ran:\n" << dom.out;
+    EXPECT_NE(dom.out.find("<h1>" + Serialised(name) + "</h1>"), std::string::npos) << dom.out;
+    EXPECT_NE(dom.out.find("<title>" + Serialised(name) + "</title>"), std::string::npos) << dom.out;
+    const RunResult shot = RunArgv(dir, ChromiumOn(chromium, dir, page, {"--screenshot=" + dir + "/shot.png"}));
+    ASSERT_EQ(shot.status, 0) << shot.err;
+    EXPECT_TRUE(Shows(ReadPng(dir + "/shot.png"), one, rgb, 'A', 2)) << "the glyphs are not drawn in the font";
   }
 }
 

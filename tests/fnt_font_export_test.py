@@ -4,11 +4,16 @@ fnt_font_export_test.cpp: one command each, its report on standard output.
 
   draw FONT SIZE CODEPOINT...   FreeType (through Pillow) draws each
   tables FONT PPEM              fontTools reads the tables and outlines
+  modes FONT SIZE CODEPOINT...  FreeType draws each hinted in monochrome,
+                                light and unhinted
+  hinter FONT SIZE CODEPOINT... which hinter FreeType takes in monochrome:
+                                "native" (the font's own) or "auto"
   fields FONT                   every field of every table, by its name
   pitch FONT PPEM               post's isFixedPitch and the advances
   cpal FONT                     the colour palette's entries 5 and 6
 """
 import io
+import re
 import sys
 
 
@@ -130,6 +135,62 @@ def tables(path, ppem):
                       ' '.join(lit(layer.name)))
 
 
+def modes(path, size, codes):
+    """FreeType (through freetype-py, as programs call it) draws each code
+    point at `size` pixels three ways: hinted in monochrome, light-hinted
+    and unhinted in grey. One line each: the mode, the code point, the
+    advance in pixels, whether any pixel is grey, and the lit box from the
+    pen (x right, y down) with its pixels ("-" when nothing is lit)."""
+    import freetype
+    face = freetype.Face(path)
+    face.set_pixel_sizes(0, int(size))
+    ways = {
+        "mono": freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO,
+        "light": freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_LIGHT,
+        "unhinted": freetype.FT_LOAD_RENDER | freetype.FT_LOAD_NO_HINTING,
+    }
+    for way, flags in ways.items():
+        for cp in map(int, codes):
+            face.load_char(chr(cp), flags)
+            g = face.glyph
+            b = g.bitmap
+            buf, pitch = b.buffer, b.pitch  # freetype-py copies the buffer at each use
+            if b.pixel_mode == freetype.FT_PIXEL_MODE_MONO:
+                at = lambda x, y: 255 if buf[y * pitch + x // 8] & (0x80 >> (x % 8)) else 0
+            else:
+                at = lambda x, y: buf[y * pitch + x]
+            lit = [(x, y) for y in range(b.rows) for x in range(b.width) if at(x, y)]
+            grey = any(0 < at(x, y) < 255 for y in range(b.rows) for x in range(b.width))
+            if not lit:
+                drawn = "-"
+            else:
+                x0, x1 = min(x for x, _ in lit), max(x for x, _ in lit) + 1
+                y0, y1 = min(y for _, y in lit), max(y for _, y in lit) + 1
+                bits = "".join("1" if at(x, y) else "0" for y in range(y0, y1) for x in range(x0, x1))
+                drawn = "%d %d %d %d %s" % (g.bitmap_left + x0, y0 - g.bitmap_top, x1 - x0, y1 - y0, bits)
+            print(way, cp, g.advance.x / 64, "grey" if grey else "sharp", drawn)
+
+
+def hinter(path, size, codes):
+    """Whether FreeType draws the glyphs at `size` in monochrome as with its
+    TrueType interpreter (FT_LOAD_NO_AUTOHINT) or as with its auto-hinter
+    (FT_LOAD_FORCE_AUTOHINT); at a size between the native multiples the
+    two differ."""
+    import freetype
+    face = freetype.Face(path)
+    face.set_pixel_sizes(0, int(size))
+
+    def drawn(flags):
+        shapes = []
+        for cp in map(int, codes):
+            face.load_char(chr(cp), freetype.FT_LOAD_RENDER | freetype.FT_LOAD_TARGET_MONO | flags)
+            b = face.glyph.bitmap
+            shapes.append((face.glyph.bitmap_left, face.glyph.bitmap_top, b.width, b.rows, bytes(b.buffer)))
+        return shapes
+    default, native, auto = drawn(0), drawn(freetype.FT_LOAD_NO_AUTOHINT), drawn(freetype.FT_LOAD_FORCE_AUTOHINT)
+    print("native" if default == native and native != auto else "auto" if default == auto else "neither")
+
+
 # Each table's fields by the names fontTools reads them under (OpenType's,
 # but for head's and hhea's tableVersion, hhea's ascent and descent, the
 # EBDT metrics' capitalised bearings and advance).
@@ -190,6 +251,12 @@ def fields(path):
                 continue
             out(f"glyf.{name}", f"numberOfContours {g.numberOfContours} xMin {g.xMin} yMin {g.yMin} xMax {g.xMax} "
                 f"yMax {g.yMax} endPtsOfContours {g.endPtsOfContours} instructions {len(g.program.getBytecode())}")
+    if "gasp" in f:
+        out("gasp.version", f["gasp"].version)
+        for ppem, behaviour in sorted(f["gasp"].gaspRange.items()):
+            out(f"gasp.gaspRanges[{ppem}]", behaviour)
+    if "prep" in f:
+        out("prep.instructions", " ".join(re.sub(r"\s*/\*.*\*/", "", line) for line in f["prep"].program.getAssembly()))
     if "COLR" in f:
         out("COLR.version", f["COLR"].version)
         for base, layers in sorted(f["COLR"].ColorLayers.items()):
@@ -234,7 +301,7 @@ def cpal(path):
 
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
-    if command == "draw":
-        draw(args[0], args[1], args[2:])
+    if command in ("draw", "modes", "hinter"):
+        {"draw": draw, "modes": modes, "hinter": hinter}[command](args[0], args[1], args[2:])
     else:
         {"tables": tables, "fields": fields, "pitch": pitch, "cpal": cpal}[command](*args)

@@ -188,4 +188,21 @@ TEST(FntRender, RefusalsSayWhyAndWriteNothing) {
   }
 }
 
+// A text wider than a PNG can be (1,000,000 columns) is refused from its
+// size before anything is drawn: 120,000 characters once took 117 MB and
+// then failed in the writer.
+TEST(FntRender, APictureWiderThanAPngIsRefusedBeforeItIsDrawn) {
+  const std::string dir = ScratchDir("fnt-render-too-wide");
+  WriteFile(dir + "/font.fnt", RenderFont().FileBytes());
+  Launch l;
+  l.dir = dir;
+  l.argv = {GLYPHSTER_FNT_BINARY, "render", "font.fnt", std::string(120000, 'H'), "--spacing", "8", "-o", "out.png"};
+  l.max_memory_bytes = 32L << 20;
+  const RunResult r = RunAll({l}).front();
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.err.rfind("glyphster-fnt: the picture would be 1319992 x 5 pixels (a PNG is at most 1000000 a side", 0), 0u)
+      << r.err;
+  EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "font.fnt"}));
+}
+
 }  // namespace

@@ -90,7 +90,8 @@ class FontFile : public ::testing::Test {
   }
   std::vector<std::string> Table() const {
     std::vector<std::string> t;
-    for (core::Sprite* s : Fonts) t.emplace_back(reinterpret_cast<const char*>(s), static_cast<std::size_t>(core::SpriteBytes(s)));
+    for (core::Sprite* s : Fonts)
+      t.emplace_back(reinterpret_cast<const char*>(s), static_cast<std::size_t>(core::SpriteBytes(s)));
     return t;
   }
   std::string PalNow() const { return std::string(reinterpret_cast<const char*>(Pal), sizeof Pal); }

@@ -8,7 +8,7 @@ build=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cmake --install "$build" --prefix "$scratch/prefix" > "$scratch/install.log"
-for f in bin/glyphster bin/glyphster-fnt share/glyphster/smalthin.fnt share/glyphster/examples/alphabet.pcx share/glyphster/examples/alphabet.png \
+for f in bin/glyphster bin/glyphster-fnt share/glyphster/smalthin.fnt share/glyphster/examples/alphabet.pcx share/glyphster/examples/alphabet.png share/glyphster/examples/alphabet-grid.png \
          share/glyphster/examples/cut-alphabet.script share/applications/glyphster.desktop \
          share/metainfo/org.example.glyphster.metainfo.xml share/mime/packages/glyphster.xml \
          share/man/man1/glyphster.1 share/man/man1/glyphster-fnt.1 share/man/man5/glyphster-fnt.5 \

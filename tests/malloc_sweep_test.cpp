@@ -70,9 +70,15 @@ std::string Ending(const Plan& s, const RunResult& r, const std::string& dir,
       return "BAD: no clean exit report, status " + std::to_string(r.status) + ": " + r.err;
     lines.erase(lines.size() - std::string(kCleanReport).size());
   }
-  // Every file is as the whole run left it or as it was before.
+  // Every file is as the whole run left it or as it was before, and a
+  // folder the run made for its files is gone when they are not there.
   for (const std::string& name : Listing(dir)) {
     if (name == ".stdout" || name == ".stderr" || name == ".count") continue;
+    if (std::filesystem::is_directory(dir + "/" + name)) {
+      if (r.status != 0 && !s.files.count(name) && std::filesystem::is_empty(dir + "/" + name))
+        return "BAD: the folder " + name + " was made and left empty";
+      continue;
+    }
     const std::string now = ReadFile(dir + "/" + name);
     const auto before = s.files.find(name);
     const auto after = whole.find(name);

@@ -25,7 +25,8 @@ struct Decoded {
   Decoded() { std::memset(palette, 0x77, sizeof palette); }
   ~Decoded() { core::FreeBitmap(bm); }
   std::string pixels() const {
-    return bm ? std::string(reinterpret_cast<const char*>(core::BitmapData(bm)), std::size_t{bm->Width} * bm->Height) : "";
+    return bm ? std::string(reinterpret_cast<const char*>(core::BitmapData(bm)), std::size_t{bm->Width} * bm->Height)
+              : "";
   }
 };
 

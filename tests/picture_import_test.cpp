@@ -114,8 +114,8 @@ TEST(PictureImport, OutsideProducersPicturesShowPixelForPixel) {
       WritePpm(dir + "/in.ppm", Pattern(z.width, z.height, static_cast<unsigned>(z.width + z.height)));
       ASSERT_EQ(RunShell(dir, p.write).status, 0) << what;
       const std::string file = ReadFile(dir + "/pic.pcx");
-      ASSERT_EQ(file[3], 8) << what << ": the producer did not write 8 bits";
-      ASSERT_EQ(file[65], 1) << what;
+      ASSERT_EQ(file[kPcxBitsAt], 8) << what << ": the producer did not write 8 bits";
+      ASSERT_EQ(file[kPcxPlanesAt], 1) << what;
       ASSERT_EQ(RunShell(dir, p.read).status, 0) << what;
       int w = 0, h = 0;
       std::string back;
@@ -149,7 +149,7 @@ TEST(PictureImport, PillowsPaddedLinesKeepTheirIndices) {
     WriteFile(dir + "/make.py", script);
     ASSERT_EQ(RunShell(dir, python + " make.py").status, 0);
     const std::string file = ReadFile(dir + "/pic.pcx");
-    EXPECT_EQ((static_cast<unsigned char>(file[66]) | static_cast<unsigned char>(file[67]) << 8) % 2, 0u);
+    EXPECT_EQ(WordAt(file, kPcxBytesPerLineAt) % 2, 0u);
     const std::string back = ReadFile(dir + "/back");
     ASSERT_EQ(back.substr(0, idx.size()), idx) << width;
     const RunResult r = Import(dir, "pic", "s.png");
@@ -290,7 +290,8 @@ TEST(PictureImport, BadPicturesAreRefusedAndNothingChanges) {
       {"wider than the page", wide, "PICTURE TOO LARGE: 321 x 3, at most 320 x 240"},
       {"taller than the page", tall, "PICTURE TOO LARGE: 2 x 241, at most 320 x 240"},
   };
-  for (const BadPcx& bad : BadPcxFiles()) cases.push_back({bad.what, bad.file, std::string("BAD PCX FILE: ") + bad.why});
+  for (const BadPcx& bad : BadPcxFiles())
+    cases.push_back({bad.what, bad.file, std::string("BAD PCX FILE: ") + bad.why});
   for (const Refusal& c : cases) ExpectRefused(ScratchDir("import_refused"), c);
 }
 
@@ -475,7 +476,7 @@ TEST_F(ImportState, RefusedPictureChangesNothingTheEditorHolds) {
 
   std::string good = EncodePcx(Pattern(9, 9, 1));
   std::string planes = good, early = good.substr(0, 135), wide = EncodePcx(Pattern(400, 2, 1));
-  planes[65] = 4;
+  planes[kPcxPlanesAt] = 4;
   std::vector<std::uint16_t> many;
   for (int i = 0; i < 257; ++i)
     for (int v : {i % 256, i / 256, 0}) many.push_back(static_cast<std::uint16_t>(v));

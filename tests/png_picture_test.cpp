@@ -17,8 +17,8 @@ using test_support::Spec;
 constexpr core::PictureLimits kPage{320, 240, 320 * 240};
 
 core::PictureRefusal Decode(const std::string& file, core::Picture* out, const core::PictureLimits& limits = kPage) {
-  return core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PictureFormat::kPng,
-                             limits, out);
+  return core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
+                             core::PictureFormat::kPng, limits, out);
 }
 
 std::string Rgb8(const core::Picture& p, int index) {

@@ -68,8 +68,8 @@ TEST(Recorder, EveryByteReadsBackInOrderBetweenMouseAndWaitLines) {
   // Backwards too, so the extended prefix meets other bytes after it.
   const std::string reversed(all.rbegin(), all.rend());
 
-  std::ostringstream out;
-  Recorder recorder(out);
+  std::string out;
+  Recorder recorder([&out](const std::string& lines) { out += lines; });
   recorder.comment("a session");
   recorder.bytes(all);
   recorder.mouse(12, 34);
@@ -80,7 +80,7 @@ TEST(Recorder, EveryByteReadsBackInOrderBetweenMouseAndWaitLines) {
   recorder.bytes(std::string("\0\x3b", 2));
   recorder.flush();
 
-  const Script script = Parse(out.str());
+  const Script script = Parse(out);
   std::vector<ScriptLine::Kind> kinds;
   for (const ScriptLine& line : script.lines)
     if (kinds.empty() || kinds.back() != line.kind || line.kind != ScriptLine::kBytes) kinds.push_back(line.kind);
@@ -306,8 +306,8 @@ struct LiveRun {
 
 LiveRun RunLive(const Session& s, bool sleeps) {
   LiveRun run;
-  std::ostringstream out;
-  Recorder recorder(out);
+  std::string out;
+  Recorder recorder([&out](const std::string& lines) { out += lines; });
   LiveHost live(s.inputs, &recorder, sleeps);
   machine::set_host(&live);
   try {
@@ -324,7 +324,7 @@ LiveRun RunLive(const Session& s, bool sleeps) {
   if (!run.closed) {
     EXPECT_EQ(keys_read, live.given_keys());
   }
-  run.recording = out.str();
+  run.recording = out;
   run.slept = live.slept();
   return run;
 }

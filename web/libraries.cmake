@@ -19,7 +19,8 @@ add_library(web_zlib STATIC
   ${_src}/zlib/infback.c ${_src}/zlib/inffast.c ${_src}/zlib/inflate.c ${_src}/zlib/inftrees.c
   ${_src}/zlib/trees.c ${_src}/zlib/uncompr.c ${_src}/zlib/zutil.c)
 target_include_directories(web_zlib SYSTEM PUBLIC ${_src}/zlib)
-target_compile_definitions(web_zlib PRIVATE HAVE_UNISTD_H HAVE_STDARG_H)
+# As Debian configures it (z_off_t is off_t): every includer must agree.
+target_compile_definitions(web_zlib PUBLIC HAVE_UNISTD_H HAVE_STDARG_H)
 add_library(ZLIB::ZLIB ALIAS web_zlib)
 
 # libpng with the configuration its sources ship ready-made.
@@ -55,6 +56,13 @@ add_library(web_woff2enc STATIC
 target_include_directories(web_woff2enc SYSTEM PUBLIC ${_w2}/include)
 target_link_libraries(web_woff2enc PUBLIC web_brotlienc)
 add_library(PkgConfig::WOFF2ENC ALIAS web_woff2enc)
+
+# The libraries for size over speed: they run on a few kilobytes at a time
+# in the page, and every byte of code is downloaded.
+foreach(library web_zlib web_png web_brotlienc web_woff2enc)
+  target_compile_options(${library} PRIVATE -Oz)
+endforeach()
+target_compile_options(web_brotlienc PRIVATE -fno-inline-functions)
 
 # mkfont runs at build time under node, on the real files.
 # Node's own fetch would make the program take node for a browser.

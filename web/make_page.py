@@ -4,7 +4,11 @@ glyphster-fnt.js when an export is asked for), and OUT/glyphster.html, the
 same page with both programs, their WebAssembly inside, in the one file, so
 that it opens from file:// too.
 
-usage: make_page.py SOURCE_DIR EDITOR_SINGLE_JS FNT_SINGLE_JS OUT
+usage: make_page.py SOURCE_DIR EDITOR_SINGLE_JS FNT_SINGLE_JS FORMATS_JSON OUT
+
+FORMATS_JSON is glyphster-fnt's table of export formats, which the page's
+script gets in place of its /*FORMATS*/ (the buttons need no glyphster-fnt
+until one is pressed).
 """
 import os
 import sys
@@ -29,14 +33,17 @@ def inline(code):
 
 
 def main():
-    source, editor, fnt, out = sys.argv[1:5]
+    source, editor, fnt, formats, out = sys.argv[1:6]
     template = read(os.path.join(source, "index.html")).replace("/*STYLE*/", read(os.path.join(source, "page.css")))
-    page_js = read(os.path.join(source, "page.js"))
+    page_js = read(os.path.join(source, "page.js")).replace("/*FORMATS*/[]", read(formats).strip())
     served = '<script src="glyphster.js"></script>\n' + inline(page_js)
     single = inline(read(editor)) + "\n" + inline(read(fnt)) + "\n" + inline(page_js)
     os.makedirs(out, exist_ok=True)
-    write(os.path.join(out, "index.html"), template.replace("<!--SCRIPTS-->", served))
-    write(os.path.join(out, "glyphster.html"), template.replace("<!--SCRIPTS-->", single))
+    # The served page asks for the editor's WebAssembly at once, while its
+    # script is still being read.
+    preload = '<link rel="preload" href="glyphster.wasm" as="fetch" type="application/wasm" crossorigin>'
+    write(os.path.join(out, "index.html"), template.replace("<!--SCRIPTS-->", served).replace("<!--PRELOAD-->", preload))
+    write(os.path.join(out, "glyphster.html"), template.replace("<!--SCRIPTS-->", single).replace("<!--PRELOAD-->", ""))
 
 
 if __name__ == "__main__":

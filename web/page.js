@@ -272,10 +272,10 @@
     say('Exported ' + r.outputs.map((o) => o.name).join(', '));
     return r;
   }
-  async function showExports() {
-    await loadFnt();
-    const probe = await createFnt({ print: () => {}, printErr: () => {} });
-    const formats = state.formats = JSON.parse(probe.UTF8ToString(probe._fnt_formats_json()));
+  // glyphster-fnt's table of formats, put here when the page is built.
+  const FORMATS = /*FORMATS*/[];
+  function showExports() {
+    const formats = state.formats = FORMATS;
     const box = document.getElementById('exports');
     for (const f of formats) {
       const variants = [[]].concat(f.switches.map((s) => [s]));
@@ -290,6 +290,7 @@
       }
     }
   }
+  showExports();
   document.getElementById('render').addEventListener('submit', async (e) => {
     e.preventDefault();
     const text = document.getElementById('sample').value;
@@ -310,7 +311,11 @@
 
   // ---- the editor ----
   const page = {
-    showRows(image, y) { context.putImageData(image, 0, y); },
+    showRows(image, y) {
+      context.putImageData(image, 0, y);
+      // Milliseconds from the navigation to the first frame drawn.
+      if (state.firstFrame === undefined) state.firstFrame = performance.now();
+    },
     fileSaved(path, name) {
       lastFont = name.replace(/\.fnt$/i, '');
       offer(name, editor.FS.readFile(path));
@@ -319,25 +324,31 @@
     fileFailed(command, name, text) { say(command + ': ' + name + ': ' + text, 'error'); },
   };
   let complaint = '';
-  state.ready = createGlyphster({
+  const options = {
     page,
     arguments: ['--record', RECORDING, 'alphabet.pcx'],
     print: (t) => console.log(t),
     printErr: (t) => { complaint = t; console.warn(t); },
-    preRun: [function (m) {
+    // The folder is read from the browser's storage while the WebAssembly
+    // compiles, not after.
+    preInit: [function () {
+      const m = options;
       m.FS.mkdir('/session');
       m.FS.mkdir(FOLDER);
       m.FS.mount(m.FS.filesystems.IDBFS, {}, FOLDER);
       m.addRunDependency('folder');
       m.FS.syncfs(true, (error) => {
         if (error) say('The folder cannot be kept in this browser\'s storage: files last until the page closes.', 'error');
-        // The example picture, for a first start.
-        try { m.FS.stat(FOLDER + '/alphabet.pcx'); } catch (e) {
-          m.FS.writeFile(FOLDER + '/alphabet.pcx', m.FS.readFile(EXAMPLE));
-        }
-        m.FS.chdir(FOLDER);
         m.removeRunDependency('folder');
       });
+    }],
+    preRun: [function () {
+      const m = options;
+      // The example picture, for a first start.
+      try { m.FS.stat(FOLDER + '/alphabet.pcx'); } catch (e) {
+        m.FS.writeFile(FOLDER + '/alphabet.pcx', m.FS.readFile(EXAMPLE));
+      }
+      m.FS.chdir(FOLDER);
     }],
     // The program cannot go on (memory ran out): said as an end, not thrown.
     onAbort(what) {
@@ -351,12 +362,13 @@
         : 'session ended' + (complaint ? ' (' + complaint + ')' : '') + ', reload to start again', 'ended');
       if (editor) persist();
     },
-  }).then((m) => {
+  };
+  state.ready = createGlyphster(options).then((m) => {
     editor = m;
     showFolder();
     canvas.focus();
     say('Click the screen and use the keys: F1 shows them.');
     return m;
   });
-  state.ready.then(() => showExports()).catch((e) => say(String(e), 'error'));
+  state.ready.catch((e) => say(String(e), 'error'));
 })();

@@ -50,7 +50,8 @@ class ScriptedHost final : public HeadlessHost {
 
   void failed(const char* command, const char* name, const char* message) override {
     std::string shown;
-    for (const char* c = name; *c; ++c) shown += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(*c)));
+    for (const char* c = name; *c; ++c)
+      shown += core::cp437::utf8(core::cp437::to_unicode(static_cast<std::uint8_t>(*c)));
     std::fprintf(stderr, "%s: %s: %s: %s\n", core::program_name(), command, shown.c_str(), message);
     std::fflush(stderr);
     file_failed_ = true;
@@ -137,6 +138,8 @@ class ScriptedHost final : public HeadlessHost {
 }  // namespace
 
 HeadlessHost* make_headless_host(std::unique_ptr<ScriptSource> source) { return new ScriptedHost(std::move(source)); }
-HeadlessHost* make_headless_host(Script script) { return make_headless_host(std::make_unique<Lines>(std::move(script))); }
+HeadlessHost* make_headless_host(Script script) {
+  return make_headless_host(std::make_unique<Lines>(std::move(script)));
+}
 
 }  // namespace host

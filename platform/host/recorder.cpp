@@ -103,40 +103,41 @@ std::string script_lines_for_bytes(const std::string& bytes) {
   return out;
 }
 
-Recorder::Recorder(std::ostream& out) : out_(out) {}
+Recorder::Recorder(std::function<void(const std::string&)> write, std::function<void()> flush)
+    : write_(std::move(write)), flush_(std::move(flush)) {}
 
 void Recorder::bytes(const std::string& bytes) { run_ += bytes; }
 
 void Recorder::end_run() {
   if (run_.empty()) return;
-  out_ << script_lines_for_bytes(run_);
+  write_(script_lines_for_bytes(run_));
   run_.clear();
   dirty_ = true;
 }
 
 void Recorder::mouse(int x, int y) {
   end_run();
-  out_ << "mouse " << (x < 0 ? 0 : x) << ' ' << (y < 0 ? 0 : y) << '\n';
+  write_("mouse " + std::to_string(x < 0 ? 0 : x) + ' ' + std::to_string(y < 0 ? 0 : y) + '\n');
   dirty_ = true;
 }
 
 void Recorder::wait(long retraces) {
   if (retraces <= 0) return;
   end_run();
-  out_ << "wait " << retraces << '\n';
+  write_("wait " + std::to_string(retraces) + '\n');
   dirty_ = true;
 }
 
 void Recorder::comment(const std::string& text) {
   end_run();
-  out_ << "# " << text << '\n';
+  write_("# " + text + '\n');
   dirty_ = true;
 }
 
 void Recorder::flush() {
   end_run();
   if (!dirty_) return;
-  out_.flush();
+  if (flush_) flush_();
   dirty_ = false;
 }
 

@@ -2,7 +2,7 @@
 // the headless host (see script.h), so the session can be replayed.
 #pragma once
 
-#include <ostream>
+#include <functional>
 #include <string>
 
 namespace host {
@@ -18,8 +18,10 @@ bool may_record_to(const std::string& path, std::string* why);
 
 class Recorder {
  public:
-  // Writes to `out`, which must outlive the recorder.
-  explicit Recorder(std::ostream& out);
+  // Writes the script's lines through `write`, each line as it is known;
+  // `flush` (may be empty) asks for what was written to be put in place.
+  // (No stream: the browser build is smaller without the iostreams.)
+  explicit Recorder(std::function<void(const std::string& lines)> write, std::function<void()> flush = {});
 
   // Key bytes as they were queued, one keystroke or one piece of typed text.
   // Bytes that follow each other without a wait or mouse line in between
@@ -36,7 +38,8 @@ class Recorder {
  private:
   void end_run();
 
-  std::ostream& out_;
+  std::function<void(const std::string&)> write_;
+  std::function<void()> flush_;
   std::string run_;  // bytes not yet written
   bool dirty_ = false;
 };

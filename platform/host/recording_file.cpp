@@ -4,16 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/escape.h"
+
 namespace host {
 
 bool RecordingFile::open(const std::string& path, const std::string& start_file, std::string* error) {
-  file_.open(path, std::ios::binary | std::ios::trunc);
+  file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
     *error = std::strerror(errno);
     return false;
   }
   path_ = path;
-  recorder_ = std::make_unique<Recorder>(file_);
+  recorder_ = std::make_unique<Recorder>(
+      [this](const std::string& lines) {
+        if (file_ && std::fwrite(lines.data(), 1, lines.size(), file_) != lines.size()) failed_ = true;
+      },
+      [this] {
+        if (file_ && std::fflush(file_) != 0) failed_ = true;
+      });
   recorder_->comment(kRecordingHeader);
   // A session started with a file replays with the same file.
   if (!start_file.empty()) {
@@ -27,9 +35,10 @@ bool RecordingFile::open(const std::string& path, const std::string& start_file,
 
 void RecordingFile::close() {
   if (recorder_) recorder_->flush();
-  if (!file_.is_open()) return;
-  file_.close();
-  if (!file_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", path_.c_str());
+  if (!file_) return;
+  if (std::fclose(file_) != 0) failed_ = true;
+  file_ = nullptr;
+  if (failed_) std::fprintf(stderr, "glyphster: the recording %s is incomplete\n", core::terminal_text(path_).c_str());
 }
 
 }  // namespace host

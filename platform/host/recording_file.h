@@ -2,7 +2,7 @@
 // host.
 #pragma once
 
-#include <fstream>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -24,7 +24,8 @@ class RecordingFile {
 
  private:
   std::string path_;
-  std::ofstream file_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;  // a write or flush did not go through
   std::unique_ptr<Recorder> recorder_;
 };
 

@@ -38,6 +38,10 @@ void PutWord(std::string& file, std::size_t at, unsigned value) {
   file[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
+unsigned WordAt(const std::string& file, std::size_t at) {
+  return static_cast<unsigned char>(file[at]) | static_cast<unsigned char>(file[at + 1]) << 8;
+}
+
 std::string WithByte(const std::string& file, std::size_t at, int byte) {
   std::string f = file;
   f[at] = static_cast<char>(byte);

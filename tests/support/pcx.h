@@ -39,8 +39,9 @@ constexpr std::size_t kPcxMakerAt = 0, kPcxVersionAt = 1, kPcxEncodingAt = 2, kP
                       kPcxYMinAt = 6, kPcxXMaxAt = 8, kPcxYMaxAt = 10, kPcxPlanesAt = 65, kPcxBytesPerLineAt = 66;
 // The PCX file of a picture; pad bytes beyond the width are `pad`.
 std::string EncodePcx(const Picture& pic, const PcxLayout& layout = {}, std::uint8_t pad = 0xEE);
-// A little-endian 16-bit field of a header.
+// A little-endian 16-bit field of a header, written and read.
 void PutWord(std::string& file, std::size_t at, unsigned value);
+unsigned WordAt(const std::string& file, std::size_t at);
 // A copy of a file with one byte, or one 16-bit little-endian word, changed.
 std::string WithByte(const std::string& file, std::size_t at, int byte);
 std::string WithWord(const std::string& file, std::size_t at, unsigned value);

@@ -106,9 +106,9 @@ std::size_t FindChunk(const std::string& png, const std::string& type) {
 
 namespace {
 std::uint32_t ChunkLength(const std::string& png, std::size_t at) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at]) << 24 |
-                                    static_cast<unsigned char>(png[at + 1]) << 16 |
-                                    static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
+  return static_cast<std::uint32_t>(
+      static_cast<unsigned char>(png[at]) << 24 | static_cast<unsigned char>(png[at + 1]) << 16 |
+      static_cast<unsigned char>(png[at + 2]) << 8 | static_cast<unsigned char>(png[at + 3]));
 }
 
 // Deflates `in` into the stream and flushes it to a byte boundary.

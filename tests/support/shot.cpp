@@ -16,9 +16,9 @@ Shot ReadShot(const std::string& path) {
   // A shot is an 8-bit indexed PNG: bit depth and colour type in its header.
   if (file.size() < 26 || file[24] != 8 || file[25] != 3) throw std::runtime_error(path + " is not an 8-bit indexed PNG");
   core::Picture picture;
-  const core::PictureRefusal r = core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(),
-                                                     core::PictureFormat::kPng, core::PictureLimits{4096, 4096, 1u << 24},
-                                                     &picture);
+  const core::PictureRefusal r =
+      core::DecodePicture(reinterpret_cast<const unsigned char*>(file.data()), file.size(), core::PictureFormat::kPng,
+                          core::PictureLimits{4096, 4096, 1u << 24}, &picture);
   if (r) throw std::runtime_error("cannot read " + path + ": " + r.reason);
   Shot s;
   s.width = static_cast<int>(picture.width);

@@ -122,7 +122,8 @@ async function exportsMatch(browser, url) {
     const extension = await page.evaluate((f) => window.glyphster.formats.find((x) => x.name === f).extension, format);
     const before = await page.evaluate(() => window.glyphster.downloads.length);
     await page.click(`#exports button:nth-of-type(${i + 1})`);
-    await page.waitForFunction((n) => window.glyphster.downloads.length > n, {}, before);
+    await page.waitForFunction((n) => window.glyphster.downloads.length > n, { timeout: 15000 }, before)
+      .catch(async () => { throw new Error(what + ': nothing offered; the page says ' + await page.$eval('#message', (e) => e.textContent)); });
     const got = new Map(await t.offered(page, before));
     // The fonts' date is their font file's: the page's set has the time of
     // the click.

@@ -96,6 +96,8 @@ std::vector<BandPlace> Places(const Band& band, int n) {
   std::vector<BandPlace> places;
   std::string why;
   if (!ParseBandChars(band.chars, &places, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
+  // A band that names nothing would make a font of no glyphs.
+  if (places.empty()) Fail(kFailed, "band %d '%s': no characters after the last ':'", n, band.text.c_str());
   return places;
 }
 

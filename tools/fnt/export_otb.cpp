@@ -67,7 +67,7 @@ std::string ExportOtb(const Font& font, const ExportOptions& o) {
   ot::Eblc eblc;
   eblc.bitmapSize.hori = eblc.bitmapSize.vert = line;
   eblc.bitmapSize.startGlyphIndex = 0;
-  eblc.bitmapSize.endGlyphIndex = static_cast<std::uint16_t>(n - 1);
+  eblc.bitmapSize.endGlyphIndex = FitU16(n - 1, "last glyph id of the strike");
   eblc.bitmapSize.ppemX = eblc.bitmapSize.ppemY = static_cast<std::uint8_t>(f.ppem);
   eblc.bitmapSize.bitDepth = 1;
   eblc.bitmapSize.flags = 1;  // horizontal metrics

@@ -81,7 +81,8 @@ struct Sheet {
       }
       for (int r = 0; r < kLabelRows; ++r)
         for (int b = first; b <= last; ++b)
-          if (core::BuiltinCharset8[u * 8 + kLabelTop + r] & (0x80 >> b)) Row(y + r)[x + b - first] = colour[kInkColour];
+          if (core::BuiltinCharset8[u * 8 + kLabelTop + r] & (0x80 >> b))
+            Row(y + r)[x + b - first] = colour[kInkColour];
       x += last - first + 2;
     }
   }

@@ -6,40 +6,13 @@
 #include <cstdio>
 
 #include "core/cp437.h"
+#include "core/escape.h"
 #include "tools/fnt/fnt.h"
 #include "tools/fnt/opentype.h"
 
 namespace fnt {
 
 namespace {
-
-std::string Html(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out.push_back(c);
-  }
-  return out;
-}
-
-// A CSS string's contents.
-std::string Css(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\' || u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\%x ", u);
-      out += buf;
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
 
 std::string Hex(const unsigned char* rgb) {
   char buf[8];
@@ -62,7 +35,8 @@ std::string WebFontFileName(const std::string& name) {
     file.push_back(u < 0x80 && (std::isalnum(u) || c == '-' || c == '_' || c == '.') ? c : '_');
   }
   if (file.empty() || file[0] == '.') file = "font" + file;
-  return file + ".woff2";
+  // The font's name may be long; its file's name fits the folder.
+  return DerivedFileName(file, ".woff2");
 }
 
 WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
@@ -80,7 +54,10 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
     for (int i = 0; i < Width(g.record) * Height(g.record) && !ink; ++i) ink = Pixels(g.record)[i];
   }
   const std::string background = Hex(&o.rgb[0]), foreground = Hex(&o.rgb[static_cast<std::size_t>(ink) * 3]);
-  const std::string family = Css(o.name);
+  // The name is the user's text: escaped for each place it is written,
+  // a CSS string inside <style> (where "<" would end the element) and HTML
+  // text.
+  const std::string family = core::css_string(o.name);
 
   std::string chars, sample;
   for (const auto& [cp, gid] : f.cmap) {
@@ -92,7 +69,7 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
                      "\") format(\"woff2\");\n}\n";
   std::string h;
   h += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  h += "<title>" + Html(o.name) + "</title>\n<style>\n" + face;
+  h += "<title>" + core::html_text(o.name) + "</title>\n<style>\n" + face;
   AppendF(&h,
           "html, body { margin: 0; background: %s; color: %s; }\n"
           "body { padding: 16px; font: 14px/1.4 sans-serif; }\n"
@@ -107,7 +84,7 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
   for (int k = 1; k <= 4; ++k)
     AppendF(&h, ".x%d { font-size: %dpx; line-height: %dpx; }\n", k, k * f.ppem, k * f.ppem);
   h += "</style>\n</head>\n<body>\n";
-  h += "<h1>" + Html(o.name) + "</h1>\n";
+  h += "<h1>" + core::html_text(o.name) + "</h1>\n";
   AppendF(&h,
           "<p>The native size is %d px: one font pixel is one screen pixel. Whole multiples of it (%d, %d, %d "
           "px...) stay crisp; other sizes blur.</p>\n",
@@ -118,9 +95,9 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
   }
   h += "<h2>Sample (type to change it)</h2>\n";
   h += "<div class=\"sample x2\" contenteditable=\"true\" spellcheck=\"false\">" + sample + "</div>\n";
-  h += "<h2>CSS</h2>\n<pre>" + Html(face);
+  h += "<h2>CSS</h2>\n<pre>" + core::html_text(face);
   AppendF(&h, "\n.pixel-text {\n  font-family: \"%s\";\n  font-size: %dpx; /* or %d, %d, %d ... */\n  line-height: %dpx;\n",
-          Html(family).c_str(), f.ppem, 2 * f.ppem, 3 * f.ppem, 4 * f.ppem, f.ppem);
+          core::html_text(family).c_str(), f.ppem, 2 * f.ppem, 3 * f.ppem, 4 * f.ppem, f.ppem);
   if (!font_options.colour) AppendF(&h, "  color: %s;\n", foreground.c_str());
   h += "}\n</pre>\n</body>\n</html>\n";
   out.html = h;

@@ -163,6 +163,13 @@ struct Input {
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
                   std::string* why);
 
+// The name of a file the tool names itself (a BMFont page, the web
+// specimen's font) from `stem`, a name of the user's, and `suffix`: control
+// codes and double quotes, which the files that name it cannot hold, as
+// '_', and the stem cut (whole UTF-8 characters) so that the name fits a
+// folder's 255 bytes.
+std::string DerivedFileName(const std::string& stem, const std::string& suffix);
+
 // Reads the file at `path`, at most `most` bytes, through the bounded
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.

@@ -48,11 +48,10 @@ std::string SayImagefont(const Font& font, const ExportOptions& o, const std::st
 }
 ExportFiles WriteBmfont(const Font& font, const ExportOptions& options, const std::string& out) {
   const std::filesystem::path p(out);
-  const std::filesystem::path page = p.parent_path() / (p.stem().string() + "_0.png");
+  // The page's name is the one the descriptor gives, whatever OUT holds.
+  const std::filesystem::path page = p.parent_path() / DerivedFileName(p.stem().string(), "_0.png");
   ExportOptions o = options;
   o.page_file = page.filename().string();
-  if (o.page_file.find('"') != std::string::npos)
-    Fail(kFailed, "the page's name %s cannot hold a double quote", o.page_file.c_str());
   BmFont bm = ExportBmfont(font, o);
   // The page first, so that the descriptor never names a page not yet there.
   ExportFiles files;

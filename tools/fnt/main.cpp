@@ -1,6 +1,8 @@
 // glyphster-fnt: the editor's glyph sets on the command line. `info` lists a
 // font file, `cut` cuts whole bands of a picture in one go, `export` writes a
 // set in the formats other programs read.
+#include "core/escape.h"
+#include "core/safe_save.h"
 #include "core/console.h"
 #include "core/widen.h"
 #include <sys/stat.h>
@@ -173,8 +175,9 @@ constexpr const char* kRenderHelp =
     "                  older reader does, when the tail is damaged\n";
 
 [[noreturn]] void UsageError(const char* command, const std::string& message) {
-  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, message.c_str(), kProgram, command ? " " : "",
-               command ? command : "");
+  // The message may quote the command line: shown escaped.
+  std::fprintf(stderr, "%s: %s (see %s%s%s --help)\n", kProgram, core::terminal_text(message).c_str(), kProgram,
+               command ? " " : "", command ? command : "");
   std::exit(kUsage);
 }
 
@@ -453,15 +456,19 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
   std::error_code ec;
   bool made = false;
   if (!std::filesystem::is_directory(dir, ec)) {
+    // Also an end half way (memory running out, a signal) takes it away.
+    core::note_made_folder(dir);
     made = std::filesystem::create_directory(dir, ec);
     if (!made) {
+      core::keep_made_folder();
       *why = "cannot make the folder " + dir + (ec ? " (" + ec.message() + ")" : "");
       return false;
     }
   }
-  if (WriteOutputs(files, inputs, why)) return true;
-  if (made && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
-  return false;
+  const bool written = WriteOutputs(files, inputs, why);
+  if (made && !written && std::filesystem::is_empty(dir, ec)) std::filesystem::remove(dir, ec);
+  core::keep_made_folder();
+  return written;
 }
 
 // The sets of `paths` as one font, merged by character in order (the first

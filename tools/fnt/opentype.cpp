@@ -185,7 +185,7 @@ ot::Hhea Hhea(const OtFont& f) {
   t.minLeftSideBearing = static_cast<std::int16_t>(min_lsb * f.unit);
   t.minRightSideBearing = static_cast<std::int16_t>(min_rsb * f.unit);
   t.xMaxExtent = static_cast<std::int16_t>(max_extent * f.unit);
-  t.numberOfHMetrics = static_cast<std::uint16_t>(f.glyphs.size());
+  t.numberOfHMetrics = FitU16(static_cast<long>(f.glyphs.size()), "number of glyphs");
   return t;
 }
 
@@ -199,14 +199,15 @@ ot::Hmtx Hmtx(const OtFont& f) {
 
 ot::Maxp Maxp(const OtFont& f, const OutlineCounts* outlines) {
   ot::Maxp t;
-  t.numGlyphs = static_cast<std::uint16_t>(f.glyphs.size());
+  t.numGlyphs = FitU16(static_cast<long>(f.glyphs.size()), "number of glyphs");
   if (!outlines) return t;
   t.version = 0x00010000;
-  t.maxPoints = static_cast<std::uint16_t>(outlines->points);
-  t.maxContours = static_cast<std::uint16_t>(outlines->contours);
+  t.maxPoints = FitU16(outlines->points, "most points of a glyph");
+  t.maxContours = FitU16(outlines->contours, "most contours of a glyph");
   // No composite glyphs; the glyph's own zone and the twilight zone; no
-  // instructions, so none of their resources.
+  // glyph instructions, and the stack the control value program uses.
   t.maxZones = 2;
+  t.maxStackElements = FitU16(outlines->stack, "most stack elements");
   return t;
 }
 
@@ -293,11 +294,16 @@ ot::Name Name(const OtFont& f) {
     ot::NameRecord r;
     r.platformID = 3, r.encodingID = 1, r.languageID = 0x409;  // Windows, Unicode BMP, English
     r.nameID = id;
-    r.string = Utf16(text).substr(0, 0xFFFE);
+    r.string = Utf16(text);
     t.nameRecord.push_back(std::move(r));
   }
-  std::size_t which = 0;
-  ot::NameLayout(&t, &which);
+  std::size_t which = 0, bytes = 0;
+  for (const ot::NameRecord& r : t.nameRecord) bytes += r.string.size();
+  if (!ot::NameLayout(&t, &which))
+    Fail(kFailed,
+         "the font's name is too long for its name table: its strings take %zu bytes there, and the table's "
+         "16-bit offsets reach 65,535 (a name of about 10,890 characters): give a shorter --name",
+         bytes);
   return t;
 }
 
@@ -319,8 +325,9 @@ ot::Cmap Cmap(const OtFont& f) {
   ot::Cmap t;
   t.encodingRecords = {{0, 3}, {3, 1}};
   for (const Segment& s : segs) {
-    t.subtable.endCode.push_back(static_cast<std::uint16_t>(s.end));
-    t.subtable.startCode.push_back(static_cast<std::uint16_t>(s.start));
+    // Format 4 maps the Basic Multilingual Plane only.
+    t.subtable.endCode.push_back(FitU16(s.end, "character map's code point"));
+    t.subtable.startCode.push_back(FitU16(s.start, "character map's code point"));
     t.subtable.idDelta.push_back(
         static_cast<std::int16_t>(s.start == 0xFFFF ? 1 : static_cast<unsigned>(s.gid - static_cast<int>(s.start)) & 0xffff));
     t.subtable.idRangeOffsets.push_back(0);
@@ -334,13 +341,19 @@ ot::Post Post(const OtFont& f) {
   t.underlinePosition = static_cast<std::int16_t>(-f.unit);  // one pixel under the baseline,
   t.underlineThickness = static_cast<std::int16_t>(f.unit);  // one pixel thick
   t.isFixedPitch = f.monospaced ? 1 : 0;
-  t.numGlyphs = static_cast<std::uint16_t>(f.glyphs.size());
+  t.numGlyphs = FitU16(static_cast<long>(f.glyphs.size()), "number of glyphs");
   unsigned next = 258;
   for (const OtGlyph& g : f.glyphs) {
     if (g.name == ".notdef") {
       t.glyphNameIndex.push_back(0);
       continue;
     }
+    // Indices above 257 name the table's own strings; 16 bits reach 65,278 of them.
+    if (next > 0xFFFF)
+      Fail(kFailed,
+           "the colour font would hold %zu glyphs (a layer for each colour of each glyph), more than the 65,279 "
+           "its post table can name: use fewer colours in a glyph, or export ttf or woff2 without --colour",
+           f.glyphs.size());
     t.glyphNameIndex.push_back(static_cast<std::uint16_t>(next++));
     t.stringData.push_back(g.name);
   }
@@ -348,6 +361,16 @@ ot::Post Post(const OtFont& f) {
 }
 
 }  // namespace
+
+std::uint16_t FitU16(long v, const char* what) {
+  if (v < 0 || v > 0xFFFF) Fail(kFailed, "the font's %s would be %ld, more than its 16-bit field holds", what, v);
+  return static_cast<std::uint16_t>(v);
+}
+
+std::int16_t FitI16(long v, const char* what) {
+  if (v < -32768 || v > 32767) Fail(kFailed, "the font's %s would be %ld, more than its 16-bit field holds", what, v);
+  return static_cast<std::int16_t>(v);
+}
 
 bool UsesSeveralColours(const Font& font) {
   int seen = -1;

@@ -57,8 +57,15 @@ OtFont PlanFont(const Font& font, const ExportOptions& o, bool layers);
 // the glyf table's long offsets; without it is version 0.5.
 struct OutlineCounts {
   int points = 0, contours = 0;
+  int stack = 0;  // the most stack elements the instructions use
 };
 std::vector<core::sfnt::Table> SharedTables(const OtFont& f, const OutlineCounts* outlines);
+
+// `v` for a 16-bit field of the font, `what` naming it for the refusal:
+// a value that does not fit ends the export (status 1) before anything is
+// written, rather than wrapping.
+std::uint16_t FitU16(long v, const char* what);
+std::int16_t FitI16(long v, const char* what);
 
 // Whether the set's glyphs use more than one ink colour.
 bool UsesSeveralColours(const Font& font);

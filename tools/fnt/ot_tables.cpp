@@ -150,12 +150,13 @@ std::string Serialise(const Os2& t) {
 bool NameLayout(Name* t, std::size_t* which) {
   std::size_t offset = 0;
   for (std::size_t i = 0; i < t->nameRecord.size(); ++i) {
-    const std::size_t length = t->nameRecord[i].string.size();
-    if (length > 0xFFFF || offset > 0xFFFF) {
+    // Each string must end within the 16 bits of reach, as OTS (and so
+    // the browsers) demand, not only start there.
+    offset += t->nameRecord[i].string.size();
+    if (offset > 0xFFFF) {
       *which = i;
       return false;
     }
-    offset += length;
   }
   offset = 0;
   for (NameRecord& r : t->nameRecord) {
@@ -228,6 +229,15 @@ GlyfLoca Serialise(const Glyf& t) {
   }
   loca.U32(static_cast<std::uint32_t>(glyf.size()));
   return {glyf.bytes, loca.bytes};
+}
+
+std::string Serialise(const Prep& t) { return std::string(t.instructions.begin(), t.instructions.end()); }
+
+std::string Serialise(const Gasp& t) {
+  Writer w;
+  w.U16(t.version), w.U16(static_cast<unsigned>(t.gaspRanges.size()));
+  for (const GaspRange& r : t.gaspRanges) w.U16(r.rangeMaxPPEM), w.U16(r.rangeGaspBehavior);
+  return w.bytes;
 }
 
 std::string Serialise(const Colr& t) {

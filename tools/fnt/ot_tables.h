@@ -98,7 +98,8 @@ struct Name {
   std::vector<NameRecord> nameRecord;  // count is its size
 };
 // Sets each record's length and stringOffset; false (nothing set) when a
-// string or an offset does not fit in their 16 bits, with *which the record.
+// string does not end within the 16 bits of their reach, with *which the
+// first record that does not.
 bool NameLayout(Name* t, std::size_t* which);
 std::string Serialise(const Name& t);
 
@@ -165,6 +166,23 @@ struct GlyfLoca {
   std::string glyf, loca;
 };
 GlyfLoca Serialise(const Glyf& t);
+
+// The control value program (prep): TrueType instructions run at each size.
+struct Prep {
+  std::vector<std::uint8_t> instructions;
+};
+std::string Serialise(const Prep& t);
+
+// gasp version 1: how to draw up to each size.
+struct GaspRange {
+  std::uint16_t rangeMaxPPEM = 0xFFFF;
+  std::uint16_t rangeGaspBehavior = 0;
+};
+struct Gasp {
+  std::uint16_t version = 1;
+  std::vector<GaspRange> gaspRanges;  // numRanges is its size
+};
+std::string Serialise(const Gasp& t);
 
 // COLR version 0 and CPAL version 0.
 struct BaseGlyphRecord {

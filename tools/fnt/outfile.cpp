@@ -138,4 +138,20 @@ bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files,
   return true;
 }
 
+std::string DerivedFileName(const std::string& stem, const std::string& suffix) {
+  constexpr std::size_t kMostNameBytes = 255;  // NAME_MAX of Linux's file systems
+  std::string name;
+  for (char c : stem) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    name.push_back(u < 0x20 || u == 0x7F || c == '"' ? '_' : c);
+  }
+  const std::size_t room = kMostNameBytes > suffix.size() ? kMostNameBytes - suffix.size() : 0;
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    name.resize(cut);
+  }
+  return name + suffix;
+}
+
 }  // namespace fnt

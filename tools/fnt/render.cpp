@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/png_write.h"
 #include "core/utf8.h"
 #include "tools/fnt/fnt.h"
 
@@ -77,9 +78,14 @@ std::string RenderText(const Font& font, const std::string& text, const ExportOp
   }
   const int height = (line + 1) * line_height;
   if (width == 0) Fail(kFailed, "the text has nothing to render");
-  if (static_cast<long>(width) * o.scale * height * o.scale > kMaxPixels)
-    Fail(kFailed, "the picture would be %d x %d pixels; a shorter text or a smaller --scale makes it smaller",
-         width * o.scale, height * o.scale);
+  // Both limits known before anything is drawn: the pixels a viewer opens,
+  // and the PNG writer's side.
+  const long out_w = static_cast<long>(width) * o.scale, out_h = static_cast<long>(height) * o.scale;
+  if (out_w * out_h > kMaxPixels || out_w > core::kPngMostSide || out_h > core::kPngMostSide)
+    Fail(kFailed,
+         "the picture would be %ld x %ld pixels (a PNG is at most %d a side and %ld pixels here); a shorter text or "
+         "a smaller --scale makes it smaller",
+         out_w, out_h, core::kPngMostSide, kMaxPixels);
 
   // The picture at one pixel a font pixel, then scaled by whole pixels.
   std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);

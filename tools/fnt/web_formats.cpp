@@ -1,9 +1,8 @@
 // The export formats as the page lists them, from the one table of formats:
 // a button each, and one more for each switch a format takes (an option
-// without a value, such as --colour). JSON for the page's script, which
-// runs `export` with them.
-#include <emscripten/emscripten.h>
-
+// without a value, such as --colour). The browser build runs this at build
+// time and puts its JSON into the page, whose script runs `export` with it.
+#include <cstdio>
 #include <string>
 
 #include "tools/fnt/formats.h"
@@ -27,10 +26,9 @@ std::string Quoted(const char* text) {
 }
 }  // namespace
 
-// [{"name": ..., "extension": ..., "summary": ..., "switches": ["--colour"]}, ...]
-extern "C" EMSCRIPTEN_KEEPALIVE const char* fnt_formats_json() {
-  static std::string json;
-  json = "[";
+// Prints [{"name": ..., "extension": ..., "summary": ..., "switches": ["--colour"]}, ...].
+int main() {
+  std::string json = "[";
   for (const fnt::Format& f : fnt::Formats()) {
     if (json.size() > 1) json += ",";
     json += "{\"name\":" + Quoted(f.name) + ",\"extension\":" + Quoted(f.extension) +
@@ -43,5 +41,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* fnt_formats_json() {
     }
     json += "]}";
   }
-  return (json += "]").c_str();
+  json += "]\n";
+  return std::fputs(json.c_str(), stdout) < 0 ? 1 : 0;
 }
