@@ -14,18 +14,20 @@ CMAKE_FLAGS ?=
 # What building the programs needs, and what the tests need besides.
 # The icon is drawn with Pillow, the manual pages written with scdoc, WOFF2
 # fonts compressed by Google's woff2 library.
-BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libwoff-dev python3 python3-pil scdoc
+BUILD_PACKAGES := cmake make g++ pkg-config libsdl2-dev libx11-dev libpng-dev zlib1g-dev libfreetype-dev libwoff-dev python3 python3-pil scdoc
 # What make deb needs: Debian's build flags, dpkg-shlibdeps, strip, lintian,
 # and the SDL the package depends on.
 DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # The tests are built with GoogleTest; the font exports are read back by
 # fontTools, FreeType (freetype-py), OTS, woff2_decompress, pango-view and
 # Chromium; python3-debian
-# reads the package's machine-readable copyright.
+# reads the package's machine-readable copyright; the imports read real
+# fonts of Debian's font packages.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
-  python3-fonttools python3-brotli python3-freetype opentype-sanitizer woff2 pango1.0-tools chromium python3-debian
+  python3-fonttools python3-brotli python3-freetype opentype-sanitizer woff2 pango1.0-tools chromium python3-debian \
+  xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python

@@ -63,7 +63,7 @@ put('web_first_frame_ms', median(first).toFixed(1));
 
 // 2. Idle: the whole browser's CPU over a while, one tab on the editor
 // (idle) against one tab on about:blank.
-const seconds = +(process.env.BENCH_IDLE_SECONDS || 10);
+const seconds = +(process.env.BENCH_IDLE_SECONDS || 15);
 async function idleCpu(target) {
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
   const tab = await browser.newPage();

@@ -114,6 +114,12 @@ std::vector<char32_t> SlotCharacters(const FontTail& tail, int slot) {
   return {cp437::to_unicode(static_cast<std::uint8_t>(slot))};
 }
 
+int LowestFreeSlot(const bool* busy) {
+  for (int slot = 1; slot < 256; ++slot)
+    if (!busy[slot]) return slot;
+  return -1;
+}
+
 int SlotOf(const FontTail& tail, char32_t cp) {
   for (int slot = 0; slot < 256; ++slot)
     for (char32_t c : SlotCharacters(tail, slot))

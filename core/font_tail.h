@@ -88,6 +88,10 @@ struct FontTail {
 std::vector<char32_t> SlotCharacters(const FontTail& tail, int slot);
 // The slot that holds `cp`, the lowest when several do; -1 when none.
 int SlotOf(const FontTail& tail, char32_t cp);
+// The slot a character without a code of its own takes in a set (cut's and
+// import's rule): the lowest from 1 on that `busy` (256 slots: holding a
+// glyph, or needed by another character) leaves free; -1 when none is.
+int LowestFreeSlot(const bool* busy);
 
 // What the bytes after the records are.
 enum class TailState { kNone, kGood, kDamaged };

@@ -78,8 +78,9 @@ bool write_all(int fd, const char* p, std::size_t n, int* err) {
 
 
 // The new files waiting for their rename, for the signal handler to remove.
-// A slot is set and cleared with the handled signals blocked.
-constexpr int kMostPending = 8;
+// A slot is set and cleared with the handled signals blocked. An import
+// writes a font of the most glyphs a reader takes as 514 font files at once.
+constexpr int kMostPending = 1024;
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
 std::atomic<char*> pending_names[kMostPending];

@@ -176,7 +176,7 @@ TEST(Docs, EveryGlyphsterFntCommandRunsOnTheExamplePictures) {
   const std::string program = "glyphster-fnt ";
   // The usage lines name placeholders, not files.
   auto placeholder = [](const std::string& command) {
-    for (const char* word : {"FONT.fnt", "PICTURE", "COMMAND"})
+    for (const char* word : {"FONT.fnt", "OUT.fnt", "PICTURE", "COMMAND"})
       if (command.find(word) != std::string::npos) return true;
     return false;
   };

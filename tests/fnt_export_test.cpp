@@ -717,7 +717,8 @@ TEST(FntCommandLine, HelpForEachCommand) {
   } cases[] = {{{"--help"}, "glyphster-fnt: "},
                {{"info", "--help"}, "usage: glyphster-fnt info FONT.fnt\n"},
                {{"cut", "--help"}, "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt"},
-               {{"export", "--help"}, "usage: glyphster-fnt export FONT.fnt --format F -o OUT"}};
+               {{"set", "--help"}, "usage: glyphster-fnt set FONT.fnt [--baseline N]"},
+               {{"export", "--help"}, "usage: glyphster-fnt export FONT.fnt [FONT.fnt...] --format F -o OUT"}};
   for (const auto& c : cases) {
     const RunResult r = RunFnt(dir, c.args);
     EXPECT_EQ(r.status, 0) << c.args[0];
@@ -798,7 +799,7 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
   }
   const RunResult none = RunFnt(ScratchDir("fnt-fail"), {});
   EXPECT_EQ(none.status, 2);
-  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export or render (see glyphster-fnt --help)\n");
+  EXPECT_EQ(none.err, "glyphster-fnt: no command given: info, cut, set, export, render or import (see glyphster-fnt --help)\n");
 }
 
 // A disk that fills up while the output is written leaves the old output as

@@ -11,6 +11,8 @@ fnt_font_export_test.cpp: one command each, its report on standard output.
   fields FONT                   every field of every table, by its name
   pitch FONT PPEM               post's isFixedPitch and the advances
   cpal FONT                     the colour palette's entries 5 and 6
+  cmap FONT                     every code point of the best cmap and its glyph
+  names FONT                    every name record and head's fontRevision
 """
 import io
 import re
@@ -299,9 +301,31 @@ def cpal(path):
     print(*(tuple(p[i])[:3] for i in (5, 6)))
 
 
+def cmap(path):
+    """One line a code point: the code point and its glyph's name; then
+    the number of glyphs."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(path)
+    for cp, name in sorted(f.getBestCmap().items()):
+        print(cp, name)
+    print('glyphs', len(f.getGlyphOrder()))
+
+
+def names(path):
+    """One line a name record of Windows' Unicode encoding: its ID and its
+    text; then head's fontRevision."""
+    from fontTools.ttLib import TTFont
+    f = TTFont(path)
+    for r in f['name'].names:
+        if r.platformID == 3 and r.platEncID == 1:
+            print(r.nameID, r.toUnicode())
+    print('revision', '%.3f' % f['head'].fontRevision)
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     if command in ("draw", "modes", "hinter"):
         {"draw": draw, "modes": modes, "hinter": hinter}[command](args[0], args[1], args[2:])
     else:
-        {"tables": tables, "fields": fields, "pitch": pitch, "cpal": cpal}[command](*args)
+        {"tables": tables, "fields": fields, "pitch": pitch, "cpal": cpal, "cmap": cmap,
+         "names": names}[command](*args)

@@ -111,3 +111,60 @@ TEST(FntTail, CutIntoATailedSetKeepsItsTail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FntTail, SetWritesSettingsKeepsTheGlyphsAndTakingThemOutLeavesNoTail) {
+  const TestFont f = SampleFont();
+  const std::string dir = FontDir("fnt-tail-set", f);
+  RunResult r = RunFnt(dir, {"set", "font.fnt", "--baseline", "6", "--name", "Pixel Sans", "--licence", "MIT",
+                             "--char", "0x41=U+0041,U+0391", "--char", "1=ł"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string file = ReadFile(dir + "/font.fnt");
+  EXPECT_EQ(file.substr(0, f.FileBytes().size()), f.FileBytes());  // the glyphs and palette as they were
+  r = RunFnt(dir, {"info", "font.fnt"});
+  EXPECT_NE(r.out.find("  65  0041  A         4       7  also U+0391 \u0391\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("baseline: 6\nname: Pixel Sans\nlicence: MIT\nlicence URL: https://spdx.org/licenses/MIT.html\n"),
+            std::string::npos)
+      << r.out;
+  // Each setting taken out again: the file is what it was, without a tail.
+  r = RunFnt(dir, {"set", "font.fnt", "--baseline", "none", "--name", "", "--licence", "", "--char", "65=A",
+                   "--char", "1=U+263A"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(dir + "/font.fnt") == f.FileBytes());
+}
+
+TEST(FntTail, SetRefusesWhatItCannotWrite) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"set", "font.fnt"}, 2, "nothing to set"},
+      {{"set", "font.fnt", "--char", "256=A"}, 2, "--char '256=A' is not SLOT=U+XXXX"},
+      {{"set", "font.fnt", "--char", "65=U+D800"}, 2, "is not SLOT=U+XXXX"},
+      {{"set", "font.fnt", "--char", "65"}, 2, "is not SLOT=U+XXXX"},
+      {{"set", "font.fnt", "--char", "66=A"}, 1, "U+0041 'A' would stand for slots 65 and 66"},
+      {{"set", "font.fnt", "--licence", "MIT License"}, 2, "--licence takes an SPDX identifier"},
+      {{"set", "font.fnt", "--baseline", "256"}, 2, "--baseline takes a whole number from 0 to 255"},
+      {{"set", "font.fnt", "--name", "a\xff"}, 2, "--name is not UTF-8 text"},
+      {{"set", "damaged.fnt", "--name", "x"}, 1, "damaged.fnt has a damaged tail"},
+  };
+  for (const auto& c : cases) {
+    const std::string dir = FontDir("fnt-tail-set-refused");
+    WriteFile(dir + "/damaged.fnt", SampleFont().FileBytes() + "junk");
+    const RunResult r = RunFnt(dir, c.args);
+    EXPECT_EQ(r.status, c.status) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_TRUE(ReadFile(dir + "/font.fnt") == SampleFont().FileBytes()) << c.says;
+  }
+  // --ignore-tail replaces a damaged tail with the settings given.
+  const std::string dir = FontDir("fnt-tail-set-repair");
+  WriteFile(dir + "/damaged.fnt", SampleFont().FileBytes() + "junk");
+  ASSERT_EQ(RunFnt(dir, {"set", "damaged.fnt", "--ignore-tail", "--spacing", "2"}).status, 0);
+  TestFont repaired = SampleFont();
+  repaired.tail.spacing = 2;
+  EXPECT_TRUE(ReadFile(dir + "/damaged.fnt") == repaired.FileBytes());
+}
+
+}  // namespace

@@ -18,10 +18,12 @@
 #include "tests/support/faults.h"
 #include "tests/support/files.h"
 #include "tests/support/font_file.h"
+#include "tests/support/fonts.h"
 #include "tests/support/pcx.h"
 #include "tests/support/png.h"
 #include "tests/support/run.h"
 #include "tools/fnt/formats.h"
+#include "tools/fnt/importers.h"
 
 namespace {
 
@@ -215,6 +217,55 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
     s.program_name = "glyphster-fnt";
     s.exit_report = false;
     s.files = files;
+    s.argv = {fnt};
+    s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
+    Sweep(s);
+  }
+}
+
+// Every importer of the table, on a small font of its own that a .fnt holds
+// without a word on stderr; info and render on one of them.
+TEST_F(MallocSweep, ImportsEndCleanlyAtEveryAllocation) {
+  const std::string fnt = GLYPHSTER_FNT_BINARY;
+  // An OTB, a BMFont and a TrueType font made by the exports of an
+  // imported BDF.
+  const std::string made = ScratchDir("fonts");
+  const std::string bdf = PatternBdf(3, 5, 8);
+  WriteFile(made + "/mini.bdf", bdf);
+  EXPECT_EQ(RunFnt(made, {"import", "mini.bdf", "-o", "mini.fnt"}).status, 0);
+  EXPECT_EQ(RunFnt(made, {"export", "mini.fnt", "--format", "otb", "-o", "mini.otb"}).status, 0);
+  EXPECT_EQ(RunFnt(made, {"export", "mini.fnt", "--format", "bmfont", "-o", "mini.txt"}).status, 0);
+  EXPECT_EQ(RunFnt(made, {"export", "mini.fnt", "--format", "ttf", "-o", "mini.ttf"}).status, 0);
+  const std::string ttf = ReadFile(made + "/mini.ttf");
+  struct Command {
+    std::string importer, name;
+    std::map<std::string, std::string> files;
+    std::vector<std::string> args;
+  };
+  const std::vector<Command> commands{
+      {"BDF", "bdf", {{"f.bdf", bdf}}, {"import", "f.bdf", "-o", "out.fnt"}},
+      {"PCF", "pcf_gz", {{"f.pcf.gz", Gzip(Pcf(bdf))}}, {"import", "f.pcf.gz", "-o", "out.fnt"}},
+      {"PSF", "psf", {{"f.psf", Psf2(8, 8, {"\x18\x24\x42\x7e", "\xff"}, {"A", "_\xE2\x80\x97"})}},
+       {"import", "f.psf", "-o", "out.fnt"}},
+      {"BMFont", "bmfont", {{"f.txt", ReadFile(made + "/mini.txt")}, {"mini_0.png", ReadFile(made + "/mini_0.png")}},
+       {"import", "f.txt", "-o", "out.fnt"}},
+      {"OpenType", "otb", {{"f.otb", ReadFile(made + "/mini.otb")}}, {"import", "f.otb", "-o", "out.fnt"}},
+      {"OpenType", "ttf", {{"f.ttf", ttf}}, {"import", "f.ttf", "--size", "11", "-o", "out.fnt"}},
+      {"", "info_bdf", {{"f.bdf", bdf}}, {"info", "f.bdf"}},
+      {"", "render_psf", {{"f.psf", Psf2(8, 8, {"\x18\x24\x42\x7e"}, {"A"})}}, {"render", "f.psf", "AA", "-o", "out.png"}},
+  };
+  for (std::size_t i = 0; i < fnt::kImporterCount; ++i) {
+    bool swept = false;
+    for (const Command& c : commands) swept = swept || c.importer == fnt::kImporters[i].name;
+    EXPECT_TRUE(swept) << fnt::kImporters[i].name << " has no import in the sweep";
+  }
+  for (const Command& c : commands) {
+    Plan s;
+    s.name = "fnt_import_" + c.name;
+    s.program_name = "glyphster-fnt";
+    s.exit_report = false;
+    s.files = c.files;
+    s.files["out.fnt"] = "old";
     s.argv = {fnt};
     s.argv.insert(s.argv.end(), c.args.begin(), c.args.end());
     Sweep(s);

@@ -12,7 +12,8 @@ dest=$1
 packages="zlib=1:1.2.13.dfsg-1
 libpng1.6=1.6.39-2+deb12u5
 brotli=1.0.9-2
-woff2=1.0.2-2"
+woff2=1.0.2-2
+freetype=2.12.1+dfsg-5+deb12u4"
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 
 mkdir -p "$dest"

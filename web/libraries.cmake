@@ -5,9 +5,9 @@
 # find rules give (ZLIB::ZLIB, PNG::PNG, PkgConfig::WOFF2ENC), so the layers link them
 # alike.
 set(GLYPHSTER_WEB_SOURCES "${CMAKE_BINARY_DIR}/../sources" CACHE PATH
-    "The unpacked source packages of zlib, libpng1.6, brotli and woff2")
+    "The unpacked source packages of zlib, libpng1.6, brotli, woff2 and freetype")
 set(_src "${GLYPHSTER_WEB_SOURCES}")
-foreach(package zlib libpng1.6 brotli woff2)
+foreach(package zlib libpng1.6 brotli woff2 freetype)
   if(NOT EXISTS "${_src}/${package}")
     message(FATAL_ERROR "${_src}/${package} is missing: web/fetch_sources.sh ${_src} unpacks it")
   endif()
@@ -57,9 +57,21 @@ target_include_directories(web_woff2enc SYSTEM PUBLIC ${_w2}/include)
 target_link_libraries(web_woff2enc PUBLIC web_brotlienc)
 add_library(PkgConfig::WOFF2ENC ALIAS web_woff2enc)
 
+# FreeType, for the fonts glyphster-fnt imports, by its own build: with the
+# zlib above (its own copy would clash with it), none of its other optional
+# libraries.
+foreach(option BZIP2 PNG HARFBUZZ BROTLI)
+  set(FT_DISABLE_${option} ON CACHE BOOL "" FORCE)
+endforeach()
+set(FT_DISABLE_ZLIB OFF CACHE BOOL "" FORCE)
+set(SKIP_INSTALL_ALL ON CACHE BOOL "" FORCE)
+set(ZLIB_INCLUDE_DIR ${_src}/zlib CACHE PATH "" FORCE)
+set(ZLIB_LIBRARY web_zlib CACHE STRING "" FORCE)
+add_subdirectory(${_src}/freetype ${CMAKE_BINARY_DIR}/web-freetype EXCLUDE_FROM_ALL SYSTEM)
+add_library(Freetype::Freetype ALIAS freetype)
 # The libraries for size over speed: they run on a few kilobytes at a time
 # in the page, and every byte of code is downloaded.
-foreach(library web_zlib web_png web_brotlienc web_woff2enc)
+foreach(library web_zlib web_png web_brotlienc web_woff2enc freetype)
   target_compile_options(${library} PRIVATE -Oz)
 endforeach()
 target_compile_options(web_brotlienc PRIVATE -fno-inline-functions)

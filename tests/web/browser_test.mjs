@@ -34,10 +34,14 @@ async function session(browser, url) {
     ['key', 'F2'], ['type', 'alphab~1'], ['key', 'Enter'], ['shot', 'loaded'],
     ['key', 'Up'], ['key', 'Left'], ['key', 'Right'], ['key', 'Down'], ['key', 'Up'],
     ['mouse', 114, 23], ['shot', 'box'],
+    // The browser's own F6 and Tab (the address bar, the next control) stay
+    // the editor's: the box solid, Tab no command.
+    ['key', 'F6'], ['key', 'Tab'], ['shot', 'solid'], ['key', 'F6'],
     ['key', 'F8'], ['type', 'A'], ['shot', 'result'], ['key', 'Enter'],
     ['mouse', 127, 23], ['key', 'F8'], ['type', 'B'], ['key', 'Enter'],
     ['mouse', 60, 120], ['key', 'Left'], ['key', 'F7'], ['type', 'x'], ['key', 'Enter'],
     ['key', 'F4'], ['type', 'y'], ['type', 'webfont'], ['key', 'Enter'], ['shot', 'saved'],
+    ['key', 'F3'], ['type', 'webfont'], ['key', 'Enter'], ['shot', 'font-loaded'],
     ['key', 'F5'], ['shot', 'viewer'], ['key', 'Esc'],
     ['key', 'F1'], ['shot', 'help'], ['key', 'Esc'],
     ['key', 'Esc'],
@@ -48,7 +52,9 @@ async function session(browser, url) {
   t.check((await page.$eval('#files', (e) => e.textContent)).includes('alphab~1.png'),
     'the dropped file is listed under its short name alphab~1.png');
   await page.focus('#canvas');
-  const shots = await t.play(page, steps);
+  const shots = await t.play(page, steps.slice(0, -1));
+  t.check(await page.evaluate(() => document.activeElement.id) === 'canvas', 'the screen keeps the focus through Tab');
+  await t.play(page, steps.slice(-1));
   const ended = await page.$eval('#message', (e) => e.textContent);
   t.check(ended === 'session ended, reload to start again', 'Esc ends the session: ' + ended);
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));

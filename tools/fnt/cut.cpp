@@ -149,9 +149,10 @@ std::vector<std::vector<int>> CodesOf(const std::vector<Band>& bands, const core
   }
   for (const auto& [b, cp] : unplaced) {
     if (core::SlotOf(*tail, cp) >= 0) continue;  // a character given twice
-    int slot = 1;
-    while (slot < 256 && (taken[slot] || IsGlyph(fonts[slot]))) ++slot;
-    if (slot == 256)
+    bool busy[256];
+    for (int s = 0; s < 256; ++s) busy[s] = taken[s] || IsGlyph(fonts[s]);
+    const int slot = core::LowestFreeSlot(busy);
+    if (slot < 0)
       Fail(kFailed,
            "band %zu '%s': no free slot for '%s' (U+%04X): the set has room for %zu of the %zu characters without "
            "a code page 437 code; cut the rest into a second set (export and render merge sets)",

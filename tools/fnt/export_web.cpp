@@ -20,6 +20,30 @@ std::string Hex(const unsigned char* rgb) {
   return buf;
 }
 
+// A link when the address is a web page's, else the text alone: the page
+// never links a script or a local file given as a URL.
+std::string Link(const std::string& text, const std::string& url) {
+  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return core::html_text(text.empty() ? url : text);
+  return "<a href=\"" + core::html_attribute(url) + "\">" + core::html_text(text.empty() ? url : text) + "</a>";
+}
+
+// The set's publishing metadata as a paragraph each, escaped.
+std::string About(const core::FontTail& m) {
+  using core::TailText;
+  std::string out;
+  auto line = [&out](const char* what, const std::string& html) {
+    if (!html.empty()) out += "<p class=\"about\">" + std::string(what) + html + "</p>\n";
+  };
+  line("", core::html_text(m.text(TailText::kDescription)));
+  if (!m.text(TailText::kVersion).empty()) line("Version ", core::html_text(m.text(TailText::kVersion)));
+  if (!m.text(TailText::kDesigner).empty() || !m.text(TailText::kDesignerUrl).empty())
+    line("Designed by ", Link(m.text(TailText::kDesigner), m.text(TailText::kDesignerUrl)));
+  line("", core::html_text(m.text(TailText::kCopyright)));
+  if (!m.text(TailText::kLicence).empty() || !m.text(TailText::kLicenceUrl).empty())
+    line("Licence: ", Link(m.text(TailText::kLicence), m.text(TailText::kLicenceUrl)));
+  return out;
+}
+
 std::string Entity(char32_t cp) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
@@ -64,6 +88,9 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
     chars += "<span>" + Entity(cp) + "</span>";
     if (cp != ' ' && sample.size() < 40 * 8) sample += Entity(cp);
   }
+  // The set's own sample text, when it has one.
+  const core::FontTail& meta = font.settings;
+  if (!meta.text(core::TailText::kSample).empty()) sample = core::html_text(meta.text(core::TailText::kSample));
 
   std::string face = "@font-face {\n  font-family: \"" + family + "\";\n  src: url(\"" + out.font_file +
                      "\") format(\"woff2\");\n}\n";
@@ -85,6 +112,7 @@ WebSpecimen ExportWeb(const Font& font, const ExportOptions& o) {
     AppendF(&h, ".x%d { font-size: %dpx; line-height: %dpx; }\n", k, k * f.ppem, k * f.ppem);
   h += "</style>\n</head>\n<body>\n";
   h += "<h1>" + core::html_text(o.name) + "</h1>\n";
+  h += About(meta);
   AppendF(&h,
           "<p>The native size is %d px: one font pixel is one screen pixel. Whole multiples of it (%d, %d, %d "
           "px...) stay crisp; other sizes blur.</p>\n",

@@ -12,6 +12,7 @@
 #include "core/font_tail.h"
 #include "core/glyph_record.h"
 #include "core/picture_file.h"
+#include "core/read_file.h"
 #include "core/png_write.h"
 
 namespace fnt {
@@ -174,6 +175,11 @@ std::string DerivedFileName(const std::string& stem, const std::string& suffix);
 // reader: a longer file is refused, or with `read_part` read that far only.
 // Fails (status 1) with one line saying why it cannot.
 void ReadInput(const std::string& path, std::size_t most, bool read_part, std::string* bytes);
+// Reads the file as ReadInput does (refusing one longer than `most`), its
+// first `header_bytes` judged first (with `context`): false, nothing more
+// read, when `judge` refuses them.
+bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
+                     void* context, std::string* bytes);
 // Reads a picture, a PNG by its signature else a PCX, as ReadInput does,
 // and decodes it into *picture: its header is judged first, and one it
 // refuses is read no further. What the decoder refuses is returned for the

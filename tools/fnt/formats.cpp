@@ -278,7 +278,7 @@ bool ApplyOption(const OptionEntry& option, const std::string& value, ExportOpti
 }
 
 std::string ExportHelp() {
-  std::string h = "usage: glyphster-fnt export FONT.fnt --format F -o OUT [OPTIONS]\n\nFormats:\n";
+  std::string h = "usage: glyphster-fnt export FONT.fnt [FONT.fnt...] --format F -o OUT [OPTIONS]\n\nFormats:\n";
   for (const Format& f : Formats()) h += HelpLines(std::string("  ") + f.name + "  ", 11, f.summary);
   h += "\n";
   h += HelpLines("", 0,
@@ -298,8 +298,21 @@ std::string ExportHelp() {
                  "damaged");
   h += "\n";
   h += HelpLines("", 0,
+                 "Defaults: a set's own settings (glyphster-fnt set) come before those above: its spacing, its "
+                 "name and its baseline; an option given here wins. Each glyph is mapped to every character of its "
+                 "slot, as the file's tail gives them (code page 437 without one), and the set's name, version, "
+                 "designer, copyright and licence go into each format's own fields.");
+  h += "\n";
+  h += HelpLines("", 0,
+                 "Several font files are merged by character into one font: the first file that has a character "
+                 "gives its glyph, and a later file that draws one differently is named on stderr, once. The "
+                 "colours and settings are the first file's. " +
+                     NamesWhere([](const Format& f) { return f.by_slot; }, ", ", " and ") +
+                     " show one set's slots and take one file.");
+  h += "\n";
+  h += HelpLines("", 0,
                "Slot 0 is left out of " + NamesWhere([](const Format& f) { return !f.keeps_slot0; }, ", ", " and ") +
-                   ": code 0 is NUL in Unicode, not a character. " +
+                   " unless the tail gives it a character: code 0 is NUL in Unicode, not a character. " +
                    NamesWhere([](const Format& f) { return f.keeps_slot0; }, ", ", " and ") + " keep it.");
   return h;
 }

@@ -26,6 +26,7 @@
 #include "tools/fnt/commands.h"
 #include "tools/fnt/fnt.h"
 #include "tools/fnt/formats.h"
+#include "tools/fnt/import.h"
 
 namespace fnt {
 
@@ -43,7 +44,8 @@ std::string UsageText() {
          FormatNames("|", "|") +
          " -o OUT [OPTIONS]\n"
          "       glyphster-fnt render FONT.fnt [FONT.fnt...] TEXT -o OUT.png [--scale N] [--spacing N] [--baseline N]\n"
-         "                            [--palette PICTURE]\n"
+         "                            [--palette PICTURE] [--size N]\n"
+         "       glyphster-fnt import FONT -o OUT.fnt [--size N] [--range A-B] [--codepage NAME]\n"
          "       glyphster-fnt COMMAND --help\n"
          "       glyphster-fnt -h | --help | --version\n";
 }
@@ -57,7 +59,8 @@ std::string Help() {
              "  cut      cut bands of a PCX or PNG picture into glyphs in one go\n"
              "  set      write the set's settings: baseline, spacing, name, licence, characters\n") +
          HelpLines("  export   ", 11, "write a glyph set in another program's format: " + FormatNames(", ", " or ")) +
-         "  render   set a text in a glyph set, as a PNG\n"
+         "  render   set a text in a glyph set, as a PNG\n" +
+         HelpLines("  import   ", 11, "make .fnt files of a font of another program: " + ImporterNames()) +
          "\n"
          "Exit status: 0 done, 1 the command failed (one line on stderr says why;\n"
          "nothing has been written), 2 a bad command line.\n";
@@ -65,6 +68,7 @@ std::string Help() {
 
 constexpr const char* kInfoHelp =
     "usage: glyphster-fnt info FONT.fnt\n"
+    "       glyphster-fnt info FONT [--size N] [--range A-B]\n"
     "\n"
     "Lists every glyph of the font file, one line each: its code, the Unicode\n"
     "code point and character of its slot (code page 437's unless the file's\n"
@@ -72,7 +76,17 @@ constexpr const char* kInfoHelp =
     "further characters when it has several; then a summary and the set's\n"
     "settings. A slot counts as a glyph when its record has columns, as in the\n"
     "editor's viewer. A damaged tail is reported with the reason, the glyphs\n"
-    "listed without it.\n";
+    "listed without it.\n"
+    "\n"
+    "FONT may also be a font of another program, as import reads it (see\n"
+    "glyphster-fnt import --help; --size and --range as there): one line per\n"
+    "glyph with its code point, character, bitmap size, left bearing, rows above\n"
+    "the baseline and advance, then the font's names and metrics and what\n"
+    "import makes of it.\n"
+    "\n"
+    "Options (a font of another program only):\n"
+    "  --size N        OpenType: the strike, or the size the outlines are drawn at\n"
+    "  --range A-B     only the characters A to B (65, 0x41 or U+0041)\n";
 
 constexpr const char* kCutHelp =
     "usage: glyphster-fnt cut PICTURE.pcx -o FONT.fnt [--into FONT.fnt] [--gap N] [--space N]\n"
@@ -149,21 +163,28 @@ constexpr const char* kCutHelp =
     "          glyphster-fnt cut font.png -o font.fnt 'love: \\u{21}-\\u{7E}'\n";
 
 constexpr const char* kRenderHelp =
-    "usage: glyphster-fnt render FONT.fnt TEXT -o OUT.png [--scale N] [--spacing N]\n"
-    "                            [--baseline N] [--palette PICTURE]\n"
+    "usage: glyphster-fnt render FONT.fnt [FONT.fnt...] TEXT -o OUT.png [--scale N]\n"
+    "                            [--spacing N] [--baseline N] [--palette PICTURE] [--size N]\n"
     "\n"
     "Sets TEXT in the font as a program using it would, so that spacing and\n"
     "baseline show before an export: each glyph at its advance (its width plus\n"
     "the spacing), all on one baseline as the exports place them; \\n (or a\n"
     "line feed) starts a new line one font height lower, \\\\ is a backslash.\n"
-    "TEXT is UTF-8, taken through code page 437; a character the set lacks is\n"
-    "drawn as the space's advance with a one-pixel magenta frame of its width.\n"
-    "OUT.png is RGBA: the glyphs in their colours, colour 0 transparent.\n"
+    "TEXT is UTF-8, each character drawn with the glyph its set maps it to\n"
+    "(several font files are merged by character, as export merges them); a\n"
+    "character the sets lack is drawn as the space's advance with a one-pixel\n"
+    "magenta frame of its width. OUT.png is RGBA: the glyphs in their colours,\n"
+    "colour 0 transparent.\n"
+    "FONT may also be a font of another program (BDF, PCF, PSF, BMFont,\n"
+    "OpenType), as import reads it: every character it has, at its own\n"
+    "advances on its baseline (spacing 0 unless given).\n"
     "\n"
     "Options:\n"
     "  -o OUT.png      the picture to write\n"
+    "  --size N        an outline font's size in pixels, or a bitmap font's strike\n"
     "  --scale N       each font pixel as N x N (1 to 16, default 1)\n"
-    "  --spacing N     a glyph's advance is its width plus N (0 to 255, default 1)\n"
+    "  --spacing N     a glyph's advance is its width plus N (0 to 255; default\n"
+    "                  the set's own, else 1)\n"
     "  --baseline N    the baseline lies N rows below a glyph's top (0 to 255;\n"
     "                  default the set's own, else each glyph's height, so\n"
     "                  that glyphs stand on it)\n"
@@ -248,17 +269,50 @@ int Number(const char* command, const std::string& option, const std::string& te
 
 std::string Stem(const std::string& path) { return std::filesystem::path(path).stem().string(); }
 
+// --size and --range of the commands that read fonts of other programs.
+ImportRequest FontRequest(const char* command, const Args& a) {
+  ImportRequest r;
+  if (const std::string* v = a.Get("--size")) r.size = Number(command, "--size", *v, 1, 255);
+  if (const std::string* v = a.Get("--range")) {
+    if (!ParseRange(*v, &r)) UsageError(command, "--range takes A-B, code points as 65, 0x41 or U+0041");
+  }
+  return r;
+}
+
 int Info(int argc, char** argv) {
-  const Args a = Parse("info", argc, argv, {});
+  const Args a = Parse("info", argc, argv, {"--size", "--range"});
   if (a.help) {
     std::fputs(kInfoHelp, stdout);
     return 0;
   }
   if (a.rest.size() != 1) UsageError("info", a.rest.empty() ? "no font file given" : "one font file at a time");
-  GlyphSet set;
-  LoadFont(a.rest[0], &set, TailUse::kReport);
-  std::fputs(FormatInfo(a.rest[0], set).c_str(), stdout);
+  std::vector<std::unique_ptr<GlyphSet>> sets;
+  ForeignFont foreign;
+  if (LoadSets(a.rest[0], FontRequest("info", a), TailUse::kReport, &sets, &foreign))
+    std::fputs(FormatForeignInfo(a.rest[0], foreign.font, foreign.plan).c_str(), stdout);
+  else
+    std::fputs(FormatInfo(a.rest[0], *sets[0]).c_str(), stdout);
   return 0;
+}
+
+int Import(int argc, char** argv) {
+  const Args a = Parse("import", argc, argv, {"-o", "--size", "--range", "--codepage"});
+  if (a.help) {
+    std::fputs(ImportHelp().c_str(), stdout);
+    return 0;
+  }
+  if (a.rest.size() != 1) UsageError("import", a.rest.empty() ? "no font given" : "one font at a time");
+  ImportArgs args;
+  args.font = a.rest[0];
+  const std::string* out = a.Get("-o");
+  if (!out) UsageError("import", "no output given: -o OUT.fnt");
+  args.output = *out;
+  args.request = FontRequest("import", a);
+  if (const std::string* cp = a.Get("--codepage")) {
+    args.request.page = core::codepage::Find(*cp);
+    if (!args.request.page) UsageError("import", "unknown code page '" + *cp + "': " + core::codepage::Names());
+  }
+  return ImportCommand(args);
 }
 
 std::string SetHelp() {
@@ -351,11 +405,10 @@ int Set(int argc, char** argv) {
     } else if (flag != "--ignore-tail") {
       for (const core::TailTextInfo& t : core::kTailTexts) {
         if (flag != std::string("--") + t.key) continue;
-        std::size_t at = 0;
+        bool utf8 = true;
         char32_t cp = 0;
-        while (at < value.size() && core::utf8::next(value, &at, &cp)) {}
-        if (at < value.size() || value.find('\0') != std::string::npos)
-          UsageError("set", flag + " is not UTF-8 text");
+        for (std::size_t at = 0; at < value.size() && utf8;) utf8 = core::utf8::next(value, &at, &cp);
+        if (!utf8) UsageError("set", flag + " is not UTF-8 text");
         if (value.size() > core::kMaxTailText)
           UsageError("set", flag + " is " + std::to_string(value.size()) + " bytes long; it takes " +
                                 std::to_string(core::kMaxTailText) + " at most");
@@ -475,13 +528,21 @@ bool WriteIntoFolder(const std::string& dir, const std::vector<std::pair<std::st
 // file that has a character gives its glyph); a later file that draws
 // characters differently is reported once on stderr. The sets are kept in
 // *sets, which own the records.
-Font LoadFonts(const std::vector<std::string>& paths, bool ignore_tail, std::vector<std::unique_ptr<GlyphSet>>* sets) {
+Font LoadFonts(const std::vector<std::string>& paths, bool ignore_tail, std::vector<std::unique_ptr<GlyphSet>>* sets,
+               const ImportRequest& request = {}) {
   Font font;
+  // A font of another program is every file its import makes.
+  std::vector<std::string> of;
   for (const std::string& path : paths) {
-    sets->push_back(std::make_unique<GlyphSet>());
-    GlyphSet& set = *sets->back();
-    LoadFont(path, &set, ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged);
-    if (sets->size() == 1) {
+    ForeignFont foreign;
+    const std::size_t from = sets->size();
+    LoadSets(path, request, ignore_tail ? TailUse::kIgnore : TailUse::kRefuseDamaged, sets, &foreign);
+    of.insert(of.end(), sets->size() - from, path);
+  }
+  for (std::size_t i = 0; i < sets->size(); ++i) {
+    const std::string& path = of[i];
+    GlyphSet& set = *(*sets)[i];
+    if (i == 0) {
       font = FontOf(set);
       continue;
     }
@@ -489,12 +550,12 @@ Font LoadFonts(const std::vector<std::string>& paths, bool ignore_tail, std::vec
     MergeInto(&font, set, &differ);
     if (differ.empty()) continue;
     std::string list;
-    for (std::size_t i = 0; i < differ.size() && i < 10; ++i)
-      list += (i ? ", " : "") + core::cp437::utf8(differ[i]);
+    for (std::size_t k = 0; k < differ.size() && k < 10; ++k)
+      list += (k ? ", " : "") + core::cp437::utf8(differ[k]);
     if (differ.size() > 10) list += ", ...";
     std::fprintf(stderr, "%s: %s draws %zu %s differently from %s (%s); the first file's %s kept\n", kProgram,
                  path.c_str(), differ.size(), differ.size() == 1 ? "character" : "characters",
-                 sets->size() == 2 ? paths[0].c_str() : "the files before it", list.c_str(),
+                 i == 1 ? of[0].c_str() : "the files before it", list.c_str(),
                  differ.size() == 1 ? "is" : "are");
   }
   return font;
@@ -595,8 +656,8 @@ int Export(int argc, char** argv) {
 }
 
 int Render(int argc, char** argv) {
-  const Args a =
-      Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette"}, {"--ignore-tail"});
+  const Args a = Parse("render", argc, argv, {"-o", "--scale", "--spacing", "--baseline", "--palette", "--size"},
+                       {"--ignore-tail"});
   if (a.help) {
     std::fputs(kRenderHelp, stdout);
     return 0;
@@ -609,19 +670,23 @@ int Render(int argc, char** argv) {
   o.scale = 1;
   if (const std::string* v = a.Get("--scale")) o.scale = Number("render", "--scale", *v, 1, 16);
   if (const std::string* v = a.Get("--baseline")) o.baseline = Number("render", "--baseline", *v, 0, 255);
-  // The font files, then the text: the last word that is no option.
+  std::optional<int> spacing;
+  if (const std::string* v = a.Get("--spacing")) spacing = Number("render", "--spacing", *v, 0, 255);
+  // The font files, then the text: the last word that is no option. A word
+  // before it that is neither a font file's name nor a file is a second
+  // text left unquoted.
   const std::vector<std::string> paths(a.rest.begin(), a.rest.end() - 1);
   const std::string& text = a.rest.back();
-  for (const std::string& path : paths)
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".fnt") != 0)
-      if (a.rest.size() > 2 && !std::filesystem::exists(path))
-        UsageError("render", "one text at a time, after the font files: quote it for the shell");
+  for (const std::string& path : paths) {
+    const bool fnt_name = path.size() >= 4 && path.compare(path.size() - 4, 4, ".fnt") == 0;
+    if (paths.size() > 1 && !fnt_name && !std::filesystem::exists(path))
+      UsageError("render", "one text at a time, after the font files: quote it for the shell");
+  }
 
   std::vector<std::unique_ptr<GlyphSet>> sets;
-  const Font font = LoadFonts(paths, a.Get("--ignore-tail") != nullptr, &sets);
+  const Font font = LoadFonts(paths, a.Get("--ignore-tail") != nullptr, &sets, FontRequest("render", a));
   // The spacing as given, else the first set's own, else 1.
-  if (const std::string* v = a.Get("--spacing")) o.spacing = Number("render", "--spacing", *v, 0, 255);
-  else if (font.settings.spacing) o.spacing = *font.settings.spacing;
+  o.spacing = spacing ? *spacing : font.settings.spacing.value_or(1);
   const GlyphSet& set = *sets[0];
   for (int i = 0; i < 256 * 3; ++i) o.rgb[static_cast<std::size_t>(i)] = core::widen6(set.pal[i]);
   if (const std::string* picture = a.Get("--palette")) PictureColours(*picture, set, &o.rgb);
@@ -640,7 +705,7 @@ int Render(int argc, char** argv) {
 int main(int argc, char** argv) {
   using namespace fnt;
   core::set_program_name("glyphster-fnt");
-  if (argc < 2) UsageError(nullptr, "no command given: info, cut, set, export or render");
+  if (argc < 2) UsageError(nullptr, "no command given: info, cut, set, export, render or import");
   const std::string command = argv[1];
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(Help().c_str(), stdout);
@@ -660,5 +725,6 @@ int main(int argc, char** argv) {
   if (command == "set") return Set(argc - 2, argv + 2);
   if (command == "export") return Export(argc - 2, argv + 2);
   if (command == "render") return Render(argc - 2, argv + 2);
-  UsageError(nullptr, "unknown command '" + command + "': info, cut, set, export or render");
+  if (command == "import") return Import(argc - 2, argv + 2);
+  UsageError(nullptr, "unknown command '" + command + "': info, cut, set, export, render or import");
 }

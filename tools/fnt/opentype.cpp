@@ -126,7 +126,7 @@ std::string PostScriptName(const std::string& family) {
   return ps.substr(0, 63);
 }
 
-// The OS/2 Unicode range bits of the blocks code page 437 reaches.
+// The OS/2 Unicode range bits of the blocks the 8-bit code pages reach.
 void UnicodeRanges(const OtFont& f, std::uint32_t bits[4]) {
   struct Block {
     char32_t first, last;
@@ -134,7 +134,8 @@ void UnicodeRanges(const OtFont& f, std::uint32_t bits[4]) {
   };
   static constexpr Block kBlocks[] = {
       {0x0020, 0x007E, 0},  {0x00A0, 0x00FF, 1},  {0x0100, 0x017F, 2},  {0x0180, 0x024F, 3},
-      {0x0370, 0x03FF, 7},  {0x2000, 0x206F, 31}, {0x2070, 0x209F, 32}, {0x20A0, 0x20CF, 33},
+      {0x0370, 0x03FF, 7},  {0x0400, 0x052F, 9},  {0x0590, 0x05FF, 11}, {0x0600, 0x06FF, 13},
+      {0x0E00, 0x0E7F, 24}, {0x1E00, 0x1EFF, 29}, {0x2000, 0x206F, 31}, {0x2070, 0x209F, 32}, {0x20A0, 0x20CF, 33},
       {0x2190, 0x21FF, 37}, {0x2200, 0x22FF, 38}, {0x2300, 0x23FF, 39}, {0x2500, 0x257F, 43},
       {0x2580, 0x259F, 44}, {0x25A0, 0x25FF, 45}, {0x2600, 0x26FF, 46}};
   for (const auto& [cp, gid] : f.cmap)
@@ -248,7 +249,7 @@ ot::Os2 Os2(const OtFont& f) {
   for (const auto& [cp, gid] : f.cmap) first = std::min(first, cp), last = std::max(last, cp);
   if (f.cmap.empty()) first = last = 0;
   t.usFirstCharIndex = static_cast<std::uint16_t>(first);
-  t.usLastCharIndex = static_cast<std::uint16_t>(last);
+  t.usLastCharIndex = static_cast<std::uint16_t>(std::min<char32_t>(last, 0xFFFF));
   t.sTypoAscender = i16(f.ascent * f.unit);
   t.sTypoDescender = i16(-f.descent * f.unit);
   t.sTypoLineGap = 0;
@@ -315,7 +316,14 @@ ot::Cmap Cmap(const OtFont& f) {
     int gid;
   };
   std::vector<Segment> segs;
+  bool beyond = false;
   for (const auto& [cp, gid] : f.cmap) {
+    // Format 4 holds the Basic Multilingual Plane only; characters past it
+    // are mapped by a format 12 subtable beside it, which holds all.
+    if (cp >= 0xFFFF) {
+      beyond = true;
+      continue;
+    }
     if (!segs.empty() && segs.back().end + 1 == cp && segs.back().gid + static_cast<int>(cp - segs.back().start) == gid)
       segs.back().end = cp;
     else
@@ -324,6 +332,17 @@ ot::Cmap Cmap(const OtFont& f) {
   segs.push_back({0xFFFF, 0xFFFF, 0});
   ot::Cmap t;
   t.encodingRecords = {{0, 3}, {3, 1}};
+  if (beyond) {
+    t.encodingRecords = {{0, 3, false}, {0, 4, true}, {3, 1, false}, {3, 10, true}};
+    for (const auto& [cp, gid] : f.cmap) {
+      auto& g = t.full.groups;
+      if (!g.empty() && g.back().endCharCode + 1 == cp &&
+          g.back().startGlyphID + (cp - g.back().startCharCode) == static_cast<std::uint32_t>(gid))
+        g.back().endCharCode = cp;
+      else
+        g.push_back({static_cast<std::uint32_t>(cp), static_cast<std::uint32_t>(cp), static_cast<std::uint32_t>(gid)});
+    }
+  }
   for (const Segment& s : segs) {
     // Format 4 maps the Basic Multilingual Plane only.
     t.subtable.endCode.push_back(FitU16(s.end, "character map's code point"));

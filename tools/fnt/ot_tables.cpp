@@ -191,11 +191,22 @@ std::string Serialise(const Cmap& t) {
   for (std::uint16_t v : s.startCode) sub.U16(v);
   for (std::int16_t v : s.idDelta) sub.I16(v);
   for (std::uint16_t v : s.idRangeOffsets) sub.U16(v);
+  bool full = false;
+  for (const EncodingRecord& r : t.encodingRecords) full = full || r.fullRepertoire;
+  Writer sub12;
+  if (full) {
+    const std::uint32_t groups = static_cast<std::uint32_t>(t.full.groups.size());
+    sub12.U16(12), sub12.U16(0), sub12.U32(16 + 12 * groups), sub12.U32(t.full.language), sub12.U32(groups);
+    for (const SequentialMapGroup& g : t.full.groups)
+      sub12.U32(g.startCharCode), sub12.U32(g.endCharCode), sub12.U32(g.startGlyphID);
+  }
   Writer w;
   w.U16(t.version), w.U16(static_cast<unsigned>(t.encodingRecords.size()));
   const std::uint32_t at = static_cast<std::uint32_t>(4 + 8 * t.encodingRecords.size());
-  for (const EncodingRecord& r : t.encodingRecords) w.U16(r.platformID), w.U16(r.encodingID), w.U32(at);
-  return w.bytes + sub.bytes;
+  const std::uint32_t at12 = at + static_cast<std::uint32_t>(sub.bytes.size());
+  for (const EncodingRecord& r : t.encodingRecords)
+    w.U16(r.platformID), w.U16(r.encodingID), w.U32(r.fullRepertoire ? at12 : at);
+  return w.bytes + sub.bytes + sub12.bytes;
 }
 
 std::string Serialise(const Post& t) {

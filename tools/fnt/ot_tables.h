@@ -114,11 +114,21 @@ struct CmapFormat4 {
 // Every record's subtableOffset is that of `subtable` below, which they share.
 struct EncodingRecord {
   std::uint16_t platformID = 0, encodingID = 0;
+  bool fullRepertoire = false;  // names the format 12 subtable, else the format 4 one
+};
+struct SequentialMapGroup {
+  std::uint32_t startCharCode = 0, endCharCode = 0, startGlyphID = 0;
+};
+// Format 12, for fonts with characters past U+FFFF: every character.
+struct CmapFormat12 {
+  std::uint32_t language = 0;
+  std::vector<SequentialMapGroup> groups;
 };
 struct Cmap {
   std::uint16_t version = 0;
   std::vector<EncodingRecord> encodingRecords;
   CmapFormat4 subtable;
+  CmapFormat12 full;  // written when an encoding record names it
 };
 std::string Serialise(const Cmap& t);
 

@@ -103,6 +103,15 @@ core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimi
                              core::PictureFormat::kEither, limits, picture);
 }
 
+bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t header_bytes, core::HeaderJudge judge,
+                     void* context, std::string* bytes) {
+  std::string why;
+  const core::ReadResult r = core::read_file_judged(path.c_str(), most, header_bytes, judge, context, bytes, &why);
+  if (r == core::ReadResult::kRefused) return false;
+  FailUnread(path, r, why);
+  return true;
+}
+
 bool WriteOutputs(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<Input>& inputs,
                   std::string* why) {
   // An output never replaces what the command reads.
