@@ -246,6 +246,10 @@ TEST(FntImport, WhatAFntCannotHoldIsSaidGlyphByGlyph) {
   r = RunFnt(dir, {"import", "big.bdf", "--range", "U+0110-0x11F", "-o", "part.fnt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "part.fnt: 16 glyphs imported from big.bdf\n");
+  // A smaller import over a larger one names the file it leaves.
+  r = RunFnt(dir, {"import", "big.bdf", "--range", "0-0x17F", "-o", "big.fnt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "glyphster-fnt: big-2.fnt is left from before and is not part of this import\n");
   EXPECT_EQ(FntInk({dir + "/part.fnt"}).size(), 16u);
 
   // j's ink left of its origin widens its record; Aring's above the
