@@ -18,4 +18,10 @@ struct PictureLimits {
   }
 };
 
+// The largest PNG sheet the programs take: glyphster-fnt cut, and the
+// editor through its view. Columns are counted in 16 bits, as the screen
+// counts them; the pixels bound the memory that numbering a truecolour
+// picture's colours takes (8-bit RGBA rows, four bytes a pixel).
+constexpr PictureLimits kSheetLimits{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
+
 }  // namespace core

@@ -375,6 +375,12 @@ PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const Pict
     int clear = -1;
     for (int i = 0; i < h.alpha_entries && clear < 0; ++i)
       if (h.alpha[i] == 0) clear = i;
+    // No transparent entry and no pixel of index 0 (a sheet on a coloured
+    // background, a colour key): the top-left pixel's index is the
+    // background and trades places with 0.
+    if (clear < 0 && !pic.pixels.empty() &&
+        std::find(pic.pixels.begin(), pic.pixels.end(), 0) == pic.pixels.end())
+      clear = pic.pixels[0];
     if (clear > 0) {
       for (int k = 0; k < 3; ++k) std::swap(pic.palette8[k], pic.palette8[3 * clear + k]);
       const unsigned char c = static_cast<unsigned char>(clear);

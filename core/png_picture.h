@@ -28,7 +28,9 @@ PictureRefusal JudgePngHeader(const unsigned char* data, std::size_t size, std::
 // Indexed pictures keep their indices, the palette from PLTE (entries it does
 // not give are black); when tRNS makes an entry other than 0 fully
 // transparent, the lowest such entry trades places with entry 0, in the
-// pixels and the palette, so that transparency is colour 0.
+// pixels and the palette, so that transparency is colour 0. With no entry
+// transparent and no pixel of index 0, the top-left pixel's index trades
+// places with 0 the same way, so that the background is colour 0.
 //
 // Greyscale and truecolour pictures (any depth, alpha or a tRNS colour key)
 // are numbered: the background is the fully transparent pixels when there

@@ -58,7 +58,7 @@ core::PictureLimits Page() {
 
 // The largest PNG picture: as large as glyphster-fnt cut takes, shown a
 // part at a time.
-constexpr core::PictureLimits kSheet{INT16_MAX, UINT16_MAX, std::size_t{1} << 24};
+constexpr core::PictureLimits kSheet = core::kSheetLimits;
 
 // What the screen says of a picture refused; memory running out ends the
 // program.

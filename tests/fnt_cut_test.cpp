@@ -468,6 +468,10 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
     const char* says;  // on stderr, or stdout when it is cut
   } cases[] = {
       {"a PNG named .pcx", good, 0, "2 glyphs cut from pic.pcx"},
+      // Index 0 unused, nothing transparent: the top-left pixel's index 3,
+      // blue, is the background, not one run of ink from edge to edge.
+      {"an indexed sheet on blue", WritePng(Spec(8, 1, 3, 8, {3, 3, 1, 1, 3, 3, 2, 3}, {9, 9, 9, 200, 0, 0, 0, 200, 0, 0, 0, 255})),
+       0, "2 glyphs cut from pic.pcx"},
       {"cut short", good.substr(0, good.size() - 30), 1, "pic.pcx is not a picture glyphster can read (data end early)"},
       {"300 colours", WritePng(Spec(300, 1, 2, 8, many)), 1,
        "pic.pcx has too many colours: 299, at most 255 besides the background"},

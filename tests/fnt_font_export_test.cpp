@@ -656,11 +656,12 @@ TEST(FntExportWeb, ChromiumShowsTheGlyphsPixelExactlyInTheirColours) {
 }
 
 // A font's name is the user's text and lands in the page's title, heading,
-// CSS strings inside <style> and the CSS shown to copy: no name can end its
-// string or element. Each script below would mark the page if it ran; the
-// heading shows the name as text, and the glyphs still draw in the font of
-// that name.
-TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
+// CSS strings inside <style> and the CSS shown to copy; the set's metadata
+// and sample text land in paragraphs, a link's address and the sample line.
+// No such text can end its string, attribute or element. Each script below
+// would mark the page if it ran; the heading and the sample show the text
+// as text, and the glyphs still draw in the font of that name.
+TEST(FntExportWeb, HostileTextsRunNoScriptAndShowAsText) {
   const std::string chromium = Tool("chromium");
   if (chromium.empty()) GTEST_SKIP() << "needs chromium (make test installs it)";
   // Written so that the mark, "hacked", appears only when the script runs.
@@ -675,6 +676,7 @@ TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
       "<!--<script>MARK</script>-->",
       "</pre><script>MARK</script><pre>",
       "line\nbreak & <b>bold</b>",
+      "javascript:MARK",
   };
   TestFont one;
   one.Set({'A', {".##.", "#..#", "####", "#..#", "#..#"}});
@@ -686,6 +688,10 @@ TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
     for (std::size_t at; (at = name.find("MARK")) != std::string::npos;) name.replace(at, 4, mark);
     SCOPED_TRACE(name);
     const std::string dir = FontDir("fnt-web-hostile-" + std::to_string(n++), one);
+    const RunResult set = RunFnt(dir, {"set", "font.fnt", "--description", name, "--version", name, "--designer", name,
+                                       "--designer-url", "https://example.org/" + name, "--copyright", name,
+                                       "--licence-url", name, "--sample", name});
+    ASSERT_EQ(set.status, 0) << set.err;
     const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "web", "-o", "specimen", "--name", name});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string page = dir + "/specimen/index.html";
@@ -694,6 +700,7 @@ TEST(FntExportWeb, HostileNamesRunNoScriptAndShowAsText) {
     EXPECT_EQ(dom.out.find("hacked"), std::string::npos) << "a script ran:\n" << dom.out;
     EXPECT_NE(dom.out.find("<h1>" + Serialised(name) + "</h1>"), std::string::npos) << dom.out;
     EXPECT_NE(dom.out.find("<title>" + Serialised(name) + "</title>"), std::string::npos) << dom.out;
+    EXPECT_NE(dom.out.find("spellcheck=\"false\">" + Serialised(name) + "</div>"), std::string::npos) << dom.out;
     const RunResult shot = RunArgv(dir, ChromiumOn(chromium, dir, page, {"--screenshot=" + dir + "/shot.png"}));
     ASSERT_EQ(shot.status, 0) << shot.err;
     EXPECT_TRUE(Shows(ReadPng(dir + "/shot.png"), one, rgb, 'A', 2)) << "the glyphs are not drawn in the font";

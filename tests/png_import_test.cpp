@@ -82,6 +82,8 @@ TEST(PngImport, PicturesShowAsNumbered) {
   } cases[] = {
       {"RGBA sheet on transparency", {{"sheet.png", WritePng(Spec(5, 3, 6, 8, Rgba(sheet, rgba)))}}, "sheet",
        "sheet.png", 5, 3, std::string("\0\0\1\2\0\3\2\2\0\0\0\0\1\3\4", 15), {black, black, red, green, white}},
+      {"indexed on blue, index 0 unused", {{"blue.png", WritePng(Spec(3, 1, 3, 8, {2, 1, 2}, {250, 1, 2, 3, 200, 4, 0, 0, 200}))}},
+       "blue", "blue.png", 3, 1, std::string("\0\1\0", 3), {std::string("\0\0\xc8", 3), green, red}},
       {"RGB sheet on white", {{"white.png", WritePng(Spec(4, 2, 2, 8, rgb))}}, "white", "white.png", 4, 2,
        std::string("\0\0\1\2\3\0\0\1", 8), {white, red, green, black}},
       {"indexed 4-bit, entry 3 transparent",

@@ -86,6 +86,21 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
        Spec(2, 1, 3, 1, {1, 0}, {1, 1, 1, 2, 2, 2}, {0, 0}),
        {1, 0},
        {"\x01\x01\x01", "\x02\x02\x02"}},
+      // Index 0 unused and nothing transparent: the top-left pixel's index
+      // is the background; an opaque tRNS counts as none, a transparent
+      // entry 0 or a pixel of index 0 keeps the indices.
+      {"indexed, another background",
+       Spec(3, 2, 3, 8, {2, 1, 2, 2, 3, 2}, {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4}),
+       {0, 1, 0, 0, 3, 0},
+       {"\x03\x03\x03", "\x02\x02\x02", "\x01\x01\x01", "\x04\x04\x04"}},
+      {"indexed, another background, tRNS opaque",
+       Spec(2, 1, 3, 8, {1, 2}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, {255, 255, 255}),
+       {0, 2},
+       {"\x02\x02\x02", "\x01\x01\x01", "\x03\x03\x03"}},
+      {"indexed, entry 0 transparent but unused",
+       Spec(2, 1, 3, 8, {1, 2}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, {0}),
+       {1, 2},
+       {"\x01\x01\x01", "\x02\x02\x02", "\x03\x03\x03"}},
   };
   for (const Case& c : cases) {
     core::Picture p;

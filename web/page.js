@@ -62,11 +62,14 @@
   canvas.addEventListener('keydown', (e) => {
     if (!editor || ended) return;
     let taken;
-    if (e.key.length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
+    // AltGr comes as Ctrl+Alt on some systems: its characters are text.
+    const altGraph = e.getModifierState && e.getModifierState('AltGraph') || (e.ctrlKey && e.altKey);
+    const ctrl = e.ctrlKey && !altGraph;
+    if ([...e.key].length === 1 && !ctrl && !e.metaKey && !(e.altKey && !altGraph)) {
       withText(editor._web_text, e.key);
       taken = true;
     } else {
-      taken = withText(editor._web_key, e.key, e.ctrlKey ? 1 : 0) !== 0;
+      taken = withText(editor._web_key, e.key, ctrl ? 1 : 0) !== 0;
     }
     // F1 help, F3 find, F5 reload, F6 address bar, F7 caret browsing, Tab
     // and the arrows moving through the page: the editor's keys while the
@@ -302,6 +305,11 @@
     img.alt = text;
     img.title = 'click to download ' + png.name;
     img.onclick = () => offer(png.name, png.bytes);
+    // At a whole zoom that fits beside the screen, pixels square.
+    img.onload = () => {
+      const zoom = Math.max(1, Math.min(4, Math.floor(280 / img.naturalWidth)));
+      img.style.width = img.naturalWidth * zoom + 'px';
+    };
     const box = document.getElementById('rendered');
     box.textContent = '';
     box.appendChild(img);

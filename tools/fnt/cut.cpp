@@ -27,10 +27,6 @@ namespace fnt {
 
 namespace {
 
-// The largest PNG cut decodes: its colours are numbered from 8-bit RGBA
-// rows, four bytes a pixel.
-constexpr std::size_t kMaxPngPixels = std::size_t{1} << 24;
-
 // The decoded picture.
 struct Picture {
   core::Picture pic;
@@ -42,9 +38,8 @@ struct Picture {
 };
 
 // The same column limit for both: the run search counts columns in 16
-// bits, as the editor's screen does. For a PNG also a bound on the memory
-// that numbering its colours takes.
-constexpr core::PictureLimits kPngLimits{INT16_MAX, UINT16_MAX, kMaxPngPixels};
+// bits, as the editor's screen does.
+constexpr core::PictureLimits kPngLimits = core::kSheetLimits;
 constexpr core::PictureLimits kPcxLimits{INT16_MAX};
 
 // Reads PCX or PNG, told apart by the first bytes, into *pic and its
@@ -61,7 +56,7 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
       Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
     case core::PictureRefusal::kTooLarge:
       if (r.width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, r.width, INT16_MAX);
-      Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kMaxPngPixels);
+      Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kPngLimits.max_pixels);
   }
   std::memcpy(pal, pic->pic.palette, sizeof pic->pic.palette);
 }
