@@ -20,8 +20,9 @@ BAND_ROWS, BAND_EVERY, PER_BAND = 120, 128, 7
 def main():
     width, height, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     sheet = np.zeros((height, width), dtype=np.uint8)
-    # Characters a command line takes without quoting.
-    codes = iter(c for c in range(33, 255) if chr(c) not in "\"'\\`")
+    # Characters a command line takes without quoting; not 127, which
+    # Python's code page 437 takes for the control character DEL.
+    codes = iter(c for c in range(33, 255) if chr(c) not in "\"'\\`" and c != 127)
     bands = []
     for n, top in enumerate(range(0, height - BAND_ROWS + 1, BAND_EVERY)):
         chars = []

@@ -220,7 +220,7 @@ def grid(w, refused):
     if not formats:
         return
     print()
-    print("| format | " + " | ".join("%d x %d px" % (g, s) for g, s in sizes) + " |")
+    print("| format | " + " | ".join("%d of %d px" % (g, s) for g, s in sizes) + " |")
     print("|---|" + "---|" * len(sizes))
     for f in formats:
         cells = []
@@ -232,7 +232,7 @@ def grid(w, refused):
                 cells.append("refused" if "%s_ms=refused" % key in refused else "")
         print("| %s | %s |" % (f, " | ".join(cells)))
     print()
-    print("| at every size | " + " | ".join("%d x %d px" % (g, s) for g, s in sizes) + " |")
+    print("| at every size | " + " | ".join("%d of %d px" % (g, s) for g, s in sizes) + " |")
     print("|---|" + "---|" * len(sizes))
     for export, peer, what in (("bmfont", "pillow_page", "BMFont page / Pillow"),
                                ("render", "pillow_render", "render / Pillow")):

@@ -107,18 +107,18 @@ struct Strip {
 
 void DeflateStrip(const PngImage& image, const PngCompression& c, bool last, Strip* strip) {
   const std::size_t stride = SampleBytes(image.type) * static_cast<std::size_t>(image.width);
+  z_stream z{};
+  if (deflateInit2(&z, c.level < 0 ? Z_DEFAULT_COMPRESSION : c.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    strip->failed = true;
+    return;
+  }
   try {
-    z_stream z{};
-    if (deflateInit2(&z, c.level < 0 ? Z_DEFAULT_COMPRESSION : c.level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) !=
-        Z_OK) {
-      strip->failed = true;
-      return;
-    }
     std::vector<std::uint8_t> row(stride + 1);
-    strip->deflated.resize(deflateBound(&z, static_cast<uLong>((stride + 1) * static_cast<std::size_t>(strip->rows))) +
-                           16);
-    z.next_out = reinterpret_cast<Bytef*>(strip->deflated.data());
-    z.avail_out = static_cast<uInt>(strip->deflated.size());
+    // Room for a strip that compresses well, doubled as it fills.
+    std::string& out = strip->deflated;
+    out.resize(std::min<std::size_t>(64u << 10, deflateBound(&z, static_cast<uLong>(row.size() * static_cast<std::size_t>(strip->rows))) + 64));
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
     bool ok = true;
     for (int r = 0; r < strip->rows && ok; ++r) {
       FilterRow(image, c.filter, strip->first + r, row.data());
@@ -126,15 +126,25 @@ void DeflateStrip(const PngImage& image, const PngCompression& c, bool last, Str
       z.next_in = row.data();
       z.avail_in = static_cast<uInt>(row.size());
       const int flush = r + 1 < strip->rows ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
-      const int status = deflate(&z, flush);
-      ok = z.avail_in == 0 && (status == Z_OK || status == Z_STREAM_END || status == Z_BUF_ERROR);
+      // deflate is called again, with the same flush, for as long as it
+      // fills the room it is given.
+      do {
+        if (z.avail_out == 0) {
+          const std::size_t used = out.size();
+          out.resize(used * 2);
+          z.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+          z.avail_out = static_cast<uInt>(out.size() - used);
+        }
+        ok = deflate(&z, flush) != Z_STREAM_ERROR;
+      } while (ok && z.avail_out == 0);
+      ok = ok && z.avail_in == 0;
     }
-    strip->deflated.resize(strip->deflated.size() - z.avail_out);
-    deflateEnd(&z);
+    out.resize(out.size() - z.avail_out);
     strip->failed = !ok;
   } catch (const std::bad_alloc&) {
     strip->failed = true;
   }
+  deflateEnd(&z);
 }
 
 void PutU32(std::string* out, std::uint32_t v) {
@@ -155,7 +165,8 @@ void PutChunk(std::string* out, const char* type, const std::string& data) {
 bool EncodeInStrips(const PngImage& image, const PngCompression& c, std::string* out) {
   const std::size_t stride = SampleBytes(image.type) * static_cast<std::size_t>(image.width) + 1;
   const std::size_t total = stride * static_cast<std::size_t>(image.height);
-  const int count = static_cast<int>(std::clamp<std::size_t>(total / kStripBytes, 1, kMostStrips));
+  const int count = static_cast<int>(
+      std::min<std::size_t>(std::clamp<std::size_t>(total / kStripBytes, 1, kMostStrips), static_cast<std::size_t>(image.height)));
   std::vector<Strip> strips(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     strips[static_cast<std::size_t>(i)].first = static_cast<int>(static_cast<long long>(image.height) * i / count);
