@@ -380,6 +380,16 @@ TEST(FntImport, InfoAndRenderTakeTheseFontsDirectly) {
   const Rgba png = ReadPng(dir + "/direct.png");
   EXPECT_EQ(png.width, 2 * (4 + 6 + 4 + 4 + 6));
   EXPECT_EQ(png.height, 2 * 11);
+
+  // An outline font at the size asked for; every character, not only code
+  // page 437's: DejaVu Sans Mono's cells are 7 pixels wide at 12 pixels.
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  r = RunFnt(dir, {"render", dejavu, "Ωμέγα", "--size", "12", "-o", "mono.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadPng(dir + "/mono.png").width, 5 * 7);
+  r = RunFnt(dir, {"render", dejavu, "x", "-o", "none.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("give the pixel size with --size N"), std::string::npos) << r.err;
 }
 
 }  // namespace
