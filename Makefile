@@ -25,7 +25,7 @@ DEB_PACKAGES := dpkg-dev binutils lintian libsdl2-2.0-0
 # fonts of Debian's font packages.
 TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm python3 python3-pil clang libclang-rt-14-dev \
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
-  man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin $(DEB_PACKAGES) \
+  man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin xdg-utils $(DEB_PACKAGES) \
   python3-fonttools python3-brotli python3-freetype opentype-sanitizer woff2 pango1.0-tools chromium python3-debian \
   xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the

@@ -76,9 +76,9 @@ for f in font.fnt saved-without-extension; do
   type=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
   [ "$type" = application/x-glyphster-font ] || fail "$f is $type, not application/x-glyphster-font"
 done
-offered=$(gio mime application/x-glyphster-font 2>&1)
-grep -qx $'\tglyphster.desktop' <<< "$offered" ||
-  fail "glyphster not offered for its font files: $offered; $(grep -c glyphster /usr/share/applications/mimeinfo.cache) lines of mimeinfo.cache name it"
+offered=$(xdg-mime query default application/x-glyphster-font 2>&1)
+[ "$offered" = glyphster.desktop ] ||
+  fail "glyphster not offered for its font files: '$offered'; $(grep -c glyphster /usr/share/applications/mimeinfo.cache) lines of mimeinfo.cache name it"
 bash -c '. /usr/share/bash-completion/bash_completion
          _completion_loader glyphster-fnt; _completion_loader glyphster
          complete -p glyphster-fnt && complete -p glyphster' > /dev/null || fail "completion not found"

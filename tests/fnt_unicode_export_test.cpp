@@ -250,4 +250,33 @@ TEST(FntUnicodeExport, TheSetsMetadataIsInEveryFormatsOwnFields) {
     EXPECT_NE(page.find(html), std::string::npos) << html;
 }
 
+// head.fontRevision is a signed 16.16 number: a version whose number it
+// cannot hold is kept as text beside 1.000, as one that is not a number is,
+// rather than wrapped into another revision.
+TEST(FntUnicodeExport, TheVersionGoesIntoTheRevisionOnlyWhenItFits) {
+  const std::string py = PythonWithPillow();
+  if (py.empty() || !PythonHas(py, "fontTools.ttLib")) GTEST_SKIP() << "needs python3-fonttools";
+  const std::string dir = ScratchDir("fnt-unicode-version");
+  CutSet(dir, "font", "AB", 0);
+  const struct {
+    const char* version;
+    const char* name;
+    const char* revision;
+  } cases[] = {
+      {"32767.999", "Version 32767.999", "revision 32767.999"},
+      {"32768.5", "Version 1.000 32768.5", "revision 1.000"},
+      {"99999.5", "Version 1.000 99999.5", "revision 1.000"},
+      {"123456789012.1", "Version 1.000 123456789012.1", "revision 1.000"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(RunFnt(dir, {"set", "font.fnt", "--version", c.version}).status, 0) << c.version;
+    const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "ttf", "-o", "v.ttf"});
+    ASSERT_EQ(r.status, 0) << c.version << ": " << r.err;
+    const RunResult n = RunTool(dir, py, {kFontScript, "names", "v.ttf"});
+    ASSERT_EQ(n.status, 0) << n.err;
+    EXPECT_NE(n.out.find(std::string("\n5 ") + c.name + "\n"), std::string::npos) << c.version << ":\n" << n.out;
+    EXPECT_NE(n.out.find(std::string("\n") + c.revision + "\n"), std::string::npos) << c.version << ":\n" << n.out;
+  }
+}
+
 }  // namespace

@@ -20,7 +20,7 @@ mkdir "$scratch/elsewhere"
 cd "$scratch/elsewhere"
 # The font file's media type, by its signature whatever the name, and
 # glyphster offered for it, as a file manager asks the installed prefix.
-for tool in gio update-mime-database; do
+for tool in gio update-mime-database xdg-mime; do
   command -v "$tool" > /dev/null || { echo "needs $tool (make test installs it)"; exit 1; }
 done
 export XDG_DATA_HOME="$scratch/home" XDG_DATA_DIRS="$scratch/prefix/share:/usr/share"
@@ -29,8 +29,15 @@ for f in font.fnt saved-without-extension; do
   type=$(gio info -a standard::content-type "$f" | sed -n 's/^ *standard::content-type: //p')
   [ "$type" = application/x-glyphster-font ] || { echo "$f is $type, not application/x-glyphster-font"; exit 1; }
 done
-PATH="$scratch/prefix/bin:$PATH" gio mime application/x-glyphster-font | grep -qx $'\tglyphster.desktop' ||
-  { echo "glyphster is not offered for application/x-glyphster-font"; exit 1; }
+# The program for the type, from the desktop database the install made
+# (xdg-mime reads it as desktops do; gio's answer also depends on the
+# session it finds).
+offered=$(xdg-mime query default application/x-glyphster-font 2>&1)
+[ "$offered" = glyphster.desktop ] || {
+  echo "glyphster is not offered for application/x-glyphster-font: '$offered'"
+  cat "$scratch/prefix/share/applications/mimeinfo.cache"
+  exit 1
+}
 printf 'key Right\nkey Esc\n' > s.txt
 "$scratch/prefix/bin/glyphster" --headless --script s.txt
 # Moved prefixes work too: the font is found beside the program's share folder.

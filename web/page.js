@@ -98,8 +98,12 @@
   function setNames(map) {
     try { localStorage.setItem(NAMES_KEY, JSON.stringify(map)); } catch (e) { /* private mode */ }
   }
+  // One store at a time, in order: the latest after the one running.
+  let storing = Promise.resolve();
   function persist() {
-    return new Promise((done) => editor.FS.syncfs(false, () => done()));  // no storage: the folder lasts as the page
+    storing = storing.then(() => new Promise((done) => editor.FS.syncfs(false, () => done())));  // no storage: the folder lasts as the page
+    state.stored = storing;
+    return storing;
   }
   function listFolder() {
     if (!editor) return [];
@@ -337,9 +341,12 @@
     arguments: ['--record', RECORDING, 'alphabet.pcx'],
     print: (t) => console.log(t),
     printErr: (t) => { complaint = t; console.warn(t); },
-    // The folder is read from the browser's storage while the WebAssembly
-    // compiles, not after.
+    // The browser's storage is opened while the WebAssembly compiles; the
+    // folder is read from it once the program's memory exists.
     preInit: [function () {
+      try { indexedDB.open(FOLDER).onsuccess = (e) => e.target.result.close(); } catch (e) { /* no storage */ }
+    }],
+    preRun: [function () {
       const m = options;
       m.FS.mkdir('/session');
       m.FS.mkdir(FOLDER);
@@ -347,19 +354,17 @@
       m.addRunDependency('folder');
       m.FS.syncfs(true, (error) => {
         if (error) say('The folder cannot be kept in this browser\'s storage: files last until the page closes.', 'error');
+        // The example picture, for a first start.
+        try { m.FS.stat(FOLDER + '/alphabet.pcx'); } catch (e) {
+          m.FS.writeFile(FOLDER + '/alphabet.pcx', m.FS.readFile(EXAMPLE));
+        }
+        m.FS.chdir(FOLDER);
         m.removeRunDependency('folder');
       });
     }],
-    preRun: [function () {
-      const m = options;
-      // The example picture, for a first start.
-      try { m.FS.stat(FOLDER + '/alphabet.pcx'); } catch (e) {
-        m.FS.writeFile(FOLDER + '/alphabet.pcx', m.FS.readFile(EXAMPLE));
-      }
-      m.FS.chdir(FOLDER);
-    }],
     // The program cannot go on (memory ran out): said as an end, not thrown.
     onAbort(what) {
+      console.error('glyphster: aborted:', what);
       ended = state.ended = true;
       say('session ended (' + (complaint || what) + '), reload to start again', 'ended');
     },
@@ -375,7 +380,7 @@
     editor = m;
     showFolder();
     canvas.focus();
-    say('Click the screen and use the keys: F1 shows them.');
+    if (!ended) say('Click the screen and use the keys: F1 shows them.');
     return m;
   });
   state.ready.catch((e) => say(String(e), 'error'));

@@ -182,6 +182,12 @@ async function reload(browser, url) {
     ['key', 'F8'], ['type', 'A'], ['key', 'Enter'],
     ['key', 'F4'], ['type', 'y'], ['type', 'kept'], ['key', 'Enter']]);
   const first = await t.downloaded(downloads, 'kept.fnt');
+  await page.evaluate(() => window.glyphster.stored);
+  // The WebAssembly comes late, after the browser's storage has answered,
+  // as on a busy machine: the folder must be read into the program's files
+  // whole all the same.
+  await page.setRequestInterception(true);
+  page.on('request', (r) => (r.url().endsWith('.wasm') ? setTimeout(() => r.continue(), 500) : r.continue()));
   await page.reload();
   await page.evaluate(() => window.glyphster.ready);
   await t.idle(page);
@@ -189,10 +195,12 @@ async function reload(browser, url) {
   t.check(listed.includes('apictu~1.png') && listed.includes('a picture of letters.png') && listed.includes('kept.fnt'),
     'after the reload the folder lists the picture, the name it was dropped as and the font: ' + listed);
   await page.focus('#canvas');
-  await page.downloadTo(path.join(s.scratch, 'again'));
   await t.play(page, [['key', 'F3'], ['type', 'kept'], ['key', 'Enter'],
     ['key', 'F4'], ['type', 'y'], ['type', 'again'], ['key', 'Enter']]);
-  t.same(await t.downloaded(path.join(s.scratch, 'again'), 'again.fnt'), first, 'F3 of the kept font and F4 give its bytes');
+  const again = new Map(await t.offered(page, 0));
+  t.check(again.has('again.fnt'), 'F4 after the reload offers again.fnt: ' + [...again.keys()] + '; the page says: ' +
+    await page.$eval('#message', (e) => e.textContent));
+  if (again.has('again.fnt')) t.same(again.get('again.fnt'), first, 'F3 of the kept font and F4 give its bytes');
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
 }
 

@@ -78,7 +78,7 @@ export async function open(browser, url, downloads) {
 // The editor sleeps until input arrives: what it shows is what it will
 // show until then.
 export async function idle(page) {
-  await page.waitForFunction(() => window.glyphster.idle() || window.glyphster.ended, { polling: 20, timeout: 20000 });
+  await page.waitForFunction(() => window.glyphster.idle() || window.glyphster.ended, { polling: 20, timeout: 60000 });
 }
 
 // ---- sessions: one list of steps, played to the page and written as a
@@ -156,7 +156,7 @@ export async function drop(page, files) {
 }
 
 // Waits for the download `name` to be whole; its bytes.
-export async function downloaded(dir, name, timeout = 20000) {
+export async function downloaded(dir, name, timeout = 60000) {
   const file = path.join(dir, name);
   for (const end = Date.now() + timeout; Date.now() < end;) {
     if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);

@@ -65,6 +65,10 @@ bool NextItem(const std::string& chars, std::size_t* at, Item* item, std::string
     *why = "'" + escape + "' is not \\" + e + "{HEX}" + (e == 'u' ? " of a code point" : " of a code, 0 to FF");
     return false;
   }
+  if (e == 'u' && v >= 0xD800 && v <= 0xDFFF) {
+    *why = "'" + escape + "' is a surrogate (U+D800 to U+DFFF), not a character";
+    return false;
+  }
   *at = close + 1;
   item->kind = e == 'u' ? Item::kCodePoint : Item::kCode;
   item->value = static_cast<char32_t>(v);
@@ -115,6 +119,10 @@ bool ParseBandChars(const std::string& chars, std::vector<BandPlace>* places, st
       }
       if (end < first.value) {
         *why = "the range '" + range + "' ends before it starts";
+        return false;
+      }
+      if (first.kind == Item::kCodePoint && first.value < 0xD800 && end > 0xDFFF) {
+        *why = "the range '" + range + "' crosses the surrogates U+D800 to U+DFFF, which are no characters";
         return false;
       }
       at = after;

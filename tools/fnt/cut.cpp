@@ -93,6 +93,8 @@ std::vector<BandPlace> Places(const Band& band, int n) {
   if (!ParseBandChars(band.chars, &places, &why)) Fail(kFailed, "band %d '%s': %s", n, band.text.c_str(), why.c_str());
   // A band that names nothing would make a font of no glyphs.
   if (places.empty()) Fail(kFailed, "band %d '%s': no characters after the last ':'", n, band.text.c_str());
+  if (std::all_of(places.begin(), places.end(), [](const BandPlace& p) { return p.kind == BandPlace::kSkipped; }))
+    Fail(kFailed, "band %d '%s': every place is skipped (\\s), no character is cut", n, band.text.c_str());
   return places;
 }
 

@@ -27,11 +27,16 @@ std::string GlyphName(char32_t cp) {
   return buf;
 }
 
-// The version's number, "1.002" of "1.002 beta", when it begins with one.
+// The version's number, "1.002" of "1.002 beta", when it begins with one
+// that head.fontRevision can hold (a signed 16.16 number: at most 32767.999).
 bool VersionNumber(const std::string& version, unsigned* major, unsigned* thousandths) {
+  constexpr unsigned kMaxMajor = 32767;
   std::size_t at = 0;
   unsigned m = 0, f = 0, digits = 0;
-  while (at < version.size() && version[at] >= '0' && version[at] <= '9' && m < 10000) m = m * 10 + (version[at++] - '0');
+  while (at < version.size() && version[at] >= '0' && version[at] <= '9') {
+    m = m * 10 + static_cast<unsigned>(version[at++] - '0');
+    if (m > kMaxMajor) return false;
+  }
   if (at == 0 || at >= version.size() || version[at] != '.') return false;
   ++at;
   while (at < version.size() && version[at] >= '0' && version[at] <= '9') {
