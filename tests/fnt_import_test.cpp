@@ -135,10 +135,11 @@ std::string MakeBmfont(const std::string& dir) {
   return dir + "/fixed.txt";
 }
 
-// Import, then each file exported again: both as the font's own readers see
-// the original, bitmaps, advances, code points and baseline, apart from
-// the advances of the glyphs said to be widened.
-TEST(FntImport, RealFontsComeInAsTheirOwnReadersSeeThem) {
+// Import, then all the files exported again as one font: both as the font's
+// own readers see the original, bitmaps, advances, code points and baseline,
+// apart from the glyphs said to be widened (their advances, and their ink
+// moved right by what lay left of the origin).
+TEST(FntImport, RealFontsComeInAndGoBackAsTheirOwnReadersSeeThem) {
   if (!HaveTools()) GTEST_SKIP() << "needs python3-freetype, python3-pil and kbd's psfxtable";
   for (const RealFont& f : RealFonts()) {
     SCOPED_TRACE(f.what);
@@ -166,6 +167,59 @@ TEST(FntImport, RealFontsComeInAsTheirOwnReadersSeeThem) {
       SCOPED_TRACE("the .fnt files");
       ExpectSameInk(original, FntInk(files, std::string(f.kind) == "bmfont"), said, dy);
     }
+    // All the files exported as one font, as its own readers see it.
+    const std::string out = std::string("back.") + (std::string(f.format) == "bmfont" ? "txt" : f.format);
+    std::vector<std::string> args_back{"export"};
+    args_back.insert(args_back.end(), files.begin(), files.end());
+    args_back.insert(args_back.end(), {"--format", f.format, "-o", out});
+    const RunResult e = RunFnt(dir, args_back);
+    ASSERT_EQ(e.status, 0) << e.err;
+    EXPECT_EQ(e.err, "");
+    SCOPED_TRACE(std::string("exported as ") + f.format);
+    // A PSF read back counts its rows from the top, as the original.
+    ExpectSameInk(original, FontInk(f.back_kind, dir + "/" + out), said, std::string(f.back_kind) == "psf" ? 0 : dy);
+  }
+}
+
+// The records' height of an import: its native size as TrueType.
+int RecordsHigh(const std::string& dir, const std::string& font) {
+  const RunResult info = RunFnt(dir, {"info", font});
+  const std::size_t at = info.out.find("records ");
+  EXPECT_NE(at, std::string::npos) << info.out;
+  return at == std::string::npos ? 0 : std::stoi(info.out.substr(at + 8));
+}
+
+// A BDF made into TrueType, and that imported again at its native size, is
+// the set the BDF's import is: the proportional helvR12 with its overhangs,
+// and the small font with ink left of its origin and above its ascent.
+TEST(FntImport, BdfToTrueTypeAndBackGivesTheSameSet) {
+  if (Tool("bdftopcf").empty()) GTEST_SKIP() << "no bdftopcf (xfonts-utils)";
+  for (const std::string& source : {std::string("/usr/share/fonts/X11/75dpi/helvR12.pcf.gz"), std::string("mini")}) {
+    SCOPED_TRACE(source);
+    const std::string dir = ScratchDir("bdf_ttf");
+    std::string bdf = dir + "/font.bdf";
+    if (source == "mini") {
+      WriteFile(bdf, MiniBdf());
+    } else {
+      // helvR12 as BDF: its own PCF exported.
+      const RunResult b = RunFnt(dir, {"export", source, "--format", "bdf", "-o", "font.bdf"});
+      ASSERT_EQ(b.status, 0) << b.err;
+    }
+    RunResult r = RunFnt(dir, {"import", "font.bdf", "-o", "a.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> a = Written(dir, r);
+    std::vector<std::string> args{"export"};
+    args.insert(args.end(), a.begin(), a.end());
+    args.insert(args.end(), {"--format", "ttf", "-o", "font.ttf"});
+    r = RunFnt(dir, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string size = std::to_string(RecordsHigh(dir, "font.bdf"));
+    r = RunFnt(dir, {"import", "font.ttf", "--size", size, "-o", "b.fnt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // nothing more to widen
+    const std::map<char32_t, InkGlyph> want = FntInk(a), got = FntInk(Written(dir, r));
+    EXPECT_EQ(got.size(), want.size());
+    ExpectSameInk(want, got, Said{});
   }
 }
 
@@ -192,6 +246,10 @@ TEST(FntImport, WhatAFntCannotHoldIsSaidGlyphByGlyph) {
   r = RunFnt(dir, {"import", "big.bdf", "--range", "U+0110-0x11F", "-o", "part.fnt"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "part.fnt: 16 glyphs imported from big.bdf\n");
+  // A smaller import over a larger one names the file it leaves.
+  r = RunFnt(dir, {"import", "big.bdf", "--range", "0-0x17F", "-o", "big.fnt"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "glyphster-fnt: big-2.fnt is left from before and is not part of this import\n");
   EXPECT_EQ(FntInk({dir + "/part.fnt"}).size(), 16u);
 
   // j's ink left of its origin widens its record; Aring's above the
@@ -322,6 +380,16 @@ TEST(FntImport, InfoAndRenderTakeTheseFontsDirectly) {
   const Rgba png = ReadPng(dir + "/direct.png");
   EXPECT_EQ(png.width, 2 * (4 + 6 + 4 + 4 + 6));
   EXPECT_EQ(png.height, 2 * 11);
+
+  // An outline font at the size asked for; every character, not only code
+  // page 437's: DejaVu Sans Mono's cells are 7 pixels wide at 12 pixels.
+  const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  r = RunFnt(dir, {"render", dejavu, "Ωμέγα", "--size", "12", "-o", "mono.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadPng(dir + "/mono.png").width, 5 * 7);
+  r = RunFnt(dir, {"render", dejavu, "x", "-o", "none.png"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("give the pixel size with --size N"), std::string::npos) << r.err;
 }
 
 }  // namespace

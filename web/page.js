@@ -354,10 +354,16 @@
       m.addRunDependency('folder');
       m.FS.syncfs(true, (error) => {
         if (error) say('The folder cannot be kept in this browser\'s storage: files last until the page closes.', 'error');
-        // The example picture, for a first start.
-        try { m.FS.stat(FOLDER + '/alphabet.pcx'); } catch (e) {
-          m.FS.writeFile(FOLDER + '/alphabet.pcx', m.FS.readFile(EXAMPLE));
+        // The example picture, for a first start; the editor starts on it
+        // while it is the example (a file of that name dropped later might
+        // not load, and would stop every start).
+        const example = m.FS.readFile(EXAMPLE);
+        let kept = null;
+        try { kept = m.FS.readFile(FOLDER + '/alphabet.pcx'); } catch (e) {
+          m.FS.writeFile(FOLDER + '/alphabet.pcx', example);
+          kept = example;
         }
+        if (kept.length !== example.length || kept.some((b, i) => b !== example[i])) m.arguments.pop();
         m.FS.chdir(FOLDER);
         m.removeRunDependency('folder');
       });

@@ -283,6 +283,12 @@ int ImportCommand(const ImportArgs& args) {
     std::printf("%s: %zu %s imported from %s\n", files[p].first.c_str(), part.slots.size(),
                 part.slots.size() == 1 ? "glyph" : "glyphs", args.font.c_str());
   }
+  // Files of the same names from an earlier, larger import are not this
+  // font's: said, so that they are not merged with it by mistake.
+  std::error_code ec;
+  for (std::size_t p = plan.parts.size(); std::filesystem::exists(PartName(args.output, p), ec); ++p)
+    std::fprintf(stderr, "%s: %s is left from before and is not part of this import\n", kProgram,
+                 PartName(args.output, p).c_str());
   return 0;
 }
 
