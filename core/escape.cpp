@@ -79,6 +79,22 @@ std::string script_string(std::string_view text) {
   return out;
 }
 
+std::string lua_string(std::string_view text) {
+  std::string out;
+  ForEachCodePoint(text, [&out](char32_t cp, std::string_view bytes, bool bad) {
+    if (cp == '\\' || cp == '"') {
+      out += '\\';
+      out += bytes;
+    } else if (bad || Control(cp)) {
+      // Always three digits: a digit after the escape cannot join it.
+      for (char b : bytes) out += Format("\\%03u", static_cast<unsigned char>(b));
+    } else {
+      out += bytes;
+    }
+  });
+  return out;
+}
+
 namespace {
 // The terminal's form through `put`, which takes pieces of text: nothing
 // is allocated, so that a message about memory running out can use it.

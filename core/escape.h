@@ -24,6 +24,11 @@ std::string css_string(std::string_view text);
 // codes, U+2028 and U+2029 as \uXXXX, so that neither the string nor the
 // <script> element can end.
 std::string script_string(std::string_view text);
+// The inside of a Lua string in double quotes (the call a LÖVE image font
+// is loaded with): quote and backslash escaped, control codes and bytes
+// that are not valid UTF-8 as \ddd, so that the string keeps its bytes
+// and stays on one line.
+std::string lua_string(std::string_view text);
 // A text from the command line or a file for a one-line message on a
 // terminal: control codes (C0, DEL, C1) and bytes that are not valid UTF-8
 // as \xNN, so that no byte moves the cursor, changes colours or breaks the

@@ -39,4 +39,19 @@ TEST(Escape, EachContextEscapesWhatWouldEndIt) {
   }
 }
 
+// The Lua string of the printed newImageFont call: it keeps its bytes and
+// its one line, and a digit after an escape cannot join it.
+TEST(Escape, LuaStringsKeepTheirBytesOnOneLine) {
+  const struct {
+    const char* what;
+    std::string in, lua;
+  } cases[] = {
+      {"plain text and UTF-8 stay", "Pix\xc3\xa9l <8>'", "Pix\xc3\xa9l <8>'"},
+      {"quote and backslash", "a\"b\\", "a\\\"b\\\\"},
+      {"a line feed, ESC and a digit after", "a\n1\x1b" "2", "a\\0101\\0272"},
+      {"a C1 control, NUL, invalid UTF-8", std::string("\xc2\x9b\0\xff", 4), "\\194\\155\\000\\255"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::lua_string(c.in), c.lua) << c.what;
+}
+
 }  // namespace

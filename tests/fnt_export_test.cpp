@@ -764,6 +764,12 @@ TEST(FntCommandLine, FailuresSayWhyInOneLineAndWriteNothing) {
       {{"export", "font.fnt", "--format", "png", "-o", "x", "--scale", "0"}, 2, "--scale takes a whole number"},
       {{"export", "font.fnt", "--format", "bdf", "-o", "x", "--bogus", "1"}, 2, "unknown option '--bogus'"},
       {{"export", "font.fnt", "--format", "bdf", "-o", "x", "-o", "y"}, 2, "-o given twice"},
+      // An empty output name is a bad command line, for every command that writes.
+      {{"export", "font.fnt", "--format", "bdf", "-o", ""}, 2, "-o needs a file name"},
+      {{"export", "font.fnt", "--format", "web", "-o", "", "--name", "n"}, 2, "-o needs a file name"},
+      {{"render", "font.fnt", "a", "-o", ""}, 2, "-o needs a file name"},
+      {{"cut", "font.fnt", "-o", "", "0:1:a"}, 2, "-o needs a file name"},
+      {{"import", "font.fnt", "-o", ""}, 2, "-o needs a file name"},
       {{"export", "notfont.fnt", "--format", "bdf", "-o", "x"}, 1, "notfont.fnt"},
       {{"export", "empty.fnt", "--format", "c", "-o", "x"}, 1, "holds no glyphs"},
       {{"export", "only0.fnt", "--format", "bdf", "-o", "x"}, 1, "only slot 0"},

@@ -68,6 +68,17 @@ TEST(FntImagefont, ReadBackByTheImageFontBandItIsTheSameSet) {
   }
 }
 
+// A glyph of a control character (here a line feed) and a picture name with
+// one: the printed call stays one line of Lua that gives back those bytes.
+TEST(FntImagefont, TheCallIsOneLineOfLuaWhateverTheCharacters) {
+  const std::string dir = ScratchDir("fnt-imagefont-call");
+  WriteFile(dir + "/font.fnt", FiveRowFont().FileBytes());
+  ASSERT_EQ(RunFnt(dir, {"set", "font.fnt", "--char", "65=U+000A"}).status, 0);
+  const RunResult r = RunFnt(dir, {"export", "font.fnt", "--format", "imagefont", "-o", "a\tb.png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "love.graphics.newImageFont(\"a\\009b.png\", \" \\\"\\010\\\\b\", 1)\n");
+}
+
 TEST(FntImagefont, GlyphsOfSeveralHeightsStandOnTheBaseline) {
   TestFont f;
   f.Set({'a', {"##", "##"}});

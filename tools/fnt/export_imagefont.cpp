@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/cp437.h"
+#include "core/escape.h"
 #include "tools/fnt/fnt.h"
 
 namespace fnt {
@@ -109,17 +110,9 @@ std::string ExportImagefont(const Font& font, const ExportOptions& o) {
 
 std::string ImagefontCall(const Font& font, const ExportOptions& o, const std::string& picture) {
   std::string glyphs;
-  for (const auto& [g, cp] : Placed(font)) {
-    const std::string ch = core::cp437::utf8(cp);
-    if (ch == "\\" || ch == "\"") glyphs += '\\';
-    glyphs += ch;
-  }
-  std::string name;
-  for (char ch : picture) {
-    if (ch == '\\' || ch == '"') name += '\\';
-    name += ch;
-  }
-  return "love.graphics.newImageFont(\"" + name + "\", \"" + glyphs + "\", " + std::to_string(o.spacing) + ")\n";
+  for (const auto& [g, cp] : Placed(font)) glyphs += core::cp437::utf8(cp);
+  return "love.graphics.newImageFont(\"" + core::lua_string(picture) + "\", \"" + core::lua_string(glyphs) + "\", " +
+         std::to_string(o.spacing) + ")\n";
 }
 
 }  // namespace fnt

@@ -252,6 +252,8 @@ Args Parse(const char* command, int argc, char** argv, const std::vector<std::st
       if (i + 1 >= argc) UsageError(command, s + " needs a value");
       value = argv[++i];
     }
+    // An empty output name names no file (it would fail only at the rename).
+    if (s == "-o" && value.empty()) UsageError(command, "-o needs a file name");
     bool again = false;
     for (const std::string& k : repeatable) again = again || k == s;
     for (const auto& [k, v] : a.options)
