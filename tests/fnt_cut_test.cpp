@@ -65,6 +65,46 @@ Sheet DetailSheet() {
   return s;
 }
 
+// Bands of runs are cut as the picture's rows are decoded, each once its
+// last row has come, and the rows no band still needs are let go: bands
+// out of order and overlapping cut what the whole picture gives (a grid
+// band keeps it whole), and refusals come in the same order as from it.
+TEST(FntCut, BandsCutAsTheRowsComeAreThoseOfTheWholePicture) {
+  const TestFont f;
+  const std::string dir = ScratchDir("fnt-cut-rows");
+  const std::string sheet = DetailSheet().Pcx(f);
+  WriteFile(dir + "/sheet.pcx", sheet);
+  WriteFile(dir + "/short.pcx", sheet.substr(0, sheet.size() - 800));
+  const std::vector<std::string> bands{"20:6:─W", "2:8:Abé", "3:6:xyz"};
+  std::vector<std::string> whole_args{"cut", "sheet.pcx", "-o", "whole.fnt"}, rows_args{"cut", "sheet.pcx", "-o", "rows.fnt"};
+  whole_args.insert(whole_args.end(), bands.begin(), bands.end());
+  whole_args.push_back("0,26:2x2:q");
+  rows_args.insert(rows_args.end(), bands.begin(), bands.end());
+  ASSERT_EQ(RunFnt(dir, whole_args).status, 0);
+  ASSERT_EQ(RunFnt(dir, rows_args).status, 0);
+  const std::string whole_file = ReadFile(dir + "/whole.fnt"), rows_file = ReadFile(dir + "/rows.fnt");
+  EXPECT_EQ(rows_file.substr(WithoutTail(rows_file).size()), whole_file.substr(WithoutTail(whole_file).size()));
+  std::vector<std::string> whole = FileRecords(WithoutTail(whole_file)), rows = FileRecords(WithoutTail(rows_file));
+  ASSERT_EQ(whole.size(), 256u);
+  EXPECT_NE(whole['x'], std::string(2, '\0'));
+  whole['q'] = rows['q'];
+  EXPECT_EQ(rows, whole);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{"cut", "sheet.pcx", "-o", "o.fnt", "28:4:ab", "2:8:Abé"}, "band 1 '28:4:ab': rows 28 to 31 go past the picture's last row, 29"},
+      {{"cut", "sheet.pcx", "-o", "o.fnt", "2:8:Abé", "2:8:ab"}, "band 2 '2:8:ab': 3 runs of ink but 2 characters"},
+      {{"cut", "short.pcx", "-o", "o.fnt", "2:8:ab"}, "short.pcx is not a picture glyphster can read (data end early)"},
+  };
+  for (const auto& c : refused) {
+    const RunResult r = RunFnt(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
   const TestFont f;
   const Sheet s = DetailSheet();
@@ -473,6 +513,9 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
     for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
   for (int i = 0; i < 8; ++i) two.push_back(i == 2 || i == 3 || i == 6 ? 200 : 0);
   const std::string good = WritePng(Spec(8, 1, 0, 8, two));
+  std::vector<std::uint16_t> huge(5000 * 4000, 0);
+  huge[1] = huge[3] = 255;
+  const std::string big = WritePng(Spec(5000, 4000, 0, 8, huge));
   const struct {
     const char* what;
     std::string file;
@@ -489,8 +532,8 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
        "pic.pcx has too many colours: 299, at most 255 besides the background"},
       {"40000 columns", HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
        "pic.pcx is 40000 columns wide; cut takes 32767 at most"},
-      {"20 million pixels", HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
-       "pic.pcx is 5000 x 4000 pixels; cut takes 16777216 pixels at most"},
+      // Numbered a row at a time, a PNG is taken as large as a PCX.
+      {"20 million pixels", big, 0, "2 glyphs cut from pic.pcx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

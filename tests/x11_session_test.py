@@ -26,6 +26,7 @@ import io
 import os
 import select
 import shutil
+import socket
 import subprocess
 import sys
 import time
@@ -463,6 +464,49 @@ def display_goes_away(x, program, scratch):
     run_headless(program, folder, text)
 
 
+def session_bus(x, program, scratch):
+    """Without a session bus the window starts without running
+    dbus-launch; a session bus given by address or in XDG_RUNTIME_DIR is
+    still the one the program connects to (input methods, screen saver)."""
+    folder = os.path.join(scratch, "bus")
+    os.makedirs(os.path.join(folder, "bin"))
+    os.mkdir(os.path.join(folder, "runtime"), 0o700)
+    launched = os.path.join(folder, "launched")
+    fake = os.path.join(folder, "bin", "dbus-launch")
+    with open(fake, "w") as f:
+        f.write("#!/bin/sh\ntouch '%s'\nexit 1\n" % launched)
+    os.chmod(fake, 0o755)
+    saved = x.env
+    x.env = {k: v for k, v in saved.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+    x.env["PATH"] = os.path.join(folder, "bin") + os.pathsep + saved.get("PATH", "")
+    x.env["XDG_RUNTIME_DIR"] = os.path.join(folder, "runtime")
+    try:
+        window = Window(x, program, folder, [])
+        window.kill()
+        if os.path.exists(launched):
+            raise Failure("the window ran dbus-launch where there was no session bus")
+        bus = os.path.join(folder, "runtime", "bus")
+        for how, env in (("in XDG_RUNTIME_DIR", {}), ("by address", {"DBUS_SESSION_BUS_ADDRESS": "unix:path=" + bus,
+                                                                    "XDG_RUNTIME_DIR": folder})):
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            listener.bind(bus)
+            listener.listen(1)
+            listener.settimeout(WAIT)
+            proc = subprocess.Popen([program], cwd=folder, env=dict(x.env, **env), stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, preexec_fn=end_with_this_test)
+            try:
+                listener.accept()[0].close()
+            except socket.timeout:
+                raise Failure("the window did not connect to the session bus given " + how)
+            finally:
+                proc.kill()
+                proc.wait()
+                listener.close()
+                os.unlink(bus)
+    finally:
+        x.env = saved
+
+
 def alphabet_layout(source):
     sys.path.insert(0, os.path.join(source, "examples"))
     import make_alphabet
@@ -519,6 +563,7 @@ def main():
         finally:
             manager.terminate()
             manager.wait(timeout=WAIT)
+        session_bus(x, program, scratch)
         display_goes_away(x, program, scratch)
     except (Failure, subprocess.TimeoutExpired) as e:
         log("FAILED: %s" % e)

@@ -32,10 +32,38 @@ void keep_compose_table() {
   if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
     ::setenv("XCOMPOSECACHE", dir.c_str(), 0);
 }
+
+// SDL connects to the session bus while it starts (input methods, the
+// screen saver). Without DBUS_SESSION_BUS_ADDRESS, D-Bus uses the user's
+// bus in XDG_RUNTIME_DIR and, when there is none, forks and runs
+// `dbus-launch --autolaunch`, a fifth of the window's start-up, only to
+// find no bus or start an empty one. Where neither is set, SDL is given an
+// address that refuses at once, for its start only; a session that has a
+// bus is left as it is.
+class NoBusLaunch {
+ public:
+  NoBusLaunch() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+      struct stat st;
+      if (::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) return;
+    }
+    set_ = ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1) == 0;
+  }
+  ~NoBusLaunch() {
+    if (set_) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
+  NoBusLaunch(const NoBusLaunch&) = delete;
+  NoBusLaunch& operator=(const NoBusLaunch&) = delete;
+
+ private:
+  bool set_ = false;
+};
 }  // namespace
 
 bool start_video(std::string* reason) {
   keep_compose_table();
+  const NoBusLaunch no_bus_launch;
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) {
     if (sdl::SDL_Init(SDL_INIT_VIDEO) == 0) return true;
