@@ -168,6 +168,10 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
   Sheet many(60, 2);  // 30 runs of one column
   for (int x = 0; x < 60; x += 2) many.Place(x, 1, {"#"});
   const Sheet grid = FitSheet();
+  Sheet blue(12, 3);  // letters on a background of another colour than 0
+  blue.Fill(0, 0, 12, 3, 'w');
+  blue.Place(2, 0, {"#", "#", "#"});
+  blue.Place(7, 0, {"##", "##", "##"});
   const struct Case {
     std::vector<std::string> args;
     int status;
@@ -176,6 +180,9 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters: x 3-6, 10-13, 17-19\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "20:6:─"}, 1, "2 runs of ink but 1 character: x 2-8, 12-21\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "3", "2:8:Ab"}, 1, "1 run of ink but 2 characters: x 3-19\n"},
+      {{"cut", "blue.pcx", "-o", "out.fnt", "0:3:AB"}, 1,
+       "1 run of ink but 2 characters: x 0-11, the whole picture; its background, colour 255 (the top-left pixel's), is "
+       "not colour 0"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0:2:Ab"}, 1, "band 1 '0:2:Ab': 0 runs of ink but 2 characters: rows 0 to 1 hold colour 0 only\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
@@ -263,6 +270,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     WriteFile(dir + "/wide.pcx", wide.Pcx(f));
     WriteFile(dir + "/many.pcx", many.Pcx(f));
     WriteFile(dir + "/grid.pcx", grid.Pcx(f));
+    WriteFile(dir + "/blue.pcx", blue.Pcx(f));
     WriteFile(dir + "/notpcx.pcx", "GIF89a, not a PCX at all");
     WriteFile(dir + "/bad.fnt", "GSX and too short");
     const RunResult r = RunFnt(dir, c.args);
@@ -270,7 +278,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "full.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "blue.pcx", "full.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
                                                    "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }

@@ -274,6 +274,14 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::vector<int>
   if (runs.empty())
     Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
          Plural(codes.size(), "character", "characters"), band.y, band.y + band.h - 1);
+  // One run from edge to edge on a picture whose top-left pixel is not
+  // colour 0: its background is some other colour.
+  const int background = pic.at(0, 0);
+  if (runs.size() == 1 && codes.size() != 1 && runs[0].first == 0 && runs[0].last == pic.width() - 1 && background != 0)
+    Fail(kFailed,
+         "band %d '%s': 1 run of ink but %zu characters: x 0-%d, the whole picture; its background, colour %d (the "
+         "top-left pixel's), is not colour 0, which a run band takes for the background",
+         n, text, codes.size(), pic.width() - 1, background);
   PlaceRuns(band, n, codes, runs, band.y, band.h, -1, runs.size() == 1 ? "run of ink" : "runs of ink", out);
 }
 
