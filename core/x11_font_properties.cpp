@@ -1,6 +1,9 @@
 #include "core/x11_font_properties.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <iconv.h>
+#endif
+#include <strings.h>
 
 #include <cctype>
 #include <cerrno>
@@ -67,6 +70,14 @@ CharsetMap::CharsetMap(const X11Properties& props) {
     // ISO8859-2 is "ISO-8859-2" to the converter; KOI8-R and the like are
     // named alike in both.
     std::string name = r == "ISO8859" ? "ISO-8859-" + e : e.empty() ? r : r + "-" + e;
+#if defined(__EMSCRIPTEN__)
+    // The tables hold what glibc's converter gives for their bytes.
+    for (std::size_t i = 0; i < codepage::kTableCount; ++i)
+      if (strcasecmp(name.c_str(), codepage::kTables[i].iconv) == 0) {
+        table_ = &codepage::kTables[i];
+        kind_ = Kind::kTable;
+      }
+#else
     const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
     // Memory running out ends the program as a failed operator new does.
     if (cd == reinterpret_cast<iconv_t>(-1) && errno == ENOMEM) {
@@ -77,11 +88,14 @@ CharsetMap::CharsetMap(const X11Properties& props) {
       converter_ = cd;
       kind_ = Kind::kConverter;
     }
+#endif
   }
 }
 
 CharsetMap::~CharsetMap() {
+#if !defined(__EMSCRIPTEN__)
   if (converter_) iconv_close(static_cast<iconv_t>(converter_));
+#endif
 }
 
 bool CharsetMap::ToUnicode(long code, char32_t* cp) const {
@@ -95,7 +109,21 @@ bool CharsetMap::ToUnicode(long code, char32_t* cp) const {
       if (code > 0xFF) return false;
       *cp = static_cast<char32_t>(code);
       return true;
+    case Kind::kTable: {
+      // As glibc's converter: a table's 0 is a control code, C0 and DEL
+      // in every set and C1 in ISO-8859's, each itself, or else no
+      // character.
+      if (code > 0xFF) return false;
+      const std::uint16_t c = table_->chars[code];
+      const bool c1 = code >= 0x80 && code < 0xA0 && strncasecmp(table_->iconv, "ISO-8859-", 9) == 0;
+      if (c == 0 && !(code < 0x20 || code == 0x7F || c1)) return false;
+      *cp = c ? c : static_cast<char32_t>(code);
+      return true;
+    }
     case Kind::kConverter: {
+#if defined(__EMSCRIPTEN__)
+      return false;
+#else
       // One byte, or two for a two-byte set, most significant first.
       if (code > 0xFFFF) return false;
       char in[2];
@@ -112,6 +140,7 @@ bool CharsetMap::ToUnicode(long code, char32_t* cp) const {
         return false;
       *cp = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
       return true;
+#endif
     }
     case Kind::kNone:
       break;

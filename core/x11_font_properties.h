@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/bitmap_font.h"
+#include "core/codepage.h"
 
 namespace core {
 
@@ -25,7 +26,9 @@ void ApplyProperties(const X11Properties& props, const std::string& font_name, B
 // Codes of a font's character set (CHARSET_REGISTRY and CHARSET_ENCODING)
 // as Unicode code points: ISO10646 is Unicode itself, ISO8859-1 its first
 // 256 code points, any other set the C library's converter knows (ISO8859-2,
-// KOI8-R, ...) through it; a set none knows maps no code.
+// KOI8-R, ...) through it; a set none knows maps no code. The browser build
+// has glibc's converters only as core/codepage's 8-bit tables, made from
+// them: it maps the sets those hold, one byte a code.
 class CharsetMap {
  public:
   explicit CharsetMap(const X11Properties& props);
@@ -36,8 +39,11 @@ class CharsetMap {
   bool ToUnicode(long code, char32_t* cp) const;
 
  private:
-  enum class Kind { kUnicode, kLatin1, kConverter, kNone } kind_ = Kind::kNone;
+  enum class Kind { kUnicode, kLatin1, kConverter, kTable, kNone } kind_ = Kind::kNone;
+#if !defined(__EMSCRIPTEN__)
   void* converter_ = nullptr;  // an iconv_t
+#endif
+  const codepage::CodePage* table_ = nullptr;
 };
 
 }  // namespace core

@@ -170,9 +170,21 @@ async function exportsMatch(browser, url) {
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
 }
 
-// import in the page's glyphster-fnt reads outline fonts as the native
-// one does: hinted TrueType, CFF, and an unhinted TrueType (FreeType's
-// autohinter), each drawn at a size to the same .fnt bytes.
+// A BDF font in KOI8-R: a letter, a C0 control code, KOI8-R's no-break
+// space at 0x9A and a box-drawing piece at 0x80.
+function koi8Bdf() {
+  const glyph = (code) => `STARTCHAR c${code}\nENCODING ${code}\nSWIDTH 500 0\nDWIDTH 4 0\nBBX 4 2 0 0\n` +
+    'BITMAP\n' + (code & 1 ? '90\n60\n' : 'F0\n10\n') + 'ENDCHAR\n';
+  const codes = [0xC1, 0x05, 0x9A, 0x80];
+  return 'STARTFONT 2.1\nFONT -misc-koi-medium-r-normal--2-20-75-75-c-40-koi8-r\nSIZE 2 75 75\n' +
+    'FONTBOUNDINGBOX 4 2 0 0\nSTARTPROPERTIES 4\nCHARSET_REGISTRY "KOI8"\nCHARSET_ENCODING "R"\n' +
+    'FONT_ASCENT 2\nFONT_DESCENT 0\nENDPROPERTIES\nCHARS ' + codes.length + '\n' + codes.map(glyph).join('') + 'ENDFONT\n';
+}
+
+// import in the page's glyphster-fnt reads fonts as the native one does:
+// hinted TrueType, CFF, and an unhinted TrueType (FreeType's autohinter),
+// each drawn at a size, and a BDF whose codes its character set maps, to
+// the same .fnt bytes.
 async function imports(browser, url) {
   const dir = folder('imports', { 'alphabet.pcx': example('alphabet.pcx') });
   const cut = t.native(s.build, dir, fs.readFileSync(path.join(s.build, 'examples', 'cut-alphabet.script'), 'utf8'));
@@ -183,20 +195,28 @@ async function imports(browser, url) {
     ['/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf', 'mono.ttf', 12],
     ['/usr/share/fonts/opentype/urw-base35/C059-Bold.otf', 'cff.otf', 16],
     [path.join(dir, 'own.ttf'), 'own.ttf', 16],
+    [path.join(dir, 'koi8.bdf'), 'koi8-r.bdf', 0],
   ];
+  fs.writeFileSync(path.join(dir, 'koi8.bdf'), koi8Bdf());
   const page = await t.open(browser, url, path.join(s.scratch, 'downloads'));
   for (const [file, name, size] of fonts) {
-    const args = ['import', name, '--size', String(size), '-o', 'out/' + name + '.fnt'];
+    const args = ['import', name, '-o', 'out/' + name + '.fnt'].concat(size ? ['--size', String(size)] : []);
     fs.copyFileSync(file, path.join(dir, name));
-    fs.mkdirSync(path.join(dir, 'out'), { recursive: true });
+    fs.rmSync(path.join(dir, 'out'), { recursive: true, force: true });
+    fs.mkdirSync(path.join(dir, 'out'));
     const r = t.fnt(s.build, args, dir);
     t.check(r.status === 0, name + ': glyphster-fnt import: ' + r.stderr);
     const got = await page.evaluate(async (a, n, bytes) => {
       const r = await window.glyphster.runFnt(a, { [n]: new Uint8Array(bytes) });
-      return { status: r.status, said: r.said, bytes: r.outputs.length ? Array.from(r.outputs[0].bytes) : [] };
+      return { status: r.status, said: r.said, outputs: r.outputs.map((o) => [o.name, Array.from(o.bytes)]) };
     }, args, name, Array.from(fs.readFileSync(file)));
     t.check(got.status === 0, name + ': the page\'s import: ' + got.said);
-    t.same(Buffer.from(got.bytes), fs.readFileSync(path.join(dir, 'out', name + '.fnt')), name + ': the imported .fnt');
+    // A font of more than 256 glyphs comes as several files.
+    const want = fs.readdirSync(path.join(dir, 'out')).sort();
+    t.check(JSON.stringify(got.outputs.map((o) => o[0]).sort()) === JSON.stringify(want),
+      `${name}: the page writes ${got.outputs.map((o) => o[0])}, glyphster-fnt ${want}`);
+    for (const [n, bytes] of got.outputs)
+      if (want.includes(n)) t.same(Buffer.from(bytes), fs.readFileSync(path.join(dir, 'out', n)), name + ': ' + n);
   }
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
 }
