@@ -27,7 +27,7 @@ TEST_PACKAGES := libgtest-dev libgmock-dev binutils strace imagemagick netpbm py
   xfonts-utils fontconfig kbd xvfb xdotool x11-xserver-utils x11-utils openbox \
   man-db desktop-file-utils appstream bash-completion shared-mime-info libglib2.0-bin xdg-utils $(DEB_PACKAGES) \
   python3-fonttools python3-brotli python3-freetype opentype-sanitizer woff2 pango1.0-tools chromium python3-debian \
-  xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core
+  xfonts-base xfonts-75dpi xfonts-100dpi console-setup-linux fonts-terminus fonts-dejavu-core fonts-urw-base35
 # What the benchmarks run: Google Benchmark, the window under Xvfb, the
 # pointer moved by xdotool, timing by hyperfine and time, and the other
 # tools compared (Netpbm, Pillow and numpy scripts, FontForge's Python

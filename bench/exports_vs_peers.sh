@@ -21,6 +21,10 @@ build=$(cd "${1:?usage: exports_vs_peers.sh BUILD_DIR RESULTS}" && pwd)
 results=$(realpath "${2:?usage: exports_vs_peers.sh BUILD_DIR RESULTS}")
 here=$(cd "$(dirname "$0")" && pwd)
 fnt=$build/glyphster-fnt
+# Every format of the growth grid, as export's help lists them (the table's
+# order), so that a new format is timed without an edit here.
+formats=$("$fnt" export --help | sed -n '/^Formats:$/,/^$/s/^  \([a-z0-9][a-z0-9-]*\)  .*/\1/p')
+[ -n "$formats" ] || { echo "no formats in glyphster-fnt export --help" >&2; exit 1; }
 runs=${BENCH_RUNS:-20}
 py=/usr/bin/python3
 for tool in hyperfine xxd /usr/bin/time "$py"; do
@@ -85,7 +89,7 @@ print(bytes(codes).decode("cp437"))' "$glyphs" "$first")
   timed "pillow_render_$tag" 5 "$py $here/pillow_bmfont.py render g$tag.fnt '$text' pillow_render$tag.png"
   same_pixels "render$tag.png" "pillow_render$tag.png"
   put "render_${tag}_bytes" "$(stat -c %s "render$tag.png")"
-  for format in bdf psf bmfont png c ttf woff2 otb web; do
+  for format in $formats; do
     hyperfine -N --style none --warmup 1 --runs 3 --export-json "$work/g.json" \
       "$fnt export g$tag.fnt --format $format -o out.$format" >/dev/null 2>&1 && ok=1 || ok=
     if [ -n "$ok" ]; then

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -72,19 +72,19 @@ PictureRefusal JudgePcxHeader(const unsigned char* header, std::size_t header_by
   return PictureRefusal{};
 }
 
-PictureRefusal DecodePcx(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out) {
+PictureRefusal DecodePcxRows(const unsigned char* data, std::size_t size, const PictureLimits& limits,
+                             PictureRows* rows) {
   if (PictureRefusal r = JudgePcxHeader(data, size, size, limits)) return r;
   const unsigned char* h = data;
   const std::size_t width = Word(h + kXMax) - Word(h + kXMin) + 1u, height = Word(h + kYMax) - Word(h + kYMin) + 1u;
   const std::size_t line = Word(h + kBytesPerLine);
   const std::size_t stream = (height - 1) * line + width;
+  const unsigned w = static_cast<unsigned>(width), ht = static_cast<unsigned>(height);
 
-  Picture pic;
-  pic.kind = PictureKind::kPcx;
-  pic.width = static_cast<unsigned>(width);
-  pic.height = static_cast<unsigned>(height);
-  pic.pixels.resize(width * height);
-  unsigned char* row = pic.pixels.data();
+  rows->Begin(PictureKind::kPcx, w, ht);
+  std::vector<unsigned char> pixels(width);
+  unsigned char* row = pixels.data();
+  unsigned y = 0;
 
   // A run reaching past the end of a scan line goes on into the next; the
   // pad bytes beyond the width are dropped.
@@ -92,12 +92,12 @@ PictureRefusal DecodePcx(const unsigned char* data, std::size_t size, const Pict
   const unsigned char* const end = data + size;
   std::size_t left = stream, col = 0;
   while (left > 0) {
-    if (p == end) return Refuse(PictureRefusal::kBad, "data end early", pic.width, pic.height);
+    if (p == end) return Refuse(PictureRefusal::kBad, "data end early", w, ht);
     std::size_t count = 1;
     unsigned char value = *p++;
     if ((value & kRunFlag) == kRunFlag) {
       count = value & kMaxRun;
-      if (p == end) return Refuse(PictureRefusal::kBad, "data end early", pic.width, pic.height);
+      if (p == end) return Refuse(PictureRefusal::kBad, "data end early", w, ht);
       value = *p++;
     }
     if (count > left) count = left;
@@ -118,15 +118,16 @@ PictureRefusal DecodePcx(const unsigned char* data, std::size_t size, const Pict
       count -= span;
       if (col == line) {
         col = 0;
-        row += width;
+        rows->Row(y++, row);
+      } else if (col == width && y + 1 == ht) {
+        rows->Row(y++, row);  // the stream ends with the last pixel, without the pad bytes
       }
     }
   }
 
-  // Components are 0 to 255 in the file, 0 to 63 for the display.
-  Colours(data, size, pic.palette8);
-  for (std::size_t i = 0; i < kPaletteBytes; ++i) pic.palette[i] = static_cast<unsigned char>(pic.palette8[i] / 4);
-  *out = std::move(pic);
+  unsigned char palette8[kPaletteBytes];
+  Colours(data, size, palette8);
+  rows->End(palette8);
   return PictureRefusal{};
 }
 

@@ -25,7 +25,9 @@ PictureRefusal JudgePcxHeader(const unsigned char* header, std::size_t header_by
 // Decodes a PCX picture of 8 bits per pixel in one plane, run-length
 // encoded, held in data[0..size), after judging its header as above. The
 // palette is the 256-colour block at the end of a version 5 file, else the
-// header's 16 colours and black; `palette` is `palette8` divided by 4.
-PictureRefusal DecodePcx(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out);
+// header's 16 colours and black.
+// Each row goes to `rows` as soon as it is decoded.
+PictureRefusal DecodePcxRows(const unsigned char* data, std::size_t size, const PictureLimits& limits,
+                             PictureRows* rows);
 
 }  // namespace core

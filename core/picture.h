@@ -64,6 +64,27 @@ extern const std::size_t kPictureHeaderBytes;
 PictureRefusal JudgePictureHeader(const unsigned char* data, std::size_t size, std::size_t file_bytes,
                                   PictureFormat format, const FormatLimits& limits);
 
+// Where a picture's rows go as they are decoded: Begin once with the size,
+// then Row for each row from the top, in order, then End with the palette
+// as the file holds it (256 entries of red, green, blue, 0 to 255). Rows
+// may have been given before a refusal: they count only when the decoding
+// is not refused.
+class PictureRows {
+ public:
+  virtual void Begin(PictureKind kind, unsigned width, unsigned height) = 0;
+  virtual void Row(unsigned y, const unsigned char* indices) = 0;  // `width` colour indices
+  virtual void End(const unsigned char* palette8) = 0;
+
+ protected:
+  ~PictureRows() = default;
+};
+
+// Decodes the picture held in data[0..size) row by row, for a caller that
+// keeps only some of its rows: the decoder itself holds about a row. The
+// header is judged first; refusals are those of DecodePicture.
+PictureRefusal DecodePictureRows(const unsigned char* data, std::size_t size, PictureFormat format,
+                                 const FormatLimits& limits, PictureRows* rows);
+
 // Decodes the picture held in data[0..size) into *out, all or nothing: on a
 // refusal *out is left as it was. The header is judged first, and nothing is
 // allocated for the pixels of a picture beyond the limits. The formats'

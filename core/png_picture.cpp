@@ -187,6 +187,25 @@ Finished Finish(Run* run, png_bytepp rows) {
   return Finished::kWhole;
 }
 
+// Reads the next row into `row`, as Finish reads them all; the stop after
+// the rows can only come while the last one is read, once it is whole.
+Finished ReadRow(Run* run, png_bytep row) {
+  const int jumped = setjmp(run->jump);
+  if (jumped) return jumped == kStopJump ? Finished::kStoppedAfterRows : Finished::kFailed;
+  run->reading_rows = true;
+  png_read_row(run->png, row, nullptr);
+  run->reading_rows = false;
+  return Finished::kWhole;
+}
+
+// The rest of the file after rows read one at a time.
+Finished ReadEnd(Run* run) {
+  const int jumped = setjmp(run->jump);
+  if (jumped) return jumped == kStopJump ? Finished::kStoppedAfterRows : Finished::kFailed;
+  png_read_end(run->png, nullptr);
+  return Finished::kWhole;
+}
+
 std::uint32_t Be32(const unsigned char* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
@@ -254,57 +273,78 @@ class ColourTable {
 
 std::uint32_t Rgb(const unsigned char* px) { return std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2]; }
 
-// Numbers the colours of RGBA rows into `pixels` and `palette8`; false
-// with the count of colours besides the background when there are too many.
-bool NumberColours(const std::vector<unsigned char>& rgba, std::size_t count, std::vector<unsigned char>* pixels,
-                   unsigned char* palette8, unsigned long* colours) {
-  bool transparent = false;
-  for (std::size_t i = 0; i < count && !transparent; ++i) transparent = rgba[i * 4 + 3] == 0;
-  const std::uint32_t background = Rgb(rgba.data());
-  std::memset(palette8, 0, 3 * kColours);
-  if (!transparent) std::memcpy(palette8, rgba.data(), 3);
-
-  ColourTable table;
-  int next = 1;
-  std::uint32_t last = 0;
-  int last_index = -1;
-  for (std::size_t i = 0; i < count; ++i) {
-    const unsigned char* px = &rgba[i * 4];
-    int index;
-    const std::uint32_t rgb = Rgb(px);
-    if (transparent ? px[3] == 0 : rgb == background) {
-      index = 0;
-    } else if (last_index >= 0 && rgb == last) {
-      index = last_index;
-    } else {
-      index = table.Find(rgb);
-      if (index < 0) {
-        if (static_cast<unsigned long>(next) > kMaxInk) {
-          // Too many: count them all, for the message, one bit per colour.
-          std::vector<std::uint64_t> seen(std::size_t{1} << 18, 0);
-          unsigned long n = 0;
-          for (std::size_t j = 0; j < count; ++j) {
-            const unsigned char* q = &rgba[j * 4];
-            const std::uint32_t c = Rgb(q);
-            if (transparent ? q[3] == 0 : c == background) continue;
-            std::uint64_t& word = seen[c >> 6];
-            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
-            if (!(word & bit)) ++n, word |= bit;
-          }
-          *colours = n;
-          return false;
-        }
-        index = next++;
-        table.Add(rgb, index);
-        std::memcpy(palette8 + 3 * index, px, 3);
-      }
-      last = rgb;
-      last_index = index;
-    }
-    (*pixels)[i] = static_cast<unsigned char>(index);
+// Numbers the colours of RGBA pixels, row after row: the background is the
+// fully transparent pixels when the picture has any, else the first pixel's
+// colour. Past 255 colours besides the background it only counts them, for
+// the refusal, one bit per colour.
+class Numbering {
+ public:
+  Numbering(bool transparent, const unsigned char* first, unsigned char* palette8)
+      : transparent_(transparent), background_(Rgb(first)), palette8_(palette8) {
+    std::memset(palette8, 0, 3 * kColours);
+    if (!transparent) std::memcpy(palette8, first, 3);
   }
-  return true;
-}
+  // Numbers `count` pixels into `out`; false once there are too many.
+  bool Number(const unsigned char* rgba, std::size_t count, unsigned char* out) {
+    if (!seen_.empty()) {
+      Count(rgba, count);
+      return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      const unsigned char* px = &rgba[i * 4];
+      int index;
+      const std::uint32_t rgb = Rgb(px);
+      if (transparent_ ? px[3] == 0 : rgb == background_) {
+        index = 0;
+      } else if (last_index_ >= 0 && rgb == last_) {
+        index = last_index_;
+      } else {
+        index = table_.Find(rgb);
+        if (index < 0) {
+          if (static_cast<unsigned long>(next_) > kMaxInk) {
+            // Every colour so far is one of the table's, each numbered.
+            seen_.assign(std::size_t{1} << 18, 0);
+            for (int k = 1; k < next_; ++k) Mark(Rgb(palette8_ + 3 * k));
+            Count(px, count - i);
+            return false;
+          }
+          index = next_++;
+          table_.Add(rgb, index);
+          std::memcpy(palette8_ + 3 * index, px, 3);
+        }
+        last_ = rgb;
+        last_index_ = index;
+      }
+      out[i] = static_cast<unsigned char>(index);
+    }
+    return true;
+  }
+  // The colours besides the background, when there were too many.
+  unsigned long colours() const { return counted_; }
+
+ private:
+  void Mark(std::uint32_t c) {
+    std::uint64_t& word = seen_[c >> 6];
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    if (!(word & bit)) ++counted_, word |= bit;
+  }
+  void Count(const unsigned char* rgba, std::size_t count) {
+    for (std::size_t j = 0; j < count; ++j) {
+      const unsigned char* q = &rgba[j * 4];
+      const std::uint32_t c = Rgb(q);
+      if (!(transparent_ ? q[3] == 0 : c == background_)) Mark(c);
+    }
+  }
+  bool transparent_;
+  std::uint32_t background_;
+  unsigned char* palette8_;
+  ColourTable table_;
+  int next_ = 1;
+  std::uint32_t last_ = 0;
+  int last_index_ = -1;
+  std::vector<std::uint64_t> seen_;
+  unsigned long counted_ = 0;
+};
 
 // Whether a picture of this size and kind needs more stored bytes than a
 // file of `size` bytes can inflate to.
@@ -320,8 +360,15 @@ bool LargerThanData(std::uint64_t width, std::uint64_t height, int depth, int co
 
 }  // namespace
 
-PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out) {
-  if (!IsPng(data, size)) return Refuse(PictureRefusal::kBad, "not a PNG file");
+namespace {
+
+// Hands each row of the picture, as libpng gives it (indices, or RGBA), to
+// `row` until it returns false, after *h is filled from the header; then,
+// when every row was taken, checks the rest of the file. Rows of a
+// non-interlaced file are read one at a time; an interlaced one is read
+// whole first.
+template <typename Row>
+PictureRefusal EachRow(const unsigned char* data, std::size_t size, const PictureLimits& limits, Header* h, Row row) {
   Run run{};
   run.data = data;
   run.size = size;
@@ -332,45 +379,82 @@ PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const Pict
   auto failed = [&run] {
     return run.no_memory ? Refuse(PictureRefusal::kNoMemory) : Refuse(PictureRefusal::kBad, run.message);
   };
-
-  Header h;
-  if (!Start(&run, &h)) return failed();
+  if (!Start(&run, h)) return failed();
   // The sizes, from the header alone: what the data cannot hold, then what
   // the caller does not take.
-  if (LargerThanData(h.width, h.height, h.depth, h.colour_type, size))
+  if (LargerThanData(h->width, h->height, h->depth, h->colour_type, size))
     return Refuse(PictureRefusal::kBad, "larger than its data");
-  const std::size_t count = std::size_t{h.width} * h.height;
-  if (!limits.Fit(h.width, h.height)) {
+  if (!limits.Fit(h->width, h->height)) {
     PictureRefusal r = Refuse(PictureRefusal::kTooLarge);
-    r.width = h.width;
-    r.height = h.height;
+    r.width = h->width;
+    r.height = h->height;
     return r;
   }
-  if (h.row_bytes != std::size_t{h.width} * (h.indexed ? 1 : 4))
+  if (h->row_bytes != std::size_t{h->width} * (h->indexed ? 1 : 4))
     return Refuse(PictureRefusal::kBad, "unexpected row layout");
 
-  std::vector<unsigned char> decoded(h.row_bytes * h.height);
-  std::vector<png_bytep> rows(h.height);
-  for (png_uint_32 y = 0; y < h.height; ++y) rows[y] = decoded.data() + y * h.row_bytes;
-  switch (Finish(&run, rows.data())) {
-    case Finished::kWhole: break;
-    case Finished::kFailed: return failed();
-    case Finished::kStoppedAfterRows:
-      if (const char* why = RestUnsound(data, size, run.message, sizeof run.message))
-        return Refuse(PictureRefusal::kBad, why);
-      break;
+  Finished end = Finished::kWhole;
+  if (png_get_interlace_type(run.png, run.info) == PNG_INTERLACE_NONE) {
+    std::vector<unsigned char> line(h->row_bytes);
+    for (png_uint_32 y = 0; y < h->height; ++y) {
+      end = ReadRow(&run, line.data());
+      if (end == Finished::kFailed) return failed();
+      if (!row(y, line.data())) return PictureRefusal{};
+    }
+    if (end == Finished::kWhole) end = ReadEnd(&run);
+  } else {
+    std::vector<unsigned char> decoded(h->row_bytes * h->height);
+    std::vector<png_bytep> rows(h->height);
+    for (png_uint_32 y = 0; y < h->height; ++y) rows[y] = decoded.data() + y * h->row_bytes;
+    end = Finish(&run, rows.data());
+    if (end != Finished::kFailed)
+      for (png_uint_32 y = 0; y < h->height; ++y)
+        if (!row(y, rows[y])) return PictureRefusal{};
   }
+  if (end == Finished::kFailed) return failed();
+  if (end == Finished::kStoppedAfterRows)
+    if (const char* why = RestUnsound(data, size, run.message, sizeof run.message))
+      return Refuse(PictureRefusal::kBad, why);
+  return PictureRefusal{};
+}
 
-  Picture pic;
-  pic.kind = PictureKind::kPng;
-  pic.width = h.width;
-  pic.height = h.height;
+}  // namespace
+
+PictureRefusal DecodePngRows(const unsigned char* data, std::size_t size, const PictureLimits& limits,
+                             PictureRows* sink) {
+  if (!IsPng(data, size)) return Refuse(PictureRefusal::kBad, "not a PNG file");
+  Header h;
+  unsigned char palette8[3 * kColours] = {};
+  std::vector<unsigned char> out;
+  auto begin = [&h, &out, sink] {
+    out.resize(h.width);
+    sink->Begin(PictureKind::kPng, h.width, h.height);
+  };
+
+  // What the numbering needs of the whole picture, in a first pass that
+  // stops as soon as it knows: for indexed pictures without a transparent
+  // entry, whether index 0 is used; for the others, whether any pixel is
+  // fully transparent.
+  bool any = false;
+  unsigned char first[4] = {};
+  if (PictureRefusal r = EachRow(data, size, limits, &h, [&h, &any, &first](png_uint_32 y, const unsigned char* row) {
+        if (y == 0) std::memcpy(first, row, h.indexed ? 1 : 4);
+        if (h.indexed) {
+          for (int i = 0; i < h.alpha_entries; ++i)
+            if (h.alpha[i] == 0) return false;
+          any = std::memchr(row, 0, h.width) != nullptr;
+        } else {
+          for (png_uint_32 x = 0; x < h.width && !any; ++x) any = row[4 * x + 3] == 0;
+        }
+        return !any;
+      }))
+    return r;
+
   if (h.indexed) {
-    pic.pixels = std::move(decoded);
     for (int i = 0; i < h.palette_entries; ++i) {
-      pic.palette8[3 * i] = h.palette[i].red;
-      pic.palette8[3 * i + 1] = h.palette[i].green;
-      pic.palette8[3 * i + 2] = h.palette[i].blue;
+      palette8[3 * i] = h.palette[i].red;
+      palette8[3 * i + 1] = h.palette[i].green;
+      palette8[3 * i + 2] = h.palette[i].blue;
     }
     int clear = -1;
     for (int i = 0; i < h.alpha_entries && clear < 0; ++i)
@@ -378,25 +462,37 @@ PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const Pict
     // No transparent entry and no pixel of index 0 (a sheet on a coloured
     // background, a colour key): the top-left pixel's index is the
     // background and trades places with 0.
-    if (clear < 0 && !pic.pixels.empty() &&
-        std::find(pic.pixels.begin(), pic.pixels.end(), 0) == pic.pixels.end())
-      clear = pic.pixels[0];
+    if (clear < 0 && !any) clear = first[0];
+    unsigned char map[kColours];
+    for (int i = 0; i < kColours; ++i) map[i] = static_cast<unsigned char>(i);
     if (clear > 0) {
-      for (int k = 0; k < 3; ++k) std::swap(pic.palette8[k], pic.palette8[3 * clear + k]);
-      const unsigned char c = static_cast<unsigned char>(clear);
-      for (unsigned char& px : pic.pixels) px = px == 0 ? c : px == c ? 0 : px;
+      for (int k = 0; k < 3; ++k) std::swap(palette8[k], palette8[3 * clear + k]);
+      std::swap(map[0], map[clear]);
     }
+    if (PictureRefusal r = EachRow(data, size, limits, &h, [&](png_uint_32 y, const unsigned char* row) {
+          if (y == 0) begin();
+          for (png_uint_32 x = 0; x < h.width; ++x) out[x] = map[row[x]];
+          sink->Row(y, out.data());
+          return true;
+        }))
+      return r;
   } else {
-    pic.pixels.resize(count);
-    unsigned long colours = 0;
-    if (!NumberColours(decoded, count, &pic.pixels, pic.palette8, &colours)) {
+    Numbering numbering(any, first, palette8);
+    bool too_many = false;
+    if (PictureRefusal r = EachRow(data, size, limits, &h, [&](png_uint_32 y, const unsigned char* row) {
+          if (y == 0) begin();
+          if (!numbering.Number(row, h.width, out.data())) too_many = true;
+          if (!too_many) sink->Row(y, out.data());
+          return true;
+        }))
+      return r;
+    if (too_many) {
       PictureRefusal r = Refuse(PictureRefusal::kTooManyColours);
-      r.colours = colours;
+      r.colours = numbering.colours();
       return r;
     }
   }
-  for (int i = 0; i < 3 * kColours; ++i) pic.palette[i] = static_cast<unsigned char>(pic.palette8[i] / 4);
-  *out = std::move(pic);
+  sink->End(palette8);
   return PictureRefusal{};
 }
 

@@ -23,7 +23,7 @@ constexpr std::size_t kPngSizeBytes = 26;
 PictureRefusal JudgePngHeader(const unsigned char* data, std::size_t size, std::size_t file_bytes,
                               const PictureLimits& limits);
 
-// Decodes the PNG held in data[0..size) into *out.
+// Decodes the PNG held in data[0..size), handing its rows to `rows`.
 //
 // Indexed pictures keep their indices, the palette from PLTE (entries it does
 // not give are black); when tRNS makes an entry other than 0 fully
@@ -43,6 +43,12 @@ PictureRefusal JudgePngHeader(const unsigned char* data, std::size_t size, std::
 //
 // Once the picture's rows are read, nothing more of the compressed stream is
 // inflated: what follows them is not needed, however much it would give.
-PictureRefusal DecodePng(const unsigned char* data, std::size_t size, const PictureLimits& limits, Picture* out);
+//
+// The rows go to `rows` one at a time as they are read from a file that is
+// not interlaced, so that only a row's worth of libpng's output is held;
+// what the numbering needs to know of the whole picture first (index 0 used,
+// a pixel transparent) is found by a first reading that stops once it knows.
+PictureRefusal DecodePngRows(const unsigned char* data, std::size_t size, const PictureLimits& limits,
+                             PictureRows* rows);
 
 }  // namespace core

@@ -1,5 +1,5 @@
 // Colour 0 shown dark behind the white box and texts when the picture's is
-// light, as far from its inks as white's contrast allows.
+// light: dark and muted, as far from its inks as that allows.
 #include "core/shown_background.h"
 
 #include <algorithm>
@@ -66,8 +66,9 @@ bool DarkBackground(const unsigned char* palette, const bool* used, unsigned cha
         const auto r6 = static_cast<std::uint8_t>(r), g6 = static_cast<std::uint8_t>(g),
                    b6 = static_cast<std::uint8_t>(b);
         const double contrast = ContrastToWhite(r6, g6, b6);
-        if (contrast < kLeastContrastToWhite) continue;
+        if (contrast < kShownContrastToWhite) continue;
         const Lab lab = ToLab(r6, g6, b6);
+        if (std::hypot(lab.a, lab.b) > kMostShownChroma) continue;
         double nearest = 1e300;
         for (int i = 0; i < count; ++i) nearest = std::min(nearest, Distance2(lab, inks[i]));
         if (nearest > best || (nearest == best && contrast > best_contrast)) {

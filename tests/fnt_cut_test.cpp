@@ -65,6 +65,46 @@ Sheet DetailSheet() {
   return s;
 }
 
+// Bands of runs are cut as the picture's rows are decoded, each once its
+// last row has come, and the rows no band still needs are let go: bands
+// out of order and overlapping cut what the whole picture gives (a grid
+// band keeps it whole), and refusals come in the same order as from it.
+TEST(FntCut, BandsCutAsTheRowsComeAreThoseOfTheWholePicture) {
+  const TestFont f;
+  const std::string dir = ScratchDir("fnt-cut-rows");
+  const std::string sheet = DetailSheet().Pcx(f);
+  WriteFile(dir + "/sheet.pcx", sheet);
+  WriteFile(dir + "/short.pcx", sheet.substr(0, sheet.size() - 800));
+  const std::vector<std::string> bands{"20:6:─W", "2:8:Abé", "3:6:xyz"};
+  std::vector<std::string> whole_args{"cut", "sheet.pcx", "-o", "whole.fnt"}, rows_args{"cut", "sheet.pcx", "-o", "rows.fnt"};
+  whole_args.insert(whole_args.end(), bands.begin(), bands.end());
+  whole_args.push_back("0,26:2x2:q");
+  rows_args.insert(rows_args.end(), bands.begin(), bands.end());
+  ASSERT_EQ(RunFnt(dir, whole_args).status, 0);
+  ASSERT_EQ(RunFnt(dir, rows_args).status, 0);
+  const std::string whole_file = ReadFile(dir + "/whole.fnt"), rows_file = ReadFile(dir + "/rows.fnt");
+  EXPECT_EQ(rows_file.substr(WithoutTail(rows_file).size()), whole_file.substr(WithoutTail(whole_file).size()));
+  std::vector<std::string> whole = FileRecords(WithoutTail(whole_file)), rows = FileRecords(WithoutTail(rows_file));
+  ASSERT_EQ(whole.size(), 256u);
+  EXPECT_NE(whole['x'], std::string(2, '\0'));
+  whole['q'] = rows['q'];
+  EXPECT_EQ(rows, whole);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } refused[] = {
+      {{"cut", "sheet.pcx", "-o", "o.fnt", "28:4:ab", "2:8:Abé"}, "band 1 '28:4:ab': rows 28 to 31 go past the picture's last row, 29"},
+      {{"cut", "sheet.pcx", "-o", "o.fnt", "2:8:Abé", "2:8:ab"}, "band 2 '2:8:ab': 3 runs of ink but 2 characters"},
+      {{"cut", "short.pcx", "-o", "o.fnt", "2:8:ab"}, "short.pcx is not a picture glyphster can read (data end early)"},
+  };
+  for (const auto& c : refused) {
+    const RunResult r = RunFnt(dir, c.args);
+    EXPECT_EQ(r.status, 1) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
 TEST(FntCut, BandsBecomeRecordsOfTheirRuns) {
   const TestFont f;
   const Sheet s = DetailSheet();
@@ -128,6 +168,10 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
   Sheet many(60, 2);  // 30 runs of one column
   for (int x = 0; x < 60; x += 2) many.Place(x, 1, {"#"});
   const Sheet grid = FitSheet();
+  Sheet blue(12, 3);  // letters on a background of another colour than 0
+  blue.Fill(0, 0, 12, 3, 'w');
+  blue.Place(2, 0, {"#", "#", "#"});
+  blue.Place(7, 0, {"##", "##", "##"});
   const struct Case {
     std::vector<std::string> args;
     int status;
@@ -136,6 +180,9 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Ab"}, 1, "band 1 '2:8:Ab': 3 runs of ink but 2 characters: x 3-6, 10-13, 17-19\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "20:6:─"}, 1, "2 runs of ink but 1 character: x 2-8, 12-21\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "--gap", "3", "2:8:Ab"}, 1, "1 run of ink but 2 characters: x 3-19\n"},
+      {{"cut", "blue.pcx", "-o", "out.fnt", "0:3:AB"}, 1,
+       "1 run of ink but 2 characters: x 0-11, the whole picture; its background, colour 255 (the top-left pixel's), is "
+       "not colour 0"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0:2:Ab"}, 1, "band 1 '0:2:Ab': 0 runs of ink but 2 characters: rows 0 to 1 hold colour 0 only\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},
@@ -223,6 +270,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     WriteFile(dir + "/wide.pcx", wide.Pcx(f));
     WriteFile(dir + "/many.pcx", many.Pcx(f));
     WriteFile(dir + "/grid.pcx", grid.Pcx(f));
+    WriteFile(dir + "/blue.pcx", blue.Pcx(f));
     WriteFile(dir + "/notpcx.pcx", "GIF89a, not a PCX at all");
     WriteFile(dir + "/bad.fnt", "GSX and too short");
     const RunResult r = RunFnt(dir, c.args);
@@ -230,7 +278,7 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
     EXPECT_EQ(r.err.rfind("glyphster-fnt: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "full.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
+    EXPECT_EQ(Listing(dir), (std::set<std::string>{".stderr", ".stdout", "bad.fnt", "blue.pcx", "full.fnt", "grid.pcx", "many.pcx", "notpcx.pcx",
                                                    "sheet.pcx", "wide.pcx"}));
     EXPECT_EQ(ReadFile(dir + "/bad.fnt"), "GSX and too short");
   }
@@ -465,6 +513,9 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
     for (int v : {i % 256, i / 256, 9}) many.push_back(static_cast<std::uint16_t>(v));
   for (int i = 0; i < 8; ++i) two.push_back(i == 2 || i == 3 || i == 6 ? 200 : 0);
   const std::string good = WritePng(Spec(8, 1, 0, 8, two));
+  std::vector<std::uint16_t> huge(5000 * 4000, 0);
+  huge[1] = huge[3] = 255;
+  const std::string big = WritePng(Spec(5000, 4000, 0, 8, huge));
   const struct {
     const char* what;
     std::string file;
@@ -481,8 +532,8 @@ TEST(FntCut, PngsByTheirBytesAndTheirRefusals) {
        "pic.pcx has too many colours: 299, at most 255 besides the background"},
       {"40000 columns", HeaderOnly(40000, 1, 8, 0) + std::string(40000, '\0'), 1,
        "pic.pcx is 40000 columns wide; cut takes 32767 at most"},
-      {"20 million pixels", HeaderOnly(5000, 4000, 8, 0) + std::string(20000, '\0'), 1,
-       "pic.pcx is 5000 x 4000 pixels; cut takes 16777216 pixels at most"},
+      // Numbered a row at a time, a PNG is taken as large as a PCX.
+      {"20 million pixels", big, 0, "2 glyphs cut from pic.pcx"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

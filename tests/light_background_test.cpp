@@ -47,7 +47,7 @@ TEST(LightBackground, ColourZeroIsShownDarkOnlyWhenTooLight) {
     unsigned char shown[3] = {99, 99, 99};
     ASSERT_EQ(core::DarkBackground(pal, used, shown), c.replaced) << c.what;
     if (!c.replaced) continue;
-    EXPECT_GE(core::ContrastToWhite(shown[0], shown[1], shown[2]), core::kLeastContrastToWhite) << c.what;
+    EXPECT_GE(core::ContrastToWhite(shown[0], shown[1], shown[2]), core::kShownContrastToWhite) << c.what;
     // Far from every ink: no component of it within a quarter of the range
     // of every component of an ink.
     for (const auto& ink : c.inks) {

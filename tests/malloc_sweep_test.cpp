@@ -202,9 +202,17 @@ TEST_F(MallocSweep, FontToolCommandsEndCleanlyAtEveryAllocation) {
     std::vector<std::string> args;
   };
   std::vector<Command> commands{{"info", {"info", "font.fnt"}},
-                                {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}}};
+                                {"cut", {"cut", "sheet.pcx", "--into", "font.fnt", "-o", "out.fnt", "2:6:xyz"}},
+                                {"cut png", {"cut", "sheet.png", "-o", "out.fnt", "2:6:xyz"}}};
+  // The sheet as a truecolour PNG, whose colours are numbered row by row.
+  std::vector<std::uint16_t> rgb;
+  for (char c : sheet)
+    for (int k = 0; k < 3; ++k) rgb.push_back(static_cast<std::uint16_t>(c ? 200 : 0));
   // Old outputs, to be kept or replaced whole: bmfont's page beside its descriptor.
-  std::map<std::string, std::string> files{{"font.fnt", font}, {"sheet.pcx", picture}, {"out_0.png", "old"}};
+  std::map<std::string, std::string> files{{"font.fnt", font},
+                                           {"sheet.pcx", picture},
+                                           {"sheet.png", test_support::WritePng(test_support::Spec(64, 12, 2, 8, rgb))},
+                                           {"out_0.png", "old"}};
   // Every format of the table.
   for (const fnt::Format& f : fnt::Formats()) {
     const std::string out = f.folder ? f.name : std::string("out.") + f.extension;

@@ -101,6 +101,16 @@ TEST(PngPicture, ColourTypesBecomeIndicesAndPalette) {
        Spec(2, 1, 3, 8, {1, 2}, {1, 1, 1, 2, 2, 2, 3, 3, 3}, {0}),
        {1, 2},
        {"\x01\x01\x01", "\x02\x02\x02", "\x03\x03\x03"}},
+      // What decides the background only in the last row: the rows are
+      // numbered as they come, after a first look through the picture.
+      {"RGBA, transparent only in the last row",
+       Spec(2, 2, 6, 8, {5, 5, 5, 255, 9, 9, 9, 255, 9, 9, 9, 255, 1, 1, 1, 0}),
+       {1, 2, 2, 0},
+       {black, "\x05\x05\x05", "\x09\x09\x09"}},
+      {"indexed, index 0 only in the last row",
+       Spec(2, 2, 3, 8, {2, 1, 1, 0}, {1, 1, 1, 2, 2, 2, 3, 3, 3}),
+       {2, 1, 1, 0},
+       {"\x01\x01\x01", "\x02\x02\x02", "\x03\x03\x03"}},
   };
   for (const Case& c : cases) {
     core::Picture p;

@@ -42,11 +42,11 @@ add_library(web_brotlienc STATIC
   ${_br}/enc/backward_references.c ${_br}/enc/backward_references_hq.c ${_br}/enc/bit_cost.c
   ${_br}/enc/block_splitter.c ${_br}/enc/brotli_bit_stream.c ${_br}/enc/cluster.c
   ${_br}/enc/command.c ${_br}/enc/compress_fragment.c ${_br}/enc/compress_fragment_two_pass.c
-  ${_br}/enc/dictionary_hash.c ${_br}/enc/encode.c ${_br}/enc/encoder_dict.c
+  ${CMAKE_SOURCE_DIR}/web/brotli/dictionary_hash_unused.c ${_br}/enc/encode.c ${_br}/enc/encoder_dict.c
   ${_br}/enc/entropy_encode.c ${_br}/enc/fast_log.c ${_br}/enc/histogram.c
   ${_br}/enc/literal_cost.c ${_br}/enc/memory.c ${_br}/enc/metablock.c ${_br}/enc/static_dict.c
   ${_br}/enc/utf8_util.c)
-target_include_directories(web_brotlienc SYSTEM PUBLIC ${_br}/include)
+target_include_directories(web_brotlienc SYSTEM PUBLIC ${_br}/include PRIVATE ${_br})
 
 set(_w2 ${_src}/woff2)
 add_library(web_woff2enc STATIC
@@ -69,6 +69,9 @@ set(ZLIB_INCLUDE_DIR ${_src}/zlib CACHE PATH "" FORCE)
 set(ZLIB_LIBRARY web_zlib CACHE STRING "" FORCE)
 add_subdirectory(${_src}/freetype ${CMAKE_BINARY_DIR}/web-freetype EXCLUDE_FROM_ALL SYSTEM)
 add_library(Freetype::Freetype ALIAS freetype)
+# Only the modules import uses (see the header).
+target_include_directories(freetype PRIVATE ${CMAKE_SOURCE_DIR}/web/freetype)
+target_compile_definitions(freetype PRIVATE "FT_CONFIG_MODULES_H=<glyphster_ftmodule.h>")
 # The libraries for size over speed: they run on a few kilobytes at a time
 # in the page, and every byte of code is downloaded.
 foreach(library web_zlib web_png web_brotlienc web_woff2enc freetype)

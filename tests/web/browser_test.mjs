@@ -5,7 +5,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import * as t from './support.mjs';
 
-const CASES = { session, badPng, exports: exportsMatch, reload, singleFile };
+const CASES = { session, badPng, exports: exportsMatch, imports, reload, singleFile };
 const name = process.argv[2];
 const s = t.settings();
 const example = (f) => fs.readFileSync(path.join(s.build, 'examples', f));
@@ -167,6 +167,37 @@ async function exportsMatch(browser, url) {
   const r = t.fnt(s.build, ['render', 'set.fnt', 'Hello, Wörld!', '-o', 'sample.png'], native);
   t.check(r.status === 0, 'glyphster-fnt render: ' + r.stderr);
   t.same(png, fs.readFileSync(path.join(native, 'sample.png')), 'render: the sample\'s PNG');
+  t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
+}
+
+// import in the page's glyphster-fnt reads outline fonts as the native
+// one does: hinted TrueType, CFF, and an unhinted TrueType (FreeType's
+// autohinter), each drawn at a size to the same .fnt bytes.
+async function imports(browser, url) {
+  const dir = folder('imports', { 'alphabet.pcx': example('alphabet.pcx') });
+  const cut = t.native(s.build, dir, fs.readFileSync(path.join(s.build, 'examples', 'cut-alphabet.script'), 'utf8'));
+  t.check(cut.status === 0, 'the example alphabet is cut natively: ' + cut.stderr);
+  const own = t.fnt(s.build, ['export', 'alphabet.fnt', '--format', 'ttf', '-o', 'own.ttf'], dir);
+  t.check(own.status === 0, 'glyphster-fnt export ttf: ' + own.stderr);
+  const fonts = [
+    ['/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf', 'mono.ttf', 12],
+    ['/usr/share/fonts/opentype/urw-base35/C059-Bold.otf', 'cff.otf', 16],
+    [path.join(dir, 'own.ttf'), 'own.ttf', 16],
+  ];
+  const page = await t.open(browser, url, path.join(s.scratch, 'downloads'));
+  for (const [file, name, size] of fonts) {
+    const args = ['import', name, '--size', String(size), '-o', 'out/' + name + '.fnt'];
+    fs.copyFileSync(file, path.join(dir, name));
+    fs.mkdirSync(path.join(dir, 'out'), { recursive: true });
+    const r = t.fnt(s.build, args, dir);
+    t.check(r.status === 0, name + ': glyphster-fnt import: ' + r.stderr);
+    const got = await page.evaluate(async (a, n, bytes) => {
+      const r = await window.glyphster.runFnt(a, { [n]: new Uint8Array(bytes) });
+      return { status: r.status, said: r.said, bytes: r.outputs.length ? Array.from(r.outputs[0].bytes) : [] };
+    }, args, name, Array.from(fs.readFileSync(file)));
+    t.check(got.status === 0, name + ': the page\'s import: ' + got.said);
+    t.same(Buffer.from(got.bytes), fs.readFileSync(path.join(dir, 'out', name + '.fnt')), name + ': the imported .fnt');
+  }
   t.check(page.errors.length === 0, 'no uncaught exception: ' + page.errors.join('; '));
 }
 

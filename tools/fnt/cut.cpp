@@ -27,27 +27,26 @@ namespace fnt {
 
 namespace {
 
-// The decoded picture.
+// The decoded picture, whole, or only its rows from `top` on while bands
+// of runs are cut as the rows come.
 struct Picture {
   core::Picture pic;
+  int top = 0;
   int width() const { return static_cast<int>(pic.width); }
   int height() const { return static_cast<int>(pic.height); }
   unsigned char at(int x, int y) const {
-    return pic.pixels[static_cast<std::size_t>(y) * pic.width + static_cast<std::size_t>(x)];
+    return pic.pixels[static_cast<std::size_t>(y - top) * pic.width + static_cast<std::size_t>(x)];
   }
 };
 
-// The same column limit for both: the run search counts columns in 16
-// bits, as the editor's screen does.
-constexpr core::PictureLimits kPngLimits = core::kSheetLimits;
-constexpr core::PictureLimits kPcxLimits{INT16_MAX};
+// The same limits for both: the run search counts columns in 16 bits, as
+// the editor's screen does, and a PNG's colours are numbered a row at a
+// time, so that it costs no more memory than a PCX of the same size.
+constexpr core::PictureLimits kLimits{INT16_MAX};
 
-// Reads PCX or PNG, told apart by the first bytes, into *pic and its
-// 6-bit palette; fails (status 1) saying why it is not a picture cut takes.
-// One too large is refused from its header, before the rest is read.
-void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
+// Fails (status 1) saying why the picture is not one cut takes.
+void Refused(const std::string& path, const core::PictureRefusal& r) {
   const char* name = path.c_str();
-  const core::PictureRefusal r = ReadPicture(path, {kPcxLimits, kPngLimits}, &pic->pic);
   switch (r.why) {
     case core::PictureRefusal::kNone: break;
     case core::PictureRefusal::kNoMemory: Fail(kFailed, "out of memory reading %s", name);
@@ -56,8 +55,15 @@ void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
       Fail(kFailed, "%s has too many colours: %lu, at most 255 besides the background", name, r.colours);
     case core::PictureRefusal::kTooLarge:
       if (r.width > INT16_MAX) Fail(kFailed, "%s is %u columns wide; cut takes %d at most", name, r.width, INT16_MAX);
-      Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kPngLimits.max_pixels);
+      Fail(kFailed, "%s is %u x %u pixels; cut takes %zu pixels at most", name, r.width, r.height, kLimits.max_pixels);
   }
+}
+
+// Reads PCX or PNG, told apart by the first bytes, into *pic and its
+// 6-bit palette. One too large is refused from its header, before the rest
+// is read.
+void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
+  Refused(path, ReadPicture(path, kLimits, &pic->pic));
   std::memcpy(pal, pic->pic.palette, sizeof pic->pic.palette);
 }
 
@@ -70,6 +76,7 @@ struct Planned {
   int x = 0, y = 0, w = 0, h = 0;
   bool blank = false;
   int clear = -1;
+  std::vector<unsigned char> pixels;  // its w x h pixels, when the picture is not kept whole
 };
 using Plan = std::vector<Planned>;
 
@@ -207,9 +214,14 @@ std::vector<core::InkRun> RunsOf(int width, int gap, const std::function<bool(st
 // at most `gap` blank columns apart are joined into one.
 std::vector<core::InkRun> Runs(const Picture& pic, int top, int rows, int gap) {
   std::vector<std::uint8_t> columns(static_cast<std::size_t>(pic.width()));
-  core::InkColumns(&pic.pic.pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pic.width())],
+  core::InkColumns(&pic.pic.pixels[static_cast<std::size_t>(top - pic.top) * static_cast<std::size_t>(pic.width())],
                    static_cast<std::size_t>(pic.width()), static_cast<std::size_t>(pic.width()), rows, columns.data());
   return RunsOf(pic.width(), gap, [&columns](std::int16_t c) { return columns[static_cast<std::size_t>(c)] != 0; });
+}
+
+// The pixel of a place's glyph at column c, row r.
+unsigned char At(const Picture& pic, const Planned& p, int c, int r) {
+  return p.pixels.empty() ? pic.at(p.x + c, p.y + r) : p.pixels[static_cast<std::size_t>(r * p.w + c)];
 }
 
 core::Sprite* Make(const Picture& pic, const Planned& p) {
@@ -218,7 +230,7 @@ core::Sprite* Make(const Picture& pic, const Planned& p) {
                       [](std::int16_t, std::int16_t) { return std::uint8_t{0}; });
   return core::MakeSprite(static_cast<std::int16_t>(p.w), static_cast<std::int16_t>(p.h),
                     [&pic, &p](std::int16_t c, std::int16_t r) {
-                      const std::uint8_t v = pic.at(p.x + c, p.y + r);
+                      const std::uint8_t v = At(pic, p, c, r);
                       return v == p.clear ? std::uint8_t{0} : v;
                     });
 }
@@ -262,6 +274,14 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::vector<int>
   if (runs.empty())
     Fail(kFailed, "band %d '%s': 0 runs of ink but %zu %s: rows %d to %d hold colour 0 only", n, text, codes.size(),
          Plural(codes.size(), "character", "characters"), band.y, band.y + band.h - 1);
+  // One run from edge to edge on a picture whose top-left pixel is not
+  // colour 0: its background is some other colour.
+  const int background = pic.at(0, 0);
+  if (runs.size() == 1 && codes.size() != 1 && runs[0].first == 0 && runs[0].last == pic.width() - 1 && background != 0)
+    Fail(kFailed,
+         "band %d '%s': 1 run of ink but %zu characters: x 0-%d, the whole picture; its background, colour %d (the "
+         "top-left pixel's), is not colour 0, which a run band takes for the background",
+         n, text, codes.size(), pic.width() - 1, background);
   PlaceRuns(band, n, codes, runs, band.y, band.h, -1, runs.size() == 1 ? "run of ink" : "runs of ink", out);
 }
 
@@ -420,7 +440,7 @@ void CutGrid(const Picture& pic, const Band& band, int n, const std::vector<int>
 bool InkFrom(const Picture& pic, const Planned& p, int row) {
   for (int r = row; r < p.h; ++r)
     for (int c = 0; c < p.w; ++c) {
-      const int v = pic.at(p.x + c, p.y + r);
+      const int v = At(pic, p, c, r);
       if (v != 0 && v != p.clear) return true;
     }
   return false;
@@ -436,7 +456,7 @@ int FoundBaseline(const Picture& pic, const Plan& planned) {
     for (int r = p.h - 1; r > lowest; --r) {
       bool ink = false;
       for (int c = 0; c < p.w && !ink; ++c) {
-        const int v = pic.at(p.x + c, p.y + r);
+        const int v = At(pic, p, c, r);
         ink = v != 0 && v != p.clear;
       }
       if (ink) lowest = r;
@@ -445,13 +465,86 @@ int FoundBaseline(const Picture& pic, const Plan& planned) {
   return lowest < 0 ? -1 : lowest + 1;
 }
 
+// The rows of a picture as they are decoded, for bands of runs only: each
+// band is cut, in the order given, once its last row has come, and the rows
+// that no band still to cut covers are let go. The palette comes last.
+class BandRows final : public core::PictureRows {
+ public:
+  BandRows(const std::vector<Band>& bands, const std::function<void(std::size_t)>& cut, Picture* pic)
+      : bands_(bands), cut_(cut), pic_(pic) {}
+  void Begin(core::PictureKind kind, unsigned width, unsigned height) override {
+    pic_->pic.kind = kind;
+    pic_->pic.width = width;
+    pic_->pic.height = height;
+    pic_->pic.pixels.clear();
+    Drop();
+  }
+  void Row(unsigned y, const unsigned char* indices) override {
+    const int row = static_cast<int>(y);
+    std::vector<unsigned char>& pixels = pic_->pic.pixels;
+    if (row < from_) return;
+    if (pixels.empty()) pic_->top = row;
+    pixels.insert(pixels.end(), indices, indices + pic_->pic.width);
+    while (next_ < bands_.size() && bands_[next_].y + bands_[next_].h - 1 <= row) {
+      cut_(next_++);
+      Drop();
+    }
+  }
+  void End(const unsigned char* palette8) override {
+    for (std::size_t i = 0; i < sizeof pal; ++i) pal[i] = static_cast<unsigned char>(palette8[i] / 4);
+  }
+  // The bands that reach past the picture's last row, after its rows.
+  void Finish() {
+    while (next_ < bands_.size()) cut_(next_++);
+  }
+  unsigned char pal[768] = {};
+
+ private:
+  // Lets go of the rows above every band still to cut.
+  void Drop() {
+    from_ = pic_->height();
+    for (std::size_t b = next_; b < bands_.size(); ++b) from_ = std::min(from_, bands_[b].y);
+    std::vector<unsigned char>& pixels = pic_->pic.pixels;
+    const std::size_t width = pic_->pic.width, held = width ? pixels.size() / width : 0;
+    const std::size_t drop = std::min(held, static_cast<std::size_t>(std::max(0, from_ - pic_->top)));
+    pixels.erase(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(drop * width));
+    pic_->top += static_cast<int>(drop);
+  }
+  const std::vector<Band>& bands_;
+  const std::function<void(std::size_t)>& cut_;
+  Picture* pic_;
+  std::size_t next_ = 0;
+  int from_ = 0;
+};
+
 }  // namespace
 
 int CutCommand(const CutRequest& req) {
   std::string why;
   Picture pic;
   unsigned char pal[768];
-  LoadPicture(req.picture, &pic, pal);
+  // Bands of runs need only their own rows: the picture is decoded once to
+  // learn that it is sound (refusals come first, before anything else is
+  // read), and again for the bands, which keeps only the rows of the bands
+  // not yet cut. The others need the whole picture.
+  const bool streamed = std::all_of(req.bands.begin(), req.bands.end(),
+                                    [](const Band& band) { return band.kind == BandKind::kRuns; });
+  std::string bytes;
+  const std::vector<Band> no_bands;
+  const std::function<void(std::size_t)> no_cut;
+  auto decode = [&bytes, &req](BandRows* rows) {
+    Refused(req.picture, core::DecodePictureRows(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                                 core::PictureFormat::kEither, kLimits, rows));
+  };
+  if (streamed) {
+    Refused(req.picture, ReadPictureBytes(req.picture, kLimits, &bytes));
+    Picture none;
+    BandRows check(no_bands, no_cut, &none);
+    decode(&check);
+    std::memcpy(pal, check.pal, sizeof pal);
+  } else {
+    LoadPicture(req.picture, &pic, pal);
+  }
 
   GlyphSet set;
   if (!req.into.empty()) {
@@ -467,7 +560,7 @@ int CutCommand(const CutRequest& req) {
   int seen[256];
   std::memset(seen, 0, sizeof seen);
   int tallest = 0;
-  for (std::size_t b = 0; b < req.bands.size(); ++b) {
+  const std::function<void(std::size_t)> cut_band = [&](std::size_t b) {
     const Band& band = req.bands[b];
     const int n = static_cast<int>(b + 1);
     const std::vector<int>& codes = band_codes[b];
@@ -478,6 +571,14 @@ int CutCommand(const CutRequest& req) {
       case BandKind::kImageFont: CutImageFont(pic, band, n, codes, &planned); break;
       case BandKind::kSfont: CutSfont(pic, band, n, codes, &planned); break;
     }
+    // The glyphs keep their pixels when the band's rows are let go.
+    for (std::size_t i = before; i < planned.size() && streamed; ++i) {
+      Planned& p = planned[i];
+      if (p.blank) continue;
+      p.pixels.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h));
+      for (int r = 0; r < p.h; ++r)
+        for (int c = 0; c < p.w; ++c) p.pixels[static_cast<std::size_t>(r * p.w + c)] = pic.at(p.x + c, p.y + r);
+    }
     for (std::size_t i = before; i < planned.size(); ++i) {
       const int code = planned[i].code;
       if (code == kSkip) continue;
@@ -487,6 +588,13 @@ int CutCommand(const CutRequest& req) {
       seen[code] = n;
       tallest = std::max(tallest, planned[i].h);
     }
+  };
+  if (streamed) {
+    BandRows rows(req.bands, cut_band, &pic);
+    decode(&rows);
+    rows.Finish();
+  } else {
+    for (std::size_t b = 0; b < req.bands.size(); ++b) cut_band(b);
   }
   const int space = ' ';
   if (req.space > 0 && !seen[space]) {

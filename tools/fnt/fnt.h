@@ -185,5 +185,8 @@ bool ReadInputJudged(const std::string& path, std::size_t most, std::size_t head
 // refuses is read no further. What the decoder refuses is returned for the
 // caller to word.
 core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture);
+// The bytes of a picture file, for DecodePicture or DecodePictureRows: a
+// refusal when its header rules the picture out (the rest is not read).
+core::PictureRefusal ReadPictureBytes(const std::string& path, const core::FormatLimits& limits, std::string* bytes);
 
 }  // namespace fnt

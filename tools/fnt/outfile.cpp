@@ -92,13 +92,19 @@ void ReadInput(const std::string& path, std::size_t most, bool read_part, std::s
              why);
 }
 
-core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture) {
-  std::string bytes, why;
+core::PictureRefusal ReadPictureBytes(const std::string& path, const core::FormatLimits& limits, std::string* bytes) {
+  std::string why;
   core::PictureRefusal refusal;
   const core::ReadResult r = core::read_picture_file(path.c_str(), core::kMaxPcxFileBytes, core::PictureFormat::kEither,
-                                                     limits, &bytes, &refusal, &why);
+                                                     limits, bytes, &refusal, &why);
   if (r == core::ReadResult::kRefused) return refusal;
   FailUnread(path, r, why);
+  return core::PictureRefusal{};
+}
+
+core::PictureRefusal ReadPicture(const std::string& path, const core::FormatLimits& limits, core::Picture* picture) {
+  std::string bytes;
+  if (core::PictureRefusal r = ReadPictureBytes(path, limits, &bytes)) return r;
   return core::DecodePicture(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                              core::PictureFormat::kEither, limits, picture);
 }
