@@ -18,7 +18,6 @@
 #include "platform/host/window_events.h"
 #include "platform/host/window_screen.h"
 #include "platform/host/x_display.h"
-#include "platform/machine/retrace.h"
 #include "core/console.h"
 
 namespace host {
@@ -34,10 +33,6 @@ using Clock = FrameClock::Clock;
 constexpr auto kKeepAwake = std::chrono::seconds(20);
 // How long after the last event the host goes on looking at every tick.
 constexpr auto kSettle = std::chrono::milliseconds(500);
-// While the window has shown nothing but black (the program setting up its
-// screen), this many retraces at most do not wait for the tick, so that the
-// first picture shows as soon as it is drawn.
-constexpr int kQuickStartRetraces = 4;
 
 class WindowHost final : public machine::Host, private LiveInput::Source {
  public:
@@ -89,13 +84,7 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
 
   void retrace(InputFeed& feed) override {
     if (!window_) return;
-    if (quick_start_ > 0 && !screen_.lit() && !machine::timer_waiting()) {
-      --quick_start_;
-      pump(feed);
-    } else {
-      quick_start_ = 0;
-      sleep_to_next_tick(feed);
-    }
+    sleep_to_next_tick(feed);
     pumped_at_retrace_ = true;
   }
 
@@ -227,7 +216,6 @@ class WindowHost final : public machine::Host, private LiveInput::Source {
   Clock::time_point last_pump_;
   Clock::time_point last_event_;  // of the last event SDL gave
   int pointer_x_ = -1, pointer_y_ = -1;
-  int quick_start_ = kQuickStartRetraces;  // retraces left that need not wait
 };
 
 WindowHost* the_window_host = nullptr;  // for the connection-lost handler

@@ -85,18 +85,6 @@ void WindowScreen::draw(SDL_Surface* surface, int row, int x0, int x1) {
   for (int i = 1; i < scale; ++i) std::memcpy(first + pitch * static_cast<std::size_t>(i), first, bytes);
 }
 
-bool WindowScreen::lit() const {
-  bool used[256] = {};
-  for (const std::uint8_t i : shown_) used[i] = true;
-  for (int i = 0; i < 256; ++i) {
-    if (!used[i]) continue;
-    std::uint8_t r, g, b;
-    vga::get_dac(static_cast<std::uint8_t>(i), &r, &g, &b);
-    if (r | g | b) return true;
-  }
-  return false;
-}
-
 bool WindowScreen::show() {
   if (!vga::in_graphics_mode()) return false;
   SDL_Surface* surface = nullptr;

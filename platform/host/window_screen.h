@@ -24,8 +24,6 @@ class WindowScreen {
   // Shows what changed since the last show(). Whether the frame changed
   // (or was drawn whole); a hidden window's frame is only compared.
   bool show();
-  // Whether the window shows anything but black.
-  bool lit() const;
   // The screen pixel under window position (wx, y), clamped to the screen.
   void to_screen(int wx, int wy, int* sx, int* sy);
 
