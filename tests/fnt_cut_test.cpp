@@ -183,6 +183,11 @@ TEST(FntCut, RefusalsNameTheBandAndWriteNothing) {
       {{"cut", "blue.pcx", "-o", "out.fnt", "0:3:AB"}, 1,
        "1 run of ink but 2 characters: x 0-11, the whole picture; its background, colour 255 (the top-left pixel's), is "
        "not colour 0"},
+      // Row 0 is let go before a band further down is cut: the hint still
+      // names the top-left pixel's colour.
+      {{"cut", "blue.pcx", "-o", "out.fnt", "1:2:AB"}, 1,
+       "1 run of ink but 2 characters: x 0-11, the whole picture; its background, colour 255 (the top-left pixel's), is "
+       "not colour 0"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "0:2:Ab"}, 1, "band 1 '0:2:Ab': 0 runs of ink but 2 characters: rows 0 to 1 hold colour 0 only\n"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "20:6:─WX"}, 1, "band 2 '20:6:─WX': 2 runs of ink but 3 characters"},
       {{"cut", "sheet.pcx", "-o", "out.fnt", "2:8:Abé", "25:6:ab"}, 1, "band 2 '25:6:ab': rows 25 to 30 go past the picture's last row, 29"},

@@ -32,6 +32,9 @@ namespace {
 struct Picture {
   core::Picture pic;
   int top = 0;
+  // The top-left pixel, kept when row 0 is let go: a run band's hint about
+  // the background reads it.
+  int top_left = 0;
   int width() const { return static_cast<int>(pic.width); }
   int height() const { return static_cast<int>(pic.height); }
   unsigned char at(int x, int y) const {
@@ -65,6 +68,7 @@ void Refused(const std::string& path, const core::PictureRefusal& r) {
 void LoadPicture(const std::string& path, Picture* pic, unsigned char* pal) {
   Refused(path, ReadPicture(path, kLimits, &pic->pic));
   std::memcpy(pal, pic->pic.palette, sizeof pic->pic.palette);
+  if (!pic->pic.pixels.empty()) pic->top_left = pic->pic.pixels[0];
 }
 
 // One place of a band: the glyph of `code` (kSkip: none) from the
@@ -276,7 +280,7 @@ void CutRuns(const Picture& pic, const Band& band, int n, const std::vector<int>
          Plural(codes.size(), "character", "characters"), band.y, band.y + band.h - 1);
   // One run from edge to edge on a picture whose top-left pixel is not
   // colour 0: its background is some other colour.
-  const int background = pic.at(0, 0);
+  const int background = pic.top_left;
   if (runs.size() == 1 && codes.size() != 1 && runs[0].first == 0 && runs[0].last == pic.width() - 1 && background != 0)
     Fail(kFailed,
          "band %d '%s': 1 run of ink but %zu characters: x 0-%d, the whole picture; its background, colour %d (the "
@@ -482,6 +486,7 @@ class BandRows final : public core::PictureRows {
   void Row(unsigned y, const unsigned char* indices) override {
     const int row = static_cast<int>(y);
     std::vector<unsigned char>& pixels = pic_->pic.pixels;
+    if (row == 0 && pic_->pic.width > 0) pic_->top_left = indices[0];
     if (row < from_) return;
     if (pixels.empty()) pic_->top = row;
     pixels.insert(pixels.end(), indices, indices + pic_->pic.width);
