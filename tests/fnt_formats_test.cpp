@@ -39,15 +39,25 @@ TEST(FntFormats, EveryFormatAndOptionIsInTheHelpAndTheManualPage) {
   const std::string dir = ScratchDir("fnt-formats-help");
   const RunResult help = RunFnt(dir, {"export", "--help"});
   ASSERT_EQ(help.status, 0) << help.err;
-  const std::string page = ReadFile(std::string(GLYPHSTER_SOURCE_DIR) + "/docs/man/glyphster-fnt.1.scd");
+  // The page as the build wrote it, its FORMATS from the table.
+  const std::string page = ReadFile(std::string(GLYPHSTER_MAN_DIR) + "/glyphster-fnt.1.scd");
   const std::size_t formats = page.find("\n# FORMATS\n");
   ASSERT_NE(formats, std::string::npos);
+  EXPECT_EQ(page.find("{{FORMATS}}"), std::string::npos);
   std::set<std::string> all;
   for (const fnt::Format& f : fnt::Formats()) {
     all.insert(f.name);
     EXPECT_NE(help.out.find(std::string("\n  ") + f.name + "  "), std::string::npos) << f.name;
-    EXPECT_NE(page.find(std::string("\n*") + f.name + "*\n", formats), std::string::npos)
-        << f.name << " has no entry in the page's FORMATS";
+    const std::size_t entry = page.find(std::string("\n*") + f.name + "*\n\t", formats);
+    ASSERT_NE(entry, std::string::npos) << f.name << " has no entry in the page's FORMATS";
+    // Its paragraph's words, in order, however the lines were wrapped.
+    std::string words;
+    for (std::size_t at = page.find('\t', entry); at < page.size() && page[at] == '\t';) {
+      const std::size_t end = page.find('\n', at);
+      words += (words.empty() ? "" : " ") + page.substr(at + 1, end - at - 1);
+      at = end + 1;
+    }
+    EXPECT_EQ(words, f.manual) << f.name;
   }
   for (const fnt::OptionEntry& o : fnt::Options()) {
     EXPECT_NE(help.out.find(std::string("\n  ") + o.flag), std::string::npos) << o.flag;

@@ -96,38 +96,71 @@ constexpr Format kFormatTable[] = {
     {"bdf", "bdf",
      "BDF 2.1 for X11, FreeType and FontForge: ink (any colour but 0) as set bits, codes mapped to Unicode "
      "(registry ISO10646-1)",
+     "BDF 2.1 for X11, FreeType, FontForge and Pillow: ink (any colour but 0) as set bits, codes mapped to "
+     "Unicode, registry ISO10646-1.",
      {kSpacing, kBaseline, kName}, false, false, false, WriteBdf},
     {"psf", "psf",
      "PSF2 with a Unicode table for the Linux console: 256 glyphs at their codes in a cell as wide and high as "
      "the largest glyph",
+     "PSF2 with a Unicode table for the Linux console (*setfont*(8)): 256 glyphs at their codes, in a cell "
+     "as wide and high as its glyphs need; with the default baseline, the largest glyph's size, each glyph "
+     "at the left and on the bottom row.",
      // The console's cells touch unless asked otherwise, as they always have.
      {{Opt::kSpacing, "0", "N blank columns at the right of the cell"}, kBaseline}, true, false, false, WritePsf},
     {"bmfont", "fnt",
      "AngelCode BMFont text descriptor OUT and one RGBA page beside it, OUT's name without extension plus _0.png, "
      "with the glyphs in their own colours and colour 0 transparent",
+     "An AngelCode BMFont text descriptor _OUT_ and one RGBA page beside it, named as _OUT_ without its "
+     "extension plus *\\_0.png*, with the glyphs in their own colours and colour 0 transparent (libGDX, "
+     "raylib, Godot). In the page's name a control code or a double quote becomes *\\_* and a long name is "
+     "cut to fit 255 bytes, so that the descriptor names the page as it is on disk.",
      {kSpacing, kBaseline, kName, kPalette}, false, false, false, WriteBmfont},
     {"png", "png", "a preview sheet of every glyph in its colours, labelled with its code",
+     "A preview sheet of every glyph in its colours, labelled with its code: an indexed PNG of the colours "
+     "it shows (RGB when they are more than 256).",
      {{Opt::kScale}, kPalette}, true, false, false, WritePng, nullptr, true},
     {"c", "h", "a C header with the palette and each glyph's size and pixels",
+     "A C header (C89 or C++): _NAME_\\_glyphs[256] with each glyph's width, height and pixels, and "
+     "_NAME_\\_palette[256][3].",
      {{Opt::kName, nullptr, "the stem of the header's identifiers"}, kPalette}, true, false, false, WriteC, nullptr, true},
     {"ttf", "ttf",
      "TrueType outlines for game engines, desktop programs and the web: each glyph's ink along its pixel edges, "
      "one font pixel a whole number of font units",
+     "TrueType outlines for game engines, desktop programs and the web: each glyph's ink traced along its "
+     "pixel edges into contours, one font pixel a whole number of font units, with a *.notdef* glyph. A "
+     "*prep* program (dropout control) and a *gasp* table make FreeType draw it exactly at the native size "
+     "and its multiples hinted in monochrome, light-hinted or unhinted.",
      {kSpacing, kBaseline, kName, kColour, {Opt::kPalette, nullptr, nullptr, Opt::kColour}}, false, false, true,
      WriteTtf},
     {"woff2", "woff2", "the TrueType font compressed for the web",
+     "The TrueType font compressed for the web with Google's woff2 library. A set that compresses more "
+     "than 100 times (a sheet of checkerboards) gets a private data block of zeros, so that the browsers' "
+     "sanitizer takes it as plausible.",
      {kSpacing, kBaseline, kName, kColour, {Opt::kPalette, nullptr, nullptr, Opt::kColour}}, false, false, true,
      WriteWoff2},
     {"otb", "otb", "an OpenType bitmap font (one strike, no outlines) for GTK/Pango and terminals",
+     "An OpenType bitmap font, one strike at the native size and no outlines, with the TrueType font's "
+     "character map and metrics, for GTK's Pango and for terminals.",
      {kSpacing, kBaseline, kName}, false, false, true, WriteOtb},
     {"web", "",
      "OUT is a folder: a specimen page OUT/index.html with the font as OUT/NAME.woff2 (in colour when the glyphs "
      "use more than one ink colour), every glyph at 1 to 4 times the native size, an editable sample line and "
      "the CSS to copy",
+     "_OUT_ is a folder: a specimen page _OUT_/index.html and the font beside it as _OUT_/_NAME_.woff2 (of "
+     "_NAME_ its letters, digits, *-*, *\\_* and *.*, any other character as *\\_*, cut to fit 255 bytes), "
+     "in colour when the glyphs use more than one ink colour; a folder it makes is taken away again when "
+     "the export fails. The page shows every glyph at 1 to 4 times the native size, an editable sample "
+     "line and the CSS *@font-face* lines to copy.",
      {kSpacing, kBaseline, kName, kPalette}, false, true, true, WriteWeb},
     {"imagefont", "png",
      "a LOVE image font: one row of the glyphs in their colours between separator columns, colour 0 "
      "transparent; prints the love.graphics.newImageFont call with its glyph string",
+     "A LÖVE image font: a PNG of one row of every glyph with a character, in code order and in its "
+     "colours on the baseline, colour 0 transparent, with a column of a separator colour before the first "
+     "glyph and after each (a colour index and a colour no glyph uses). The command prints the call that "
+     "loads it, with the glyph string in the same order: *love.graphics.newImageFont(\"font.png\", \" "
+     "!\\\\\"#...\", 1)*. Cut again with a *love:* band of that string, a set whose glyphs are all as high "
+     "gives the same records.",
      {{Opt::kSpacing, nullptr, "the extra spacing the printed call passes: a glyph's advance is its width plus N"},
       kBaseline, kPalette},
      false, false, false, WriteImagefont, SayImagefont},

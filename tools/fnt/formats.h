@@ -51,6 +51,7 @@ struct Format {
   const char* name;       // --format NAME
   const char* extension;  // of its file ("bdf"); "" for a folder
   const char* summary;    // one sentence for the help's list of formats
+  const char* manual;     // its paragraph in glyphster-fnt(1)'s FORMATS, in scdoc
   FormatOption options[kMostOptions];  // the rest kNone; no allocation before main
   bool keeps_slot0;       // writes slot 0, which the formats keyed by Unicode leave out
   bool folder;            // OUT is a folder the files go into
