@@ -137,6 +137,29 @@ void remove_pending_on_exit() {
   (void)at_exit;
 }
 
+// With the signals blocked: the handlers stay in place while a new file or
+// a made folder is held (pending_count counts both).
+void hold_handlers() {
+  if (pending_count++ != 0) return;
+  for (int i = 0; i < kHandledCount; ++i) {
+    handling[i] = false;
+    if (::sigaction(kHandled[i], nullptr, &before[i]) != 0) continue;
+    // A signal the program ignores stays ignored.
+    if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN) continue;
+    struct sigaction act {};
+    act.sa_handler = remove_pending_and_end;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = 0;
+    handling[i] = ::sigaction(kHandled[i], &act, nullptr) == 0;
+  }
+}
+
+void release_handlers() {
+  if (--pending_count != 0) return;
+  for (int i = 0; i < kHandledCount; ++i)
+    if (handling[i]) ::sigaction(kHandled[i], &before[i], nullptr);
+}
+
 // With the signals blocked: keeps `name` (made with new[]) for the handler;
 // false when every slot is taken.
 bool add_pending(char* name) {
@@ -145,19 +168,7 @@ bool add_pending(char* name) {
     if (!pending_names[i].load()) free_slot = i;
   if (free_slot < 0) return false;
   pending_names[free_slot].store(name);
-  if (pending_count++ == 0) {
-    for (int i = 0; i < kHandledCount; ++i) {
-      handling[i] = false;
-      if (::sigaction(kHandled[i], nullptr, &before[i]) != 0) continue;
-      // A signal the program ignores stays ignored.
-      if (!(before[i].sa_flags & SA_SIGINFO) && before[i].sa_handler == SIG_IGN) continue;
-      struct sigaction act {};
-      act.sa_handler = remove_pending_and_end;
-      sigemptyset(&act.sa_mask);
-      act.sa_flags = 0;
-      handling[i] = ::sigaction(kHandled[i], &act, nullptr) == 0;
-    }
-  }
+  hold_handlers();
   return true;
 }
 
@@ -168,9 +179,7 @@ void drop_pending(const std::string& name) {
     if (!held || name != held) continue;
     slot.store(nullptr);
     delete[] held;
-    if (--pending_count == 0)
-      for (int i = 0; i < kHandledCount; ++i)
-        if (handling[i]) ::sigaction(kHandled[i], &before[i], nullptr);
+    release_handlers();
     return;
   }
 }
@@ -320,12 +329,18 @@ void note_made_folder(const std::string& folder) {
   char* kept = new char[folder.size() + 1];
   std::memcpy(kept, folder.c_str(), folder.size() + 1);
   const Blocked blocked;
-  delete[] made_folder.exchange(kept);
+  // The handlers are in place before the folder is made, so that a signal
+  // from then on takes it away.
+  char* before_now = made_folder.exchange(kept);
+  if (!before_now) hold_handlers();
+  delete[] before_now;
 }
 
 void keep_made_folder() {
   const Blocked blocked;
-  delete[] made_folder.exchange(nullptr);
+  char* held = made_folder.exchange(nullptr);
+  if (held) release_handlers();
+  delete[] held;
 }
 
 }  // namespace core
