@@ -10,22 +10,16 @@
 
 namespace {
 
-// `text` as scdoc lines of at most 76 columns, each indented by a tab.
+// `text` as scdoc lines, wrapped as the help wraps them, each indented by a
+// tab.
 std::string Indented(const std::string& text) {
-  std::string out, line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    if (!line.empty() && line.size() + 1 + word.size() > 72) {
-      out += "\t" + line + "\n";
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
+  const std::string lines = fnt::HelpLines("", 0, text);
+  std::string out;
+  for (std::size_t at = 0; at < lines.size();) {
+    const std::size_t end = lines.find('\n', at);
+    out += "\t" + lines.substr(at, end - at + 1);
     at = end + 1;
   }
-  if (!line.empty()) out += "\t" + line + "\n";
   return out;
 }
 
